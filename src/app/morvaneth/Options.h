@@ -1,0 +1,31 @@
+// Command-line flags of `morvaneth`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    long frames = -1;           // run this many frames (after the scenario, if any)
+    double seconds = -1;        // or this much time
+    float dt = 1.0f / 60.0f;    // frame time of the headless runner
+    unsigned long long seed = 1;
+    std::string dataDir;        // empty: the platform's data folder
+    std::string lang;           // empty: the system language
+    std::string scenario;
+    std::string project;        // empty: content/project.json
+    bool freshData = false;     // remove earlier save files from the data folder first
+    bool fullscreen = false;
+    std::string input;          // "touch" or "keyboard"; empty: the saved setting
+    bool help = false;
+};
+
+// Parses argv; nullopt with a message naming the bad flag.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace app

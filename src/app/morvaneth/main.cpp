@@ -1,0 +1,124 @@
+// morvaneth: the game. With --headless (or without a display) it runs the deterministic
+// headless world: fixed frame time, seeded random source, scenario files.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/morvaneth/Options.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Scenario.h"
+#include "game/Game.h"
+
+#ifndef MORV_CONTENT_DIR
+#define MORV_CONTENT_DIR "content"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string defaultProjectFile() {
+    if (const char* c = std::getenv("MORVANETH_CONTENT")) return std::string(c) + "/project.json";
+    return std::string(MORV_CONTENT_DIR) + "/project.json";
+}
+
+// The persistent data folder: $MORVANETH_DATA_DIR, else the XDG data home + the game folder.
+std::string defaultDataDir(const engine::Project& project) {
+    if (const char* d = std::getenv("MORVANETH_DATA_DIR"); d && *d) return d;
+    std::string folder = "Morvaneth";
+    if (const engine::Value* v = project.setting("dataFolder"); v && v->isString() && !v->string().empty()) folder = v->string();
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + folder;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + folder;
+    return "./" + folder;
+}
+
+std::string systemLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return std::string(v).substr(0, 2);
+    }
+    return "en";
+}
+
+// Removes the save files of earlier runs (and nothing else) so a test starts fresh.
+void removeSaves(const std::string& dataDir) {
+    std::error_code ec;
+    const fs::path saves = fs::path(dataDir) / "saves";
+    if (fs::is_directory(saves, ec))
+        for (const auto& e : fs::directory_iterator(saves, ec)) {
+            const auto ext = e.path().extension().string();
+            if (ext == ".sv" || ext == ".tmp") fs::remove(e.path(), ec);
+        }
+    fs::remove(fs::path(dataDir) / "settings.json", ec);
+}
+
+int runHeadless(const app::Options& o) {
+    std::vector<std::string> errors;
+    // Check the scenario before building anything: a wrong line is reported before it runs.
+    std::optional<engine::Scenario> scenario;
+    if (!o.scenario.empty()) {
+        scenario = engine::Scenario::load(o.scenario, errors);
+        if (!scenario) {
+            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return 2;
+        }
+    }
+    auto game = engine::makeGame(o.project.empty() ? defaultProjectFile() : o.project, errors);
+    if (!game) {
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    engine::World& world = *game->world;
+    world.random().reseed(o.seed);
+    world.environment().dataDir = o.dataDir.empty() ? defaultDataDir(game->project) : o.dataDir;
+    world.environment().language = o.lang.empty() ? systemLanguage() : o.lang;
+    world.environment().headless = true;
+    std::error_code ec;
+    fs::create_directories(world.environment().dataDir, ec);
+    if (o.freshData) removeSaves(world.environment().dataDir);
+    if (o.scene >= world.sceneCount()) {
+        std::fprintf(stderr, "--scene %d: the build list has %d scenes\n", o.scene, world.sceneCount());
+        return 2;
+    }
+    if (!world.loadSceneNow(o.scene)) return 2;
+
+    int failures = 0;
+    if (scenario) failures = scenario->run(world, o.dt, std::cout);
+    long frames = o.frames;
+    if (o.seconds >= 0) frames = long(o.seconds / o.dt + 0.5);
+    if (frames < 0 && !scenario) frames = long(10.0 / o.dt);  // the demo: ten seconds of the scene
+    for (long i = 0; i < frames; ++i) world.step(o.dt);
+    if (scenario) {
+        std::cout << (failures == 0 ? "scenario passed: " : "scenario FAILED: ") << o.scenario << " ("
+                  << scenario->commands().size() << " commands, " << failures << " failed)\n";
+    } else {
+        std::cout << "ran " << frames << " frames of scene " << world.activeScene() << " ("
+                  << world.objectCount() << " objects, " << world.time().time << " s of game time)\n";
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto opts = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!opts) {
+        std::fprintf(stderr, "morvaneth: %s\n%s", error.c_str(), app::usageText());
+        return 2;
+    }
+    if (opts->help) {
+        std::fputs(app::usageText(), stdout);
+        return 0;
+    }
+    engine::registerEngineTypes(engine::registry());
+    game::registerTypes(engine::registry());
+    if (!opts->headless) {
+        std::puts("morvaneth: the desktop window is not part of this build yet; running the headless demo");
+    }
+    return runHeadless(*opts);
+}

@@ -1,0 +1,756 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct World::Invoke {
+    Handle component;
+    const OpInfo* op;
+    double due;
+    float repeat;
+    uint64_t seq;
+    bool dead = false;
+};
+
+struct World::RoutineEntry {
+    Handle component;
+    std::string name;
+    Routine::Handle handle;
+    bool stopped = false;
+    bool running = false;
+};
+
+static constexpr size_t kUpdate = 0, kLate = 1, kFixed = 2;
+
+int Project::layerIndex(std::string_view name) const {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (!layers[i].empty() && layers[i] == name) return int(i);
+    return -1;
+}
+
+bool Project::hasTag(std::string_view tag) const {
+    return tag == "Untagged" || std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+size_t World::nextServiceIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
+World::World(Project project, ContentSource* content) : project_(std::move(project)), content_(content) {
+    time_.fixedDeltaTime = project_.fixedStepSeconds > 0 ? project_.fixedStepSeconds : 0.02f;
+}
+
+World::~World() {
+    // Application quit: every object gets its disable and destroy callbacks, then the
+    // services go (components may still talk to them while they are destroyed).
+    while (!roots_.empty()) removeObjectNow(*roots_.back(), true);
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    objects_.clear();
+    services_.clear();
+    while (!serviceList_.empty()) serviceList_.pop_back();
+}
+
+// ---- the frame ----
+
+void World::step(float dt) {
+    if (dt < 0) dt = 0;
+    const float capped = std::min(dt, time_.maximumDeltaTime);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = dt;
+    time_.realTime += dt;
+    time_.deltaTime = capped * time_.timeScale;
+    time_.time += time_.deltaTime;
+    detail::RoutineClock::gameTime = time_.time;
+    detail::RoutineClock::realTime = time_.realTime;
+    detail::RoutineClock::frame = time_.frameCount;
+
+    runPendingLoad();                                     // 1
+    for (Service* s : serviceList_view()) s->frameStart();  // 2
+    runFixedSteps(time_.deltaTime);                       // 3
+    runStarts();                                          // 4
+    runPhase(kCbUpdate, &Component::onUpdate);            // 5
+    runInvokes();                                         // 6
+    runRoutines();
+    for (Service* s : serviceList_view()) s->update(time_.deltaTime);
+    runPhase(kCbLateUpdate, &Component::onLateUpdate);    // 7
+    for (Service* s : serviceList_view()) s->endFrame(time_.deltaTime);  // 8
+    flushDestroyed();                                     // 9
+}
+
+std::vector<Service*> World::serviceList_view() const {
+    std::vector<Service*> out;
+    out.reserve(serviceList_.size());
+    for (const auto& s : serviceList_) out.push_back(s.get());
+    return out;
+}
+
+void World::runFixedSteps(float scaledDt) {
+    fixedAccumulator_ += scaledDt;
+    const double h = time_.fixedDeltaTime;
+    int steps = 0;
+    const float frameDelta = time_.deltaTime;
+    while (fixedAccumulator_ + 1e-7 >= h) {
+        fixedAccumulator_ -= h;
+        if (++steps > 10) {  // a huge time scale: drop the rest rather than fall behind for ever
+            fixedAccumulator_ = 0;
+            break;
+        }
+        time_.inFixedStep = true;
+        time_.deltaTime = float(h);
+        runPhase(kCbFixedUpdate, &Component::onFixedUpdate);
+        for (Service* s : serviceList_view()) s->fixedStep(float(h));
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void World::runStarts() {
+    std::vector<Component*> queue;
+    queue.swap(startQueue_);
+    for (Component* c : queue) {
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->removed_) continue;
+        if (c->enabled_ && c->object_->activeInHierarchy_) {
+            c->started_ = true;
+            c->onStart();
+        } else {
+            // Not active yet: its start waits until it is.
+            c->startQueued_ = true;
+            startQueue_.push_back(c);
+        }
+    }
+}
+
+void World::runPhase(uint32_t bit, void (Component::*fn)()) {
+    const size_t idx = bit == kCbUpdate ? kUpdate : bit == kCbLateUpdate ? kLate : kFixed;
+    auto& list = phases_[idx];
+    const size_t n = list.size();  // objects made during the pass join next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->enabled_ && c->started_ && c->object_->activeInHierarchy_) (c->*fn)();
+    }
+}
+
+void World::runInvokes() {
+    std::vector<Invoke*> due;
+    for (auto& inv : invokes_)
+        if (!inv->dead && time_.time + 1e-9 >= inv->due) due.push_back(inv.get());
+    std::sort(due.begin(), due.end(), [](const Invoke* a, const Invoke* b) {
+        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    });
+    for (Invoke* inv : due) {
+        if (inv->dead) continue;  // cancelled by an earlier call this frame
+        Object* o = detail::HandleTable::get(inv->component);
+        if (!o) {
+            inv->dead = true;
+            continue;
+        }
+        if (inv->repeat > 0) inv->due += inv->repeat;
+        else inv->dead = true;
+        inv->op->call(o, {});
+    }
+    std::erase_if(invokes_, [](const std::unique_ptr<Invoke>& i) { return i->dead; });
+}
+
+void World::runRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry* r = routines_[i].get();
+        if (r->stopped || !r->handle) continue;
+        r->running = true;
+        const bool done = detail::stepRoutine(r->handle);
+        r->running = false;
+        if (done || r->stopped) {
+            r->handle.destroy();
+            r->handle = {};
+            r->stopped = true;
+        }
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) { return r->stopped && !r->running && !r->handle; });
+}
+
+// ---- routines and delayed calls ----
+
+void World::addRoutine(Component& c, std::string name, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->component = c.handle();
+    entry->name = std::move(name);
+    entry->handle = h;
+    RoutineEntry* e = entry.get();
+    routines_.push_back(std::move(entry));
+    detail::RoutineClock::gameTime = time_.time;
+    detail::RoutineClock::realTime = time_.realTime;
+    detail::RoutineClock::frame = time_.frameCount;
+    e->running = true;
+    detail::startRoutineNow(h);
+    e->running = false;
+    if (h.done() || e->stopped) {
+        h.destroy();
+        e->handle = {};
+        e->stopped = true;
+    }
+}
+
+void World::stopRoutines(Component& c, std::string_view name) {
+    for (auto& r : routines_) {
+        if (r->component != c.handle() || r->stopped) continue;
+        if (!name.empty() && r->name != name) continue;
+        r->stopped = true;
+        if (!r->running && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+void World::endRoutinesOf(const Component& c) { stopRoutines(const_cast<Component&>(c), {}); }
+
+bool World::isRoutineRunning(const Component& c, std::string_view name) const {
+    for (const auto& r : routines_)
+        if (r->component == c.handle() && !r->stopped && (name.empty() || r->name == name)) return true;
+    return false;
+}
+
+void World::scheduleInvoke(Component& c, const OpInfo& op, float delay, float repeat) {
+    auto inv = std::make_unique<Invoke>();
+    inv->component = c.handle();
+    inv->op = &op;
+    inv->due = time_.time + std::max(0.0f, delay);
+    inv->repeat = repeat;
+    inv->seq = invokeSeq_++;
+    invokes_.push_back(std::move(inv));
+}
+
+void World::cancelInvokes(Component& c, std::string_view op) {
+    for (auto& inv : invokes_)
+        if (inv->component == c.handle() && (op.empty() || inv->op->name == op)) inv->dead = true;
+}
+
+bool World::isInvoking(const Component& c, std::string_view op) const {
+    for (const auto& inv : invokes_)
+        if (!inv->dead && inv->component == c.handle() && (op.empty() || inv->op->name == op)) return true;
+    return false;
+}
+
+// ---- component life cycle ----
+
+void World::onAttached(Component& c) {
+    for (size_t i = 0; i < 3; ++i)
+        if (c.callbacks_ & (1u << i)) phases_[i].push_back(&c);
+    if (c.object_->activeInHierarchy_) createCallbacks(c);
+}
+
+void World::createCallbacks(Component& c) {
+    if (c.removed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void World::disableCallbacks(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+}
+
+void World::setComponentEnabled(Component& c, bool enabled) {
+    c.enabled_ = enabled;
+    if (!c.object_->activeInHierarchy_) return;
+    if (enabled) createCallbacks(c);
+    else disableCallbacks(c);
+}
+
+void World::propagateActive(SceneObject& o) {
+    const bool parentActive = o.parent() ? o.parent()->activeInHierarchy_ : true;
+    const bool now = o.activeSelf_ && parentActive && o.live_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    // Iterate over a copy: a callback may add components or children.
+    std::vector<Component*> comps;
+    for (auto& c : o.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (now) {
+            createCallbacks(*c);
+        } else {
+            disableCallbacks(*c);
+            endRoutinesOf(*c);
+        }
+        if (o.activeInHierarchy_ != now) return;  // a callback flipped it back; that call did the rest
+    }
+    const std::vector<SceneObject*> kids = o.transform_.children_;
+    for (SceneObject* k : kids) propagateActive(*k);
+}
+
+void World::setApplicationPaused(bool paused) {
+    std::vector<Handle> comps;
+    forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy_) return;
+        for (auto& c : o.components_) comps.push_back(c->handle());
+    });
+    for (Handle h : comps)
+        if (auto* c = dynamic_cast<Component*>(detail::HandleTable::get(h))) c->onApplicationPause(paused);
+}
+
+// ---- objects ----
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& o = *obj;
+    o.poolIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    o.live_ = true;
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->transform_.children_.push_back(&o);
+    } else {
+        roots_.push_back(&o);
+    }
+    propagateActive(o);
+    return o;
+}
+
+void World::destroy(SceneObject& o, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({o.handle(), time_.time + delaySeconds});
+        return;
+    }
+    if (o.destroyed_) return;
+    collectDestroy(o);
+    destroyQueue_.push_back(o.handle());
+}
+
+void World::collectDestroy(SceneObject& o) {
+    o.destroyed_ = true;
+    for (SceneObject* c : o.transform_.children_) collectDestroy(*c);
+}
+
+void World::destroy(Component& c) {
+    if (c.removed_) return;
+    c.removed_ = true;
+    componentDestroyQueue_.push_back(c.handle());
+}
+
+void World::dontDestroyOnLoad(SceneObject& o) {
+    if (o.parent()) {
+        logWarning("'", o.name(), "' is kept across scene loads with its root '", o.transform().root().name(), "'");
+        dontDestroyOnLoad(o.transform().root());
+        return;
+    }
+    o.persistent_ = true;
+}
+
+void World::removeObjectNow(SceneObject& o, bool runCallbacks) {
+    // Children first leave the hierarchy with their parent; callbacks parent first.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&o};
+    while (!stack.empty()) {
+        SceneObject* s = stack.back();
+        stack.pop_back();
+        subtree.push_back(s);
+        s->destroyed_ = true;
+        for (auto it = s->transform_.children_.rbegin(); it != s->transform_.children_.rend(); ++it) stack.push_back(*it);
+    }
+    if (runCallbacks) {
+        for (SceneObject* s : subtree) {
+            std::vector<Component*> comps;
+            for (auto& c : s->components_) comps.push_back(c.get());
+            for (Component* c : comps) disableCallbacks(*c);
+        }
+        for (SceneObject* s : subtree) {
+            std::vector<Component*> comps;
+            for (auto& c : s->components_) comps.push_back(c.get());
+            for (Component* c : comps)
+                if (c->created_) c->onDestroy();
+        }
+    }
+    if (SceneObject* p = o.parent()) {
+        auto& list = p->transform_.children_;
+        list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+    }
+    for (SceneObject* s : subtree) {
+        for (auto& c : s->components_) {
+            endRoutinesOf(*c);
+            for (auto& list : phases_)
+                if (c->callbacks_) std::replace(list.begin(), list.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        phasesDirty_ = true;
+    }
+    for (SceneObject* s : subtree) {
+        s->live_ = false;
+        s->activeInHierarchy_ = false;
+        const size_t i = s->poolIndex_;
+        if (i < objects_.size() && objects_[i].get() == s) {
+            std::swap(objects_[i], objects_.back());
+            objects_[i]->poolIndex_ = i;
+            objects_.pop_back();  // the object and its components are freed here
+        }
+    }
+}
+
+void World::flushDestroyed() {
+    for (auto& d : delayedDestroys_)
+        if (time_.time + 1e-9 >= d.at) {
+            if (auto* o = dynamic_cast<SceneObject*>(detail::HandleTable::get(d.object))) destroy(*o);
+            d.object = {};
+        }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+
+    // Removing may destroy more (an onDestroy that destroys another object): loop until done.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Handle> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Handle h : comps) {
+            auto* c = dynamic_cast<Component*>(detail::HandleTable::get(h));
+            if (!c) continue;
+            SceneObject& o = c->object();
+            disableCallbacks(*c);
+            if (c->created_) c->onDestroy();
+            endRoutinesOf(*c);
+            for (auto& list : phases_) std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+            std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+            phasesDirty_ = true;
+            std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<Handle> objs;
+        objs.swap(destroyQueue_);
+        for (Handle h : objs)
+            if (auto* o = dynamic_cast<SceneObject*>(detail::HandleTable::get(h))) removeObjectNow(*o, true);
+    }
+    if (phasesDirty_) {
+        for (auto& list : phases_) std::erase(list, nullptr);
+        std::erase(startQueue_, nullptr);
+        phasesDirty_ = false;
+    }
+}
+
+// ---- lookups ----
+
+void World::forEachObject(const std::function<void(SceneObject&)>& f) const {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        f(*o);
+        const auto& ch = o->transform_.children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+SceneObject* World::resolvePath(SceneObject* start, std::string_view path, bool includeInactive) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return start;
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::vector<SceneObject*>& level = start ? start->transform_.children_ : roots_;
+    for (SceneObject* o : level) {
+        if (o->name_ != first || (!includeInactive && !o->activeInHierarchy_)) continue;
+        if (rest.empty()) return o;
+        if (SceneObject* hit = resolvePath(o, rest, includeInactive)) return hit;
+    }
+    return nullptr;
+}
+
+SceneObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return resolvePath(nullptr, nameOrPath, false);
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found && o.activeInHierarchy_ && o.name_ == nameOrPath) found = &o;
+    });
+    return found;
+}
+
+SceneObject* World::findPathAny(std::string_view path) const { return resolvePath(nullptr, path, true); }
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (!found && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+std::vector<Component*> World::findComponentsOfType(const TypeInfo& type, bool includeInactive) const {
+    std::vector<Component*> out;
+    forEachObject([&](SceneObject& o) {
+        if (!includeInactive && !o.activeInHierarchy_) return;
+        for (auto& c : o.components_)
+            if (c->type_ && c->type_->isA(type)) out.push_back(c.get());
+    });
+    return out;
+}
+
+// ---- building from data ----
+
+DecodeContext World::immediateContext() {
+    DecodeContext ctx;
+    ctx.world = this;
+    ctx.resolve = [this](const RefPath& r, SceneObject* scope) -> SceneObject* {
+        return scope ? resolvePath(scope, r.path, true) : findPathAny(r.path);
+    };
+    ctx.checkAsset = [this](const AssetName& a) -> std::string {
+        if (!content_) return {};
+        if (a.kind == AssetName::Template) {
+            std::vector<std::string> errors;
+            if (content_->findTemplate(a.name, errors)) return {};
+            return errors.empty() ? "unknown template '" + a.name + "'" : errors.front();
+        }
+        return content_->checkAsset(a);
+    };
+    return ctx;
+}
+
+SceneObject* World::buildObject(const ObjectDesc& d, SceneObject* parent, SceneObject* scopeRoot,
+                                std::vector<SceneObject*>& made, DecodeContext& ctx, std::vector<std::string>& errors,
+                                std::vector<std::pair<SceneObject*, DecodeContext*>>& scopes) {
+    auto obj = std::make_unique<SceneObject>(*this, d.name);
+    SceneObject& o = *obj;
+    o.poolIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    made.push_back(&o);
+    o.tag_ = d.tag;
+    o.layer_ = d.layer;
+    o.activeSelf_ = d.active;
+    o.transform_.localPosition_ = d.position;
+    o.transform_.localRotation_ = quatFromEuler(d.rotation);
+    o.transform_.localScale_ = d.scale;
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->transform_.children_.push_back(&o);
+    }
+    SceneObject* scope = d.templateRoot ? &o : scopeRoot;
+    for (const ComponentDesc& cd : d.components) {
+        if (!cd.type || !cd.type->create) {
+            errors.push_back(cd.file + ": " + cd.pointer + ": component type '" + (cd.type ? cd.type->name : "?") + "' cannot be created");
+            continue;
+        }
+        Component& c = o.attach(cd.type->create(), cd.type, cd.type->callbacks);
+        c.enabled_ = cd.enabled;
+        for (const FieldDesc& fd : cd.fields) {
+            ctx.localScope = fd.local;
+            ctx.scopeRoot = scope;
+            const size_t before = ctx.fixups.size();
+            std::string err = fd.field->set(&c, fd.value, ctx);
+            // Name the place of references that fail later, when the tree exists.
+            for (size_t i = before; i < ctx.fixups.size(); ++i) {
+                auto f = std::move(ctx.fixups[i]);
+                std::string where = fd.file + ": " + fd.pointer + ": ";
+                ctx.fixups[i] = [f = std::move(f), where]() -> std::string {
+                    std::string e = f();
+                    return e.empty() ? e : where + e;
+                };
+            }
+            if (!err.empty()) errors.push_back(fd.file + ": " + fd.pointer + ": " + err);
+        }
+    }
+    for (const ObjectDesc& child : d.children) buildObject(child, &o, scope, made, ctx, errors, scopes);
+    return &o;
+}
+
+void World::discardBuilt(const std::vector<SceneObject*>& made) {
+    if (made.empty()) return;
+    SceneObject* root = made.front();
+    if (SceneObject* p = root->parent()) {
+        auto& list = p->transform_.children_;
+        list.erase(std::remove(list.begin(), list.end(), root), list.end());
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        SceneObject* s = *it;
+        const size_t i = s->poolIndex_;
+        if (i < objects_.size() && objects_[i].get() == s) {
+            std::swap(objects_[i], objects_.back());
+            objects_[i]->poolIndex_ = i;
+            objects_.pop_back();
+        }
+    }
+}
+
+void World::commitBuilt(const std::vector<SceneObject*>& made) {
+    for (SceneObject* s : made) {
+        s->live_ = true;
+        for (auto& c : s->components_)
+            for (size_t i = 0; i < 3; ++i)
+                if (c->callbacks_ & (1u << i)) phases_[i].push_back(c.get());
+    }
+}
+
+SceneObject* World::build(const ObjectDesc& desc, SceneObject* parent, std::vector<std::string>& errors) {
+    std::vector<SceneObject*> made;
+    DecodeContext ctx = immediateContext();
+    ctx.deferRefs = true;
+    std::vector<std::pair<SceneObject*, DecodeContext*>> scopes;
+    const size_t before = errors.size();
+    SceneObject* root = buildObject(desc, parent, nullptr, made, ctx, errors, scopes);
+    // Scene references of a template built at run time point into the live scene.
+    for (auto& f : ctx.fixups)
+        if (auto e = f(); !e.empty()) errors.push_back(e);
+    if (errors.size() != before) {
+        discardBuilt(made);
+        return nullptr;
+    }
+    if (!parent) roots_.push_back(root);
+    commitBuilt(made);
+    propagateActive(*root);
+    return root;
+}
+
+SceneObject* World::instantiate(const TemplateRef& t, SceneObject* parent) {
+    if (!content_ || t.name.empty()) {
+        logError("instantiate: no template ", t.name.empty() ? "given" : "'" + t.name + "'");
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    const ObjectDesc* desc = content_->findTemplate(t.name, errors);
+    if (!desc) {
+        for (auto& e : errors) logError(e);
+        logError("instantiate: template '", t.name, "' not found");
+        return nullptr;
+    }
+    SceneObject* o = build(*desc, parent, errors);
+    for (auto& e : errors) logError(e);
+    return o;
+}
+
+SceneObject* World::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    if (!content_ || t.name.empty()) return instantiate(t, parent);
+    std::vector<std::string> errors;
+    const ObjectDesc* desc = content_->findTemplate(t.name, errors);
+    if (!desc) return instantiate(t, parent);
+    // Place the copy before its creation callbacks run, as a designer expects of a spawn.
+    ObjectDesc placed = *desc;
+    if (parent) {
+        placed.position = parent->transform().inverseTransformPoint(position);
+        placed.rotation = eulerFromQuat(glm::inverse(parent->transform().rotation()) * rotation);
+    } else {
+        placed.position = position;
+        placed.rotation = eulerFromQuat(rotation);
+    }
+    SceneObject* o = build(placed, parent, errors);
+    if (o) o->transform().setRotation(rotation);  // exact, without the round trip through angles
+    for (auto& e : errors) logError(e);
+    return o;
+}
+
+// ---- scenes ----
+
+void World::loadScene(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        logError("load scene ", index, ": the build list has ", sceneCount(), " scenes");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void World::runPendingLoad() {
+    if (pendingScene_ < 0) return;
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    buildScene(index);
+}
+
+bool World::loadSceneNow(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        logError("load scene ", index, ": the build list has ", sceneCount(), " scenes");
+        return false;
+    }
+    pendingScene_ = -1;
+    return buildScene(index);
+}
+
+bool World::buildScene(int index) {
+    if (!content_) {
+        logError("load scene ", index, ": no content source");
+        return false;
+    }
+    SceneDesc desc;
+    std::vector<std::string> errors;
+    if (!content_->loadScene(index, desc, errors)) {
+        for (auto& e : errors) logError(e);
+        logError("scene ", index, " (", index < sceneCount() ? project_.scenes[size_t(index)] : "?", ") refused; the current scene stays");
+        return false;
+    }
+    // Build the new scene aside; it joins only if every field and reference is right.
+    std::vector<SceneObject*> made;
+    std::vector<SceneObject*> newRoots;
+    DecodeContext ctx = immediateContext();
+    ctx.deferRefs = true;
+    ctx.resolve = [this, &newRoots](const RefPath& r, SceneObject* scope) -> SceneObject* {
+        if (scope) return resolvePath(scope, r.path, true);
+        std::string_view p = r.path;
+        if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+        const size_t slash = p.find('/');
+        const std::string_view first = p.substr(0, slash);
+        for (SceneObject* root : newRoots)
+            if (root->name_ == first) {
+                if (slash == std::string_view::npos) return root;
+                if (SceneObject* hit = resolvePath(root, p.substr(slash + 1), true)) return hit;
+            }
+        return nullptr;
+    };
+    std::vector<std::pair<SceneObject*, DecodeContext*>> scopes;
+    for (const ObjectDesc& r : desc.roots) newRoots.push_back(buildObject(r, nullptr, nullptr, made, ctx, errors, scopes));
+    for (auto& f : ctx.fixups)
+        if (auto e = f(); !e.empty()) errors.push_back(e);
+    if (!errors.empty()) {
+        for (auto& e : errors) logError(e);
+        logError("scene ", index, " (", desc.file, ") refused; the current scene stays");
+        // Free everything made, roots last.
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            SceneObject* s = *it;
+            const size_t i = s->poolIndex_;
+            if (i < objects_.size() && objects_[i].get() == s) {
+                std::swap(objects_[i], objects_.back());
+                objects_[i]->poolIndex_ = i;
+                objects_.pop_back();
+            }
+        }
+        return false;
+    }
+    // The old scene goes (persistent objects stay), then the new one wakes up.
+    const std::vector<SceneObject*> old = roots_;
+    for (SceneObject* r : old)
+        if (!r->persistent_ && !r->destroyed_) removeObjectNow(*r, true);
+    flushDestroyed();
+    for (auto& d : delayedDestroys_)
+        if (!detail::HandleTable::get(d.object)) d.object = {};
+    activeScene_ = index;
+    for (SceneObject* r : newRoots) roots_.push_back(r);
+    commitBuilt(made);
+    for (SceneObject* r : newRoots)
+        if (r->live_ && !r->destroyed_) propagateActive(*r);
+    for (Service* s : serviceList_view()) s->sceneLoaded();
+    return true;
+}
+
+}  // namespace engine

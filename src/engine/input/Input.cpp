@@ -1,0 +1,105 @@
+#include "engine/input/Input.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+struct KeyNameEntry {
+    const char* name;
+    Key key;
+};
+constexpr KeyNameEntry kKeyNames[] = {
+    {"A", Key::A}, {"B", Key::B}, {"C", Key::C}, {"D", Key::D}, {"E", Key::E}, {"F", Key::F}, {"G", Key::G},
+    {"H", Key::H}, {"I", Key::I}, {"J", Key::J}, {"K", Key::K}, {"L", Key::L}, {"M", Key::M}, {"N", Key::N},
+    {"O", Key::O}, {"P", Key::P}, {"Q", Key::Q}, {"R", Key::R}, {"S", Key::S}, {"T", Key::T}, {"U", Key::U},
+    {"V", Key::V}, {"W", Key::W}, {"X", Key::X}, {"Y", Key::Y}, {"Z", Key::Z},
+    {"0", Key::Alpha0}, {"1", Key::Alpha1}, {"2", Key::Alpha2}, {"3", Key::Alpha3}, {"4", Key::Alpha4},
+    {"5", Key::Alpha5}, {"6", Key::Alpha6}, {"7", Key::Alpha7}, {"8", Key::Alpha8}, {"9", Key::Alpha9},
+    {"Space", Key::Space}, {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift},
+    {"LeftControl", Key::LeftControl}, {"RightControl", Key::RightControl}, {"LeftAlt", Key::LeftAlt},
+    {"Escape", Key::Escape}, {"Return", Key::Return}, {"Tab", Key::Tab}, {"Backspace", Key::Backspace},
+    {"UpArrow", Key::UpArrow}, {"DownArrow", Key::DownArrow}, {"LeftArrow", Key::LeftArrow}, {"RightArrow", Key::RightArrow},
+    {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3}, {"F4", Key::F4}, {"F5", Key::F5}, {"F6", Key::F6},
+    {"F7", Key::F7}, {"F8", Key::F8}, {"F9", Key::F9}, {"F10", Key::F10}, {"F11", Key::F11}, {"F12", Key::F12},
+    {"mouse0", Key::Mouse0}, {"mouse1", Key::Mouse1}, {"mouse2", Key::Mouse2},
+};
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (const auto& e : kKeyNames)
+        if (name == e.name) return e.key;
+    if (name.size() == 6 && name.substr(0, 5) == "Alpha" && name[5] >= '0' && name[5] <= '9')
+        return Key(size_t(Key::Alpha0) + size_t(name[5] - '0'));
+    return std::nullopt;
+}
+
+std::string_view keyName(Key k) {
+    for (const auto& e : kKeyNames)
+        if (e.key == k) return e.name;
+    return "None";
+}
+
+void Input::setKey(Key k, bool down) {
+    if (k == Key::None || k == Key::Count) return;
+    raw_[size_t(k)] = down;
+    if (down) pressedEvent_[size_t(k)] = true;
+}
+
+void Input::setAxis(const std::string& name, float value) {
+    if (std::isnan(value)) axisOverride_.erase(name);
+    else axisOverride_[name] = value;
+}
+
+void Input::clearAxis(const std::string& name) { axisOverride_.erase(name); }
+
+void Input::addMouseDelta(Vec2 pixels) { mouseAccum_ += pixels; }
+
+void Input::releaseAll() {
+    raw_.fill(false);
+    pressedEvent_.fill(false);
+    axisOverride_.clear();
+    mouseAccum_ = {0, 0};
+}
+
+void Input::frameStart() {
+    for (size_t i = 0; i < N; ++i) {
+        const bool was = held_[i];
+        // A press and release between two frames still counts as a press this frame.
+        const bool now = raw_[i] || pressedEvent_[i];
+        down_[i] = now && (!was || pressedEvent_[i]);
+        up_[i] = was && !now;
+        held_[i] = now;
+        pressedEvent_[i] = false;
+    }
+    mouseFrame_ = mouseAccum_;
+    mouseAccum_ = {0, 0};
+}
+
+static float keyAxis(const Input& in, Key plus, Key plusAlt, Key minus, Key minusAlt) {
+    float v = 0;
+    if (in.getKey(plus) || in.getKey(plusAlt)) v += 1;
+    if (in.getKey(minus) || in.getKey(minusAlt)) v -= 1;
+    return v;
+}
+
+float Input::getAxis(std::string_view name) const {
+    if (auto it = axisOverride_.find(name); it != axisOverride_.end()) return it->second;
+    if (name == "Horizontal") return keyAxis(*this, Key::D, Key::RightArrow, Key::A, Key::LeftArrow);
+    if (name == "Vertical") return keyAxis(*this, Key::W, Key::UpArrow, Key::S, Key::DownArrow);
+    if (name == "Mouse X") return mouseFrame_.x * mouseAxisScale;
+    if (name == "Mouse Y") return mouseFrame_.y * mouseAxisScale;
+    return 0;
+}
+
+bool Input::getButton(std::string_view name) const { return name == "Jump" && getKey(Key::Space); }
+bool Input::getButtonDown(std::string_view name) const { return name == "Jump" && getKeyDown(Key::Space); }
+bool Input::getButtonUp(std::string_view name) const { return name == "Jump" && getKeyUp(Key::Space); }
+
+Input& input(World& w) {
+    Input* in = w.service<Input>();
+    if (!in) in = &w.addService<Input>();
+    return *in;
+}
+
+}  // namespace engine

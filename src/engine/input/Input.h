@@ -1,0 +1,79 @@
+// Input: keys and mouse buttons (went down, held, went up this frame), the named axes
+// "Horizontal", "Vertical", "Mouse X", "Mouse Y", the button "Jump", the pointer position,
+// visibility and lock. The desktop front end or a scenario feeds the raw state at any time;
+// the frame samples it once, at its start, so every component of a frame sees the same input.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+enum class Key {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, Escape, Return, Tab, Backspace,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Mouse0, Mouse1, Mouse2,
+    Count
+};
+
+// Names as the game and the scenarios write them: E, Space, LeftShift, 1, mouse0 ...
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key k);
+
+class Input : public Service {
+public:
+    // ---- fed by the front end or a scenario ----
+    void setKey(Key k, bool down);
+    // Sets a named axis to a value that holds until changed; NaN hands it back to the keys.
+    void setAxis(const std::string& name, float value);
+    void clearAxis(const std::string& name);
+    // Mouse motion in pixels since the last frame (the "Mouse X"/"Mouse Y" axes).
+    void addMouseDelta(Vec2 pixels);
+    void setPointerPosition(Vec2 p) { pointer_ = p; }
+    void releaseAll();
+
+    // ---- read by components ----
+    bool getKey(Key k) const { return held_[size_t(k)]; }
+    bool getKeyDown(Key k) const { return down_[size_t(k)]; }
+    bool getKeyUp(Key k) const { return up_[size_t(k)]; }
+    bool getMouseButton(int b) const { return getKey(mouseKey(b)); }
+    bool getMouseButtonDown(int b) const { return getKeyDown(mouseKey(b)); }
+    bool getMouseButtonUp(int b) const { return getKeyUp(mouseKey(b)); }
+    // "Horizontal", "Vertical": -1..1 from A/D, W/S and the arrows unless set; "Mouse X",
+    // "Mouse Y": this frame's mouse motion scaled as look input; unknown names read 0.
+    float getAxis(std::string_view name) const;
+    // "Jump" is Space.
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    Vec2 pointerPosition() const { return pointer_; }
+
+    bool cursorVisible = true;
+    bool cursorLocked = false;
+    float mouseAxisScale = 0.1f;  // axis units per pixel of mouse motion
+
+    void frameStart() override;
+
+private:
+    static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }
+    static constexpr size_t N = size_t(Key::Count);
+    std::array<bool, N> raw_{}, pressedEvent_{}, held_{}, down_{}, up_{};
+    std::map<std::string, float, std::less<>> axisOverride_;
+    Vec2 mouseAccum_{0, 0}, mouseFrame_{0, 0};
+    Vec2 pointer_{0, 0};
+};
+
+// The world's input service (every world made by the engine has one).
+Input& input(World& w);
+
+}  // namespace engine
