@@ -173,7 +173,9 @@ std::string editSuggestion(std::string_view name, const std::vector<std::string>
         std::string lc(c), ln(name);
         std::transform(lc.begin(), lc.end(), lc.begin(), ::tolower);
         std::transform(ln.begin(), ln.end(), ln.begin(), ::tolower);
-        const size_t d = editDistance(ln, lc);
+        size_t d = editDistance(ln, lc);
+        // A name cut short is close too: 'fixedStep' for 'fixedStepSeconds'.
+        if (ln.size() >= 4 && lc.rfind(ln, 0) == 0) d = std::min<size_t>(d, 1);
         if (d < best) best = d, bestName = c;
     }
     if (best == std::string::npos || best > std::max<size_t>(2, name.size() / 3)) return {};

@@ -44,8 +44,8 @@ static bool waitOver(P& p) {
     switch (p.wait) {
         case WaitKind::None: return true;
         case WaitKind::NextFrame: return RoutineClock::frame > p.frame;
-        case WaitKind::GameSeconds: return RoutineClock::gameTime >= p.until - 1e-9;
-        case WaitKind::RealSeconds: return RoutineClock::realTime >= p.until - 1e-9;
+        case WaitKind::GameSeconds: return RoutineClock::gameTime >= p.until - 1e-5;
+        case WaitKind::RealSeconds: return RoutineClock::realTime >= p.until - 1e-5;
         case WaitKind::Until: return !p.condition || p.condition();
     }
     return true;

@@ -142,7 +142,7 @@ void World::runPhase(uint32_t bit, void (Component::*fn)()) {
 void World::runInvokes() {
     std::vector<Invoke*> due;
     for (auto& inv : invokes_)
-        if (!inv->dead && time_.time + 1e-9 >= inv->due) due.push_back(inv.get());
+        if (!inv->dead && time_.time + 1e-5 >= inv->due) due.push_back(inv.get());
     std::sort(due.begin(), due.end(), [](const Invoke* a, const Invoke* b) {
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
     });
@@ -412,7 +412,7 @@ void World::removeObjectNow(SceneObject& o, bool runCallbacks) {
 
 void World::flushDestroyed() {
     for (auto& d : delayedDestroys_)
-        if (time_.time + 1e-9 >= d.at) {
+        if (time_.time + 1e-5 >= d.at) {
             if (auto* o = dynamic_cast<SceneObject*>(detail::HandleTable::get(d.object))) destroy(*o);
             d.object = {};
         }

@@ -25,6 +25,16 @@ std::vector<std::string> splitScenarioLine(const std::string& line, std::string&
             }
             out.push_back(line.substr(i, end - i + 1));
             i = end + 1;
+        } else if (line[i] == '(' || line[i] == '[') {
+            // A list value may hold spaces: (0, 7, 0).
+            const char close = line[i] == '(' ? ')' : ']';
+            const size_t end = line.find(close, i + 1);
+            if (end == std::string::npos) {
+                error = std::string("a list is not closed with '") + close + "'";
+                return {};
+            }
+            out.push_back(line.substr(i, end - i + 1));
+            i = end + 1;
         } else {
             size_t j = i;
             while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;

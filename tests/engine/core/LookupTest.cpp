@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+using namespace coretest;
+
+namespace {
+
+// Scene:   Root(Player) -> [Mid -> [Leaf(Enemy, inactive)], Other(Enemy)]   Second(Enemy)
+struct LookupFixture : WorldFixture {
+    SceneObject& root = world.createObject("Root");
+    SceneObject& mid = world.createObject("Mid", &root);
+    SceneObject& leaf = world.createObject("Leaf", &mid);
+    SceneObject& other = world.createObject("Other", &root);
+    SceneObject& second = world.createObject("Second");
+    LookupFixture() {
+        root.setTag("Player");
+        leaf.setTag("Enemy");
+        other.setTag("Enemy");
+        second.setTag("Enemy");
+        for (SceneObject* o : {&root, &mid, &leaf, &other, &second}) o->addComponent<Counter>();
+        leaf.setActive(false);
+    }
+};
+
+TEST(Lookup, ByNamePathTagAndTypeInSceneOrder) {
+    LookupFixture f;
+    EXPECT_EQ(f.world.find("Other"), &f.other);
+    EXPECT_EQ(f.world.find("Root/Mid"), &f.mid);
+    EXPECT_EQ(f.world.find("Leaf"), nullptr);  // inactive
+    EXPECT_EQ(f.world.find("Root/Mid/Leaf"), nullptr);
+    EXPECT_EQ(f.world.findPathAny("Root/Mid/Leaf"), &f.leaf);
+    EXPECT_EQ(f.mid.findChild("Leaf"), &f.leaf);  // children by name find inactive ones too
+    EXPECT_EQ(f.root.findChild("Mid/Leaf"), &f.leaf);
+    EXPECT_EQ(f.world.findWithTag("Enemy"), &f.other);
+    EXPECT_EQ(f.world.findAllWithTag("Enemy"), (std::vector<SceneObject*>{&f.other, &f.second}));
+    std::vector<std::string> names;
+    for (Counter* c : f.world.findObjectsOfType<Counter>()) names.push_back(c->object().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Root", "Mid", "Other", "Second"}));
+    EXPECT_EQ(f.world.findComponentsOfType(typeInfoFor<Counter>(), true).size(), 5u);
+    EXPECT_EQ(f.leaf.path(), "Root/Mid/Leaf");
+    EXPECT_EQ(f.root.getComponentInChildren<Counter>(), f.root.getComponent<Counter>());
+    EXPECT_EQ(f.mid.getComponentsInChildren<Counter>().size(), 1u);
+    EXPECT_EQ(f.mid.getComponentsInChildren<Counter>(true).size(), 2u);
+    EXPECT_EQ(f.leaf.getComponentInParent<Counter>(), f.leaf.getComponent<Counter>());
+}
+
+TEST(Lookup, ReparentingKeepsTheWorldPoseAndTheOrder) {
+    LookupFixture f;
+    f.root.transform().setPosition({10, 0, 0});
+    f.root.transform().setEulerAngles({0, 90, 0});
+    f.second.transform().setPosition({10, 0, 5});
+    f.second.transform().setParent(&f.root);
+    const Vec3 p = f.second.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    // +Z of the parent turned by a yaw of 90 is +X: the child sits 5 m behind along -X locally.
+    EXPECT_NEAR(f.second.transform().localPosition().x, -5, 1e-4);
+    EXPECT_EQ(f.root.transform().childCount(), 3u);
+    EXPECT_EQ(&f.root.transform().child(2), &f.second);
+    EXPECT_EQ(f.world.findAllWithTag("Enemy"), (std::vector<SceneObject*>{&f.other, &f.second}));
+    // A parent cannot become its own child's child.
+    LogCapture log;
+    f.root.transform().setParent(&f.leaf);
+    EXPECT_EQ(f.root.parent(), nullptr);
+    EXPECT_TRUE(log.contains("descendant"));
+}
+
+TEST(Math, EulerAnglesRoundTripAndPointForward) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {80, 270, 0}, {350, 45, 5}, {0, 180, 0}};
+    for (const Vec3& e : cases) {
+        const Vec3 back = eulerFromQuat(quatFromEuler(e));
+        const Quat a = quatFromEuler(e), b = quatFromEuler(back);
+        EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f) << e.x << " " << e.y << " " << e.z;
+    }
+    const Vec3 f = quatFromEuler({0, 90, 0}) * kForward;
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    const Vec3 down = quatFromEuler({90, 0, 0}) * kForward;
+    EXPECT_NEAR(down.y, -1, 1e-5);  // positive pitch looks down
+    EXPECT_NEAR(deltaAngle(350, 10), 20, 1e-5);
+    EXPECT_NEAR(angleBetween({1, 0, 0}, {0, 0, 1}), 90, 1e-4);
+}
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        const float x = a.range(-2.0f, 3.0f);
+        EXPECT_EQ(x, b.range(-2.0f, 3.0f));
+        EXPECT_GE(x, -2.0f);
+        EXPECT_LE(x, 3.0f);
+        const int n = a.range(0, 5);
+        EXPECT_EQ(n, b.range(0, 5));
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 5);
+        differs |= c.range(0, 1000) != a.range(0, 1000) + 0 * b.range(0, 1000);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.range(3, 3), 3);
+}
+
+}  // namespace
