@@ -401,12 +401,7 @@ void World::removeObjectNow(SceneObject& o, bool runCallbacks) {
     for (SceneObject* s : subtree) {
         s->live_ = false;
         s->activeInHierarchy_ = false;
-        const size_t i = s->poolIndex_;
-        if (i < objects_.size() && objects_[i].get() == s) {
-            std::swap(objects_[i], objects_.back());
-            objects_[i]->poolIndex_ = i;
-            objects_.pop_back();  // the object and its components are freed here
-        }
+        freeFromPool(*s);  // the object and its components are freed here
     }
 }
 
@@ -585,14 +580,15 @@ void World::discardBuilt(const std::vector<SceneObject*>& made) {
         auto& list = p->transform_.children_;
         list.erase(std::remove(list.begin(), list.end(), root), list.end());
     }
-    for (auto it = made.rbegin(); it != made.rend(); ++it) {
-        SceneObject* s = *it;
-        const size_t i = s->poolIndex_;
-        if (i < objects_.size() && objects_[i].get() == s) {
-            std::swap(objects_[i], objects_.back());
-            objects_[i]->poolIndex_ = i;
-            objects_.pop_back();
-        }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) freeFromPool(**it);
+}
+
+void World::freeFromPool(SceneObject& s) {
+    const size_t i = s.poolIndex_;
+    if (i < objects_.size() && objects_[i].get() == &s) {
+        std::swap(objects_[i], objects_.back());
+        objects_[i]->poolIndex_ = i;
+        objects_.pop_back();
     }
 }
 
@@ -726,15 +722,7 @@ bool World::buildScene(int index) {
         for (auto& e : errors) logError(e);
         logError("scene ", index, " (", desc.file, ") refused; the current scene stays");
         // Free everything made, roots last.
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            SceneObject* s = *it;
-            const size_t i = s->poolIndex_;
-            if (i < objects_.size() && objects_[i].get() == s) {
-                std::swap(objects_[i], objects_.back());
-                objects_[i]->poolIndex_ = i;
-                objects_.pop_back();
-            }
-        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it) freeFromPool(**it);
         return false;
     }
     // The old scene goes (persistent objects stay), then the new one wakes up.

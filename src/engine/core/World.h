@@ -168,6 +168,7 @@ private:
                              std::vector<std::pair<SceneObject*, DecodeContext*>>& scopes);
     void commitBuilt(const std::vector<SceneObject*>& made);
     void discardBuilt(const std::vector<SceneObject*>& made);
+    void freeFromPool(SceneObject& o);
     SceneObject* resolvePath(SceneObject* start, std::string_view path, bool includeInactive) const;
     void collectDestroy(SceneObject& o);
 
