@@ -1,0 +1,69 @@
+#include "nrbf/Codec.h"
+
+namespace nrbf {
+
+Array* Encoder::emptyArray(const TypeRef& item) {
+    auto it = emptyArrays_.find(item.name);
+    if (it == emptyArrays_.end()) it = emptyArrays_.emplace(item.name, graph_.array(item.asItem(), 0)).first;
+    return it->second;
+}
+
+Object* Encoder::comparer(const TypeRef& key) {
+    auto it = comparers_.find(key.name);
+    if (it == comparers_.end()) {
+        ClassPtr cls = classNamed("C" + key.name, [&] { return equalityComparerClass(key); });
+        it = comparers_.emplace(key.name, graph_.object(cls)).first;
+    }
+    return it->second;
+}
+
+namespace {
+std::string describe(const Value& v) {
+    if (isNull(v)) return "null";
+    if (std::holds_alternative<String*>(v)) return "a string";
+    if (auto* o = std::get_if<Object*>(&v)) return "an object of " + (*o)->cls->name;
+    if (std::holds_alternative<Array*>(v)) return "an array";
+    return "a " + std::string(primitiveName(primitiveTypeOf(v)));
+}
+}  // namespace
+
+const Object* Decoder::object(const Value& v, std::string_view className, std::string_view library,
+                              std::string_view where) {
+    if (!ok()) return nullptr;
+    auto* o = std::get_if<Object*>(&v);
+    bool systemWanted = library.empty() || library == kMscorlib;
+    if (o && (*o)->cls->name == className && ((*o)->cls->isSystem() ? systemWanted : (*o)->cls->library == library)) {
+        return *o;
+    }
+    std::string found = describe(v);
+    if (o && (*o)->cls->name == className) found += " from the library " + (*o)->cls->library;
+    fail(std::string(where) + ": expected an object of " + std::string(className) + ", found " + found);
+    return nullptr;
+}
+
+const Value& Decoder::member(const Object* o, std::string_view name) {
+    static const Value kNull = Null{};
+    if (!o) return kNull;
+    if (const Value* v = o->member(name)) return *v;
+    fail(o->cls->name + ": the member " + std::string(name) + " is missing");
+    return kNull;
+}
+
+std::string Decoder::string(const Value& v, std::string_view where) {
+    if (isNull(v)) return {};
+    if (auto* s = std::get_if<String*>(&v)) return (*s)->text;
+    mismatch(where, "String", v);
+    return {};
+}
+
+const Array* Decoder::array(const Value& v, std::string_view where) {
+    if (auto* a = std::get_if<Array*>(&v); a && (*a)->lengths.size() == 1) return *a;
+    mismatch(where, "a one-dimensional array", v);
+    return nullptr;
+}
+
+void Decoder::mismatch(std::string_view where, std::string_view expected, const Value& found) {
+    fail(std::string(where) + ": expected " + std::string(expected) + ", found " + describe(found));
+}
+
+}  // namespace nrbf

@@ -1,0 +1,264 @@
+// Between C++ data and an object graph, keeping reference semantics both ways.
+//
+// Encoder: shared C++ objects (a std::shared_ptr to an array, a List or a Dictionary) become one
+// node however often they are met, so the file holds them once and refers to them. Every list
+// that was never added to shares one empty array per element type, and every dictionary shares
+// one comparer per key type, as in .NET.
+//
+// Decoder: reads values back with their types checked; the same node read twice gives the same
+// std::shared_ptr. The first problem is kept (with the member it concerns) and later reads
+// return defaults, so a caller decodes everything and checks ok() once at the end.
+//
+// Neither supports cycles between containers; save records have none.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "nrbf/Collections.h"
+#include "nrbf/Model.h"
+#include "nrbf/SystemTypes.h"
+
+namespace nrbf {
+
+// The primitive code of a C++ type that a Value can hold.
+template <class T>
+constexpr PrimitiveType primitiveCodeOf() {
+    if constexpr (std::is_same_v<T, bool>) return PrimitiveType::Boolean;
+    else if constexpr (std::is_same_v<T, std::uint8_t>) return PrimitiveType::Byte;
+    else if constexpr (std::is_same_v<T, std::int8_t>) return PrimitiveType::SByte;
+    else if constexpr (std::is_same_v<T, std::int16_t>) return PrimitiveType::Int16;
+    else if constexpr (std::is_same_v<T, std::uint16_t>) return PrimitiveType::UInt16;
+    else if constexpr (std::is_same_v<T, std::int32_t>) return PrimitiveType::Int32;
+    else if constexpr (std::is_same_v<T, std::uint32_t>) return PrimitiveType::UInt32;
+    else if constexpr (std::is_same_v<T, std::int64_t>) return PrimitiveType::Int64;
+    else if constexpr (std::is_same_v<T, std::uint64_t>) return PrimitiveType::UInt64;
+    else if constexpr (std::is_same_v<T, float>) return PrimitiveType::Single;
+    else if constexpr (std::is_same_v<T, double>) return PrimitiveType::Double;
+    else static_assert(sizeof(T) == 0, "not a primitive the codec knows");
+}
+
+class Encoder {
+public:
+    explicit Encoder(Graph& graph) : graph_(graph) {}
+
+    Graph& graph() { return graph_; }
+
+    // A new string object: each call is its own object, like a string built at run time.
+    Value string(std::string_view text) { return graph_.string(std::string(text)); }
+
+    // The node a shared C++ object stands for: `make()` builds it the first time.
+    template <class Make>
+    Value shared(const void* key, Make&& make) {
+        if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+        Value v = make();
+        shared_.emplace(key, v);
+        return v;
+    }
+
+    // One class record per name, so repeated objects share their ClassInfo.
+    template <class Make>
+    ClassPtr classNamed(const std::string& key, Make&& make) {
+        if (auto it = classes_.find(key); it != classes_.end()) return it->second;
+        return classes_.emplace(key, make()).first->second;
+    }
+
+    // bool[], int[], float[]...; a null pointer is a null reference.
+    template <class T>
+    Value primitiveArray(const std::shared_ptr<std::vector<T>>& items) {
+        if (!items) return Null{};
+        return shared(items.get(), [&] {
+            Array* a = graph_.array(TypeSpec::primitiveOf(primitiveCodeOf<T>()), static_cast<std::int32_t>(items->size()));
+            for (std::size_t i = 0; i < items->size(); ++i) a->items[i] = static_cast<T>((*items)[i]);
+            return Value{a};
+        });
+    }
+
+    // encodeItem(Encoder&, const T&) -> Value. Unused slots past the count are null, zero, or
+    // for structs a default T encoded.
+    template <class T, class ItemFn>
+    Value list(const std::shared_ptr<List<T>>& list, const TypeRef& item, ItemFn&& encodeItem) {
+        if (!list) return Null{};
+        return shared(list.get(), [&] {
+            ClassPtr cls = classNamed("L" + item.name, [&] { return listClass(item); });
+            Array* items = nullptr;
+            if (list->capacity() == 0) {
+                items = emptyArray(item);
+            } else {
+                items = graph_.array(item.asItem(), list->capacity());
+                for (std::size_t i = 0; i < list->items().size(); ++i) items->items[i] = encodeItem(*this, (*list)[i]);
+                if (item.kind == TypeRef::Kind::Class && item.valueType) {
+                    for (std::size_t i = list->items().size(); i < items->items.size(); ++i) items->items[i] = encodeItem(*this, T{});
+                }
+            }
+            return Value{graph_.object(cls, {items, list->size(), list->version()})};
+        });
+    }
+
+    // encodeKey(Encoder&, const K&) -> Value, encodeValue(Encoder&, const V&) -> Value.
+    template <class K, class V, class KeyFn, class ValueFn>
+    Value dictionary(const std::shared_ptr<Dictionary<K, V>>& dict, const TypeRef& key, const TypeRef& value,
+                     KeyFn&& encodeKey, ValueFn&& encodeValue) {
+        if (!dict) return Null{};
+        return shared(dict.get(), [&] {
+            bool withPairs = dict->hashSize() != 0;
+            std::string id = key.name + "|" + value.name;
+            ClassPtr cls = classNamed((withPairs ? "D+" : "D-") + id, [&] { return dictionaryClass(key, value, withPairs); });
+            Object* o = graph_.object(cls);
+            o->members[0] = dict->version();
+            o->members[1] = comparer(key);
+            o->members[2] = dict->hashSize();
+            if (withPairs) {
+                ClassPtr pair = classNamed("P" + id, [&] { return keyValuePairClass(key, value); });
+                Array* pairs = graph_.array(keyValuePairOf(key, value).asItem(), dict->count());
+                std::size_t i = 0;
+                dict->forEach([&](const K& k, const V& v) {
+                    pairs->items[i++] = graph_.object(pair, {encodeKey(*this, k), encodeValue(*this, v)});
+                });
+                o->members[3] = pairs;
+            }
+            return Value{o};
+        });
+    }
+
+private:
+    Array* emptyArray(const TypeRef& item);
+    Object* comparer(const TypeRef& key);
+
+    Graph& graph_;
+    std::unordered_map<const void*, Value> shared_;
+    std::unordered_map<std::string, ClassPtr> classes_;
+    std::unordered_map<std::string, Array*> emptyArrays_;
+    std::unordered_map<std::string, Object*> comparers_;
+};
+
+class Decoder {
+public:
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // Keeps the first failure only.
+    void fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+    }
+
+    // `v` as an instance of the class of that name and library; null (and a failure) otherwise.
+    const Object* object(const Value& v, std::string_view className, std::string_view library, std::string_view where);
+    const Object* object(const Value& v, const ClassInfo& cls, std::string_view where) {
+        return object(v, cls.name, cls.library, where);
+    }
+    // A member's value; a failure and a null value when the class has no such member.
+    const Value& member(const Object* o, std::string_view name);
+
+    template <class T>
+    T primitive(const Value& v, std::string_view where) {
+        if (const T* p = std::get_if<T>(&v)) return *p;
+        mismatch(where, primitiveName(primitiveCodeOf<T>()), v);
+        return T{};
+    }
+    template <class T>
+    T primitive(const Object* o, std::string_view name) {
+        return o ? primitive<T>(member(o, name), memberPath(o, name)) : T{};
+    }
+    // A null string reads as "".
+    std::string string(const Value& v, std::string_view where);
+    std::string string(const Object* o, std::string_view name) {
+        return o ? string(member(o, name), memberPath(o, name)) : std::string{};
+    }
+
+    template <class T>
+    std::shared_ptr<std::vector<T>> primitiveArray(const Value& v, std::string_view where) {
+        if (isNull(v)) return nullptr;
+        const Array* a = array(v, where);
+        if (!a) return nullptr;
+        if (a->item.kind != BinaryType::Primitive || a->item.primitive != primitiveCodeOf<T>()) {
+            fail(std::string(where) + ": expected an array of " + std::string(primitiveName(primitiveCodeOf<T>())));
+            return nullptr;
+        }
+        return shared<std::vector<T>>(a, [&] {
+            auto out = std::make_shared<std::vector<T>>();
+            out->reserve(a->items.size());
+            for (const Value& item : a->items) out->push_back(primitive<T>(item, where));
+            return out;
+        });
+    }
+
+    // decodeItem(Decoder&, const Value&) -> T. A null list reads as nullptr.
+    template <class T, class ItemFn>
+    std::shared_ptr<List<T>> list(const Value& v, const TypeRef& item, ItemFn&& decodeItem, std::string_view where) {
+        if (isNull(v)) return nullptr;
+        const Object* o = object(v, listOf(item).name, kMscorlib, where);
+        if (!o) return nullptr;
+        return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
+            const Array* items = array(member(o, "_items"), std::string(where) + "._items");
+            auto size = primitive<std::int32_t>(o, "_size");
+            auto version = primitive<std::int32_t>(o, "_version");
+            if (!items || !ok()) return nullptr;
+            if (size < 0 || static_cast<std::size_t>(size) > items->items.size()) {
+                fail(std::string(where) + ": a list of " + std::to_string(size) + " items in an array of " +
+                     std::to_string(items->items.size()));
+                return nullptr;
+            }
+            std::vector<T> values;
+            values.reserve(static_cast<std::size_t>(size));
+            for (std::int32_t i = 0; i < size; ++i) values.push_back(decodeItem(*this, items->items[static_cast<std::size_t>(i)]));
+            auto restored = List<T>::restore(std::move(values), static_cast<std::int32_t>(items->items.size()), version);
+            return restored ? std::make_shared<List<T>>(std::move(*restored)) : nullptr;
+        });
+    }
+
+    // decodeKey(Decoder&, const Value&) -> K, decodeValue(Decoder&, const Value&) -> V.
+    template <class K, class V, class KeyFn, class ValueFn>
+    std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const TypeRef& key, const TypeRef& value,
+                                                 KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
+        if (isNull(v)) return nullptr;
+        const Object* o = object(v, dictionaryOf(key, value).name, kMscorlib, where);
+        if (!o) return nullptr;
+        return shared<Dictionary<K, V>>(o, [&]() -> std::shared_ptr<Dictionary<K, V>> {
+            auto version = primitive<std::int32_t>(o, "Version");
+            auto hashSize = primitive<std::int32_t>(o, "HashSize");
+            std::vector<std::pair<K, V>> pairs;
+            if (hashSize != 0 && ok()) {
+                const Array* a = array(member(o, "KeyValuePairs"), std::string(where) + ".KeyValuePairs");
+                std::string pairName = keyValuePairOf(key, value).name;
+                for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
+                    const Object* p = object(a->items[i], pairName, kMscorlib, std::string(where) + ".KeyValuePairs");
+                    if (!p) break;
+                    pairs.emplace_back(decodeKey(*this, member(p, "key")), decodeValue(*this, member(p, "value")));
+                }
+            }
+            if (!ok()) return nullptr;
+            auto restored = Dictionary<K, V>::restore(std::move(pairs), hashSize, version);
+            if (!restored) {
+                fail(std::string(where) + ": a dictionary with a repeated key or a bad bucket count");
+                return nullptr;
+            }
+            return std::make_shared<Dictionary<K, V>>(std::move(*restored));
+        });
+    }
+
+    // The C++ object a node stands for: `make()` builds it the first time (nullptr: not kept).
+    template <class T, class Make>
+    std::shared_ptr<T> shared(const void* node, Make&& make) {
+        using Plain = std::remove_const_t<T>;
+        if (auto it = shared_.find(node); it != shared_.end()) return std::static_pointer_cast<Plain>(it->second);
+        std::shared_ptr<T> made = make();
+        if (made) shared_.emplace(node, std::const_pointer_cast<Plain>(made));
+        return made;
+    }
+
+private:
+    const Array* array(const Value& v, std::string_view where);
+    void mismatch(std::string_view where, std::string_view expected, const Value& found);
+    static std::string memberPath(const Object* o, std::string_view name) {
+        return o->cls->name + "." + std::string(name);
+    }
+
+    std::string error_;
+    std::unordered_map<const void*, std::shared_ptr<void>> shared_;
+};
+
+}  // namespace nrbf

@@ -1,0 +1,128 @@
+#include "nrbf/Model.h"
+
+namespace nrbf {
+
+std::string_view primitiveName(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean: return "Boolean";
+        case PrimitiveType::Byte: return "Byte";
+        case PrimitiveType::Char: return "Char";
+        case PrimitiveType::Decimal: return "Decimal";
+        case PrimitiveType::Double: return "Double";
+        case PrimitiveType::Int16: return "Int16";
+        case PrimitiveType::Int32: return "Int32";
+        case PrimitiveType::Int64: return "Int64";
+        case PrimitiveType::SByte: return "SByte";
+        case PrimitiveType::Single: return "Single";
+        case PrimitiveType::TimeSpan: return "TimeSpan";
+        case PrimitiveType::DateTime: return "DateTime";
+        case PrimitiveType::UInt16: return "UInt16";
+        case PrimitiveType::UInt32: return "UInt32";
+        case PrimitiveType::UInt64: return "UInt64";
+        default: return {};
+    }
+}
+
+bool isValuePrimitive(PrimitiveType type) { return !primitiveName(type).empty(); }
+
+int ClassInfo::memberIndex(std::string_view memberName) const {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].name == memberName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+ClassPtr makeClass(std::string name, std::string library, std::vector<Member> members,
+                   bool valueType) {
+    auto c = std::make_shared<ClassInfo>();
+    c->name = std::move(name);
+    c->library = std::move(library);
+    c->members = std::move(members);
+    c->valueType = valueType;
+    return c;
+}
+
+namespace {
+// The variant's alternatives, in order, with the primitive code each one stands for.
+constexpr PrimitiveType kCodes[] = {
+    PrimitiveType::None,     PrimitiveType::Boolean, PrimitiveType::Byte,   PrimitiveType::SByte,
+    PrimitiveType::Int16,    PrimitiveType::UInt16,  PrimitiveType::Int32,  PrimitiveType::UInt32,
+    PrimitiveType::Int64,    PrimitiveType::UInt64,  PrimitiveType::Single, PrimitiveType::Double,
+    PrimitiveType::Char,     PrimitiveType::Decimal, PrimitiveType::TimeSpan,
+    PrimitiveType::DateTime, PrimitiveType::None,    PrimitiveType::None,   PrimitiveType::None,
+};
+static_assert(std::size(kCodes) == std::variant_size_v<Value>);
+}  // namespace
+
+PrimitiveType primitiveTypeOf(const Value& v) { return kCodes[v.index()]; }
+
+Value zeroOf(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean: return false;
+        case PrimitiveType::Byte: return std::uint8_t{0};
+        case PrimitiveType::SByte: return std::int8_t{0};
+        case PrimitiveType::Int16: return std::int16_t{0};
+        case PrimitiveType::UInt16: return std::uint16_t{0};
+        case PrimitiveType::Int32: return std::int32_t{0};
+        case PrimitiveType::UInt32: return std::uint32_t{0};
+        case PrimitiveType::Int64: return std::int64_t{0};
+        case PrimitiveType::UInt64: return std::uint64_t{0};
+        case PrimitiveType::Single: return 0.0f;
+        case PrimitiveType::Double: return 0.0;
+        case PrimitiveType::Char: return Char{};
+        case PrimitiveType::Decimal: return Decimal{"0"};
+        case PrimitiveType::TimeSpan: return TimeSpan{};
+        case PrimitiveType::DateTime: return DateTime{};
+        default: return Null{};
+    }
+}
+
+Object::Object(ClassPtr c) : cls(std::move(c)) {
+    members.reserve(cls->members.size());
+    for (const Member& m : cls->members) {
+        members.push_back(m.type.kind == BinaryType::Primitive ? zeroOf(m.type.primitive) : Value{Null{}});
+    }
+}
+
+const Value* Object::member(std::string_view name) const {
+    int i = cls->memberIndex(name);
+    return i < 0 || static_cast<std::size_t>(i) >= members.size() ? nullptr : &members[static_cast<std::size_t>(i)];
+}
+
+Value* Object::member(std::string_view name) {
+    return const_cast<Value*>(static_cast<const Object*>(this)->member(name));
+}
+
+Array::Array(TypeSpec itemType, ArrayShape s, std::vector<std::int32_t> lens,
+             std::vector<std::int32_t> lows)
+    : item(std::move(itemType)), shape(s), lengths(std::move(lens)), lowerBounds(std::move(lows)) {
+    if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    std::size_t total = lengths.empty() ? 0 : 1;
+    for (std::int32_t n : lengths) total *= static_cast<std::size_t>(n < 0 ? 0 : n);
+    Value zero = item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}};
+    items.assign(total, zero);
+}
+
+String* Graph::string(std::string text) { return &strings_.emplace_back(std::move(text)); }
+
+Object* Graph::object(ClassPtr cls) { return &objects_.emplace_back(std::move(cls)); }
+
+Object* Graph::object(ClassPtr cls, std::vector<Value> members) {
+    Object* o = &objects_.emplace_back(std::move(cls));
+    o->members = std::move(members);
+    return o;
+}
+
+Array* Graph::array(TypeSpec itemType, std::int32_t length) {
+    return &arrays_.emplace_back(std::move(itemType), ArrayShape::Single,
+                                 std::vector<std::int32_t>{length}, std::vector<std::int32_t>{0});
+}
+
+Array* Graph::array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
+                    std::vector<std::int32_t> lowerBounds) {
+    return &arrays_.emplace_back(std::move(itemType), shape, std::move(lengths), std::move(lowerBounds));
+}
+
+std::string Error::describe() const { return "byte " + std::to_string(offset) + ": " + message; }
+
+}  // namespace nrbf

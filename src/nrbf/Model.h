@@ -1,0 +1,239 @@
+// The record model of MS-NRBF, the binary format of .NET's BinaryFormatter: a graph of strings,
+// class instances and arrays with object identity. A Graph owns its nodes; values point at
+// nodes, so the same node referenced twice is one object in the file (written once, then
+// referenced), while two equal nodes are two objects. Struct values (a class marked as a value
+// type) have no identity: they are written inline wherever they occur.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace nrbf {
+
+enum class RecordType : std::uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+    MethodCall = 21,
+    MethodReturn = 22,
+};
+
+// How a member or an array item is typed in a class record.
+enum class BinaryType : std::uint8_t {
+    Primitive = 0,
+    String = 1,
+    Object = 2,
+    SystemClass = 3,
+    Class = 4,
+    ObjectArray = 5,
+    StringArray = 6,
+    PrimitiveArray = 7,
+};
+
+enum class PrimitiveType : std::uint8_t {
+    None = 0,
+    Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
+    Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
+    Null = 17,
+    String = 18,
+};
+
+enum class ArrayShape : std::uint8_t {
+    Single = 0,
+    Jagged = 1,
+    Rectangular = 2,
+    SingleOffset = 3,
+    JaggedOffset = 4,
+    RectangularOffset = 5,
+};
+
+// The library every system class belongs to; it never gets a library record.
+inline constexpr std::string_view kMscorlib =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+// "Int32", "Boolean"...; empty for None, Null, String and unknown codes.
+std::string_view primitiveName(PrimitiveType type);
+// True for the codes a primitive value can have (not None, Null, String or unused codes).
+bool isValuePrimitive(PrimitiveType type);
+
+// The declared type of a member or of an array's items.
+struct TypeSpec {
+    BinaryType kind = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::None;  // Primitive, PrimitiveArray
+    std::string className;                          // SystemClass, Class
+    std::string library;                            // Class: the full library name
+
+    static TypeSpec primitiveOf(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
+    static TypeSpec string() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
+    static TypeSpec object() { return {BinaryType::Object, PrimitiveType::None, {}, {}}; }
+    static TypeSpec systemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+    static TypeSpec userClass(std::string name, std::string library) {
+        return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(library)};
+    }
+    static TypeSpec primitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
+    static TypeSpec stringArray() { return {BinaryType::StringArray, PrimitiveType::None, {}, {}}; }
+    static TypeSpec objectArray() { return {BinaryType::ObjectArray, PrimitiveType::None, {}, {}}; }
+
+    bool operator==(const TypeSpec&) const = default;
+};
+
+struct Member {
+    std::string name;
+    TypeSpec type;
+};
+
+// A class as a class record describes it: full name ("SaveLoad+PlayerDataV"), library, members
+// in order. Records without member types (2, 3) read as members typed Object.
+struct ClassInfo {
+    std::string name;
+    std::string library{kMscorlib};
+    std::vector<Member> members;
+    bool valueType = false;  // a struct: written inline, never referenced
+
+    bool isSystem() const { return library.empty() || library == kMscorlib; }
+    int memberIndex(std::string_view memberName) const;  // -1 when absent
+};
+using ClassPtr = std::shared_ptr<const ClassInfo>;
+
+ClassPtr makeClass(std::string name, std::string library, std::vector<Member> members,
+                   bool valueType = false);
+
+// Primitive payloads that have no C++ type of their own.
+struct Null {
+    bool operator==(const Null&) const = default;
+};
+struct Char {
+    char16_t code = 0;
+    bool operator==(const Char&) const = default;
+};
+struct Decimal {
+    std::string text;  // as the file writes it, e.g. "12.50"
+    bool operator==(const Decimal&) const = default;
+};
+struct TimeSpan {
+    std::int64_t ticks = 0;
+    bool operator==(const TimeSpan&) const = default;
+};
+struct DateTime {
+    std::uint64_t raw = 0;  // ticks and kind bits as written
+    bool operator==(const DateTime&) const = default;
+};
+
+class String;
+class Object;
+class Array;
+
+using Value = std::variant<Null, bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
+                           std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double,
+                           Char, Decimal, TimeSpan, DateTime, String*, Object*, Array*>;
+
+// PrimitiveType::None when the value is not a primitive (null or a node).
+PrimitiveType primitiveTypeOf(const Value& v);
+// The zero value of a primitive type (false, 0, 0.0f...); Null for others.
+Value zeroOf(PrimitiveType type);
+inline bool isNull(const Value& v) { return std::holds_alternative<Null>(v); }
+
+class String {
+public:
+    explicit String(std::string t) : text(std::move(t)) {}
+    std::string text;  // UTF-8
+};
+
+class Object {
+public:
+    explicit Object(ClassPtr c);
+    ClassPtr cls;
+    std::vector<Value> members;  // in the order of cls->members
+
+    // The member of that name; nullptr when the class has none.
+    const Value* member(std::string_view name) const;
+    Value* member(std::string_view name);
+};
+
+class Array {
+public:
+    Array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
+          std::vector<std::int32_t> lowerBounds);
+    TypeSpec item;                         // Primitive, String, Object, SystemClass, Class...
+    ArrayShape shape = ArrayShape::Single;
+    std::vector<std::int32_t> lengths;     // one per dimension
+    std::vector<std::int32_t> lowerBounds; // one per dimension (zeros unless an offset shape)
+    std::vector<Value> items;              // row-major
+
+    bool isSimple() const { return shape == ArrayShape::Single && lengths.size() == 1; }
+};
+
+// Owns the nodes of one object graph. Nodes keep their address for the graph's lifetime.
+class Graph {
+public:
+    Graph() = default;
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
+
+    String* string(std::string text);
+    // An instance with every member set to its type's zero (null for references).
+    Object* object(ClassPtr cls);
+    Object* object(ClassPtr cls, std::vector<Value> members);
+    // A one-dimensional, zero-based array of `length` zero or null items.
+    Array* array(TypeSpec itemType, std::int32_t length);
+    Array* array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
+                 std::vector<std::int32_t> lowerBounds);
+
+    std::size_t nodeCount() const { return strings_.size() + objects_.size() + arrays_.size(); }
+
+private:
+    std::deque<String> strings_;
+    std::deque<Object> objects_;
+    std::deque<Array> arrays_;
+};
+
+// A graph with its root, as the reader returns it.
+struct Document {
+    std::unique_ptr<Graph> graph;
+    Value root;
+};
+
+// Where and why a stream could not be read.
+struct Error {
+    std::size_t offset = 0;  // byte offset in the stream
+    std::string message;
+
+    std::string describe() const;  // "byte 120: ..."
+};
+
+}  // namespace nrbf

@@ -1,0 +1,473 @@
+#include "nrbf/Reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+namespace nrbf {
+namespace {
+
+struct Failure {
+    std::size_t offset;
+    std::string message;
+};
+
+constexpr std::size_t kMaxRank = 32;
+
+std::string_view recordName(std::uint8_t t) {
+    switch (static_cast<RecordType>(t)) {
+        case RecordType::SerializedStreamHeader: return "SerializationHeader";
+        case RecordType::ClassWithId: return "ClassWithId";
+        case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
+        case RecordType::ClassWithMembers: return "ClassWithMembers";
+        case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
+        case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
+        case RecordType::BinaryObjectString: return "BinaryObjectString";
+        case RecordType::BinaryArray: return "BinaryArray";
+        case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
+        case RecordType::MemberReference: return "MemberReference";
+        case RecordType::ObjectNull: return "ObjectNull";
+        case RecordType::MessageEnd: return "MessageEnd";
+        case RecordType::BinaryLibrary: return "BinaryLibrary";
+        case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
+        case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
+        case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
+        case RecordType::ArraySingleObject: return "ArraySingleObject";
+        case RecordType::ArraySingleString: return "ArraySingleString";
+        case RecordType::MethodCall: return "MethodCall";
+        case RecordType::MethodReturn: return "MethodReturn";
+    }
+    return {};
+}
+
+std::string hexByte(std::uint8_t b) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("0x") + digits[b >> 4] + digits[b & 15];
+}
+
+// The fewest bytes one raw value of the type takes.
+std::size_t minimumSize(PrimitiveType t) {
+    switch (t) {
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime: return 8;
+        default: return 1;
+    }
+}
+
+class Reader {
+public:
+    Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options) : in_(bytes), limits_(options) {}
+
+    ReadResult run() {
+        ReadResult result;
+        try {
+            if (in_.empty()) fail(0, "the file is empty; expected the header record (0x00)");
+            std::uint8_t first = u8("the header");
+            if (first != 0) {
+                fail(0, "not a BinaryFormatter stream: it starts with " + hexByte(first) +
+                            ", expected the header record (0x00)");
+            }
+            std::int32_t rootId = i32("the header");
+            i32("the header");  // header id
+            std::size_t versionAt = pos_;
+            std::int32_t major = i32("the header");
+            std::int32_t minor = i32("the header");
+            if (major != 1 || minor != 0) {
+                fail(versionAt, "format version " + std::to_string(major) + "." + std::to_string(minor) +
+                                    ", expected 1.0");
+            }
+            for (bool done = false; !done;) {
+                std::size_t at = pos_;
+                std::uint8_t t = u8("the stream (expected a record or MessageEnd)");
+                switch (static_cast<RecordType>(t)) {
+                    case RecordType::MessageEnd: done = true; break;
+                    case RecordType::BinaryLibrary: library(at); break;
+                    case RecordType::ClassWithId:
+                    case RecordType::SystemClassWithMembers:
+                    case RecordType::ClassWithMembers:
+                    case RecordType::SystemClassWithMembersAndTypes:
+                    case RecordType::ClassWithMembersAndTypes: readClass(t, at, 0, false); break;
+                    case RecordType::BinaryObjectString: readString(at); break;
+                    case RecordType::BinaryArray:
+                    case RecordType::ArraySinglePrimitive:
+                    case RecordType::ArraySingleObject:
+                    case RecordType::ArraySingleString: readArray(t, at, 0); break;
+                    default: fail(at, unexpected(t, "a top-level record (an object, array, string or library)"));
+                }
+            }
+            for (const Fixup& f : fixups_) {
+                auto it = objects_.find(f.id);
+                if (it == objects_.end()) {
+                    fail(f.offset, "a reference to object " + std::to_string(f.id) + ", which the file never defines");
+                }
+                *f.slot = it->second;
+            }
+            auto root = objects_.find(rootId);
+            if (root == objects_.end()) {
+                fail(1, "the header names object " + std::to_string(rootId) + " as the root, which the file never defines");
+            }
+            result.document.root = root->second;
+            result.document.graph = std::move(graph_);
+        } catch (const Failure& f) {
+            result.error = Error{f.offset, f.message};
+            result.document = Document{};
+        }
+        return result;
+    }
+
+private:
+    struct Fixup {
+        Value* slot;
+        std::int32_t id;
+        std::size_t offset;
+    };
+
+    [[noreturn]] static void fail(std::size_t at, std::string message) { throw Failure{at, std::move(message)}; }
+
+    static std::string unexpected(std::uint8_t t, std::string_view expected) {
+        std::string_view name = recordName(t);
+        std::string found = name.empty() ? "byte " + hexByte(t) + ", which is no record type,"
+                                         : "a " + std::string(name) + " record (" + std::to_string(t) + ")";
+        return "found " + found + " where " + std::string(expected) + " was expected";
+    }
+
+    // ---- bytes ----
+    std::size_t remaining() const { return in_.size() - pos_; }
+    void need(std::size_t n, const char* what) {
+        if (remaining() < n) fail(pos_, std::string("the file ends inside ") + what);
+    }
+    std::uint8_t u8(const char* what) {
+        need(1, what);
+        return in_[pos_++];
+    }
+    std::uint64_t little(std::size_t n, const char* what) {
+        need(n, what);
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+    std::int32_t i32(const char* what) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4, what))); }
+    // A count of things that each take at least `minBytes` bytes of what follows.
+    std::int32_t count(const char* what, std::size_t minBytes) {
+        std::size_t at = pos_;
+        std::int32_t n = i32(what);
+        if (n < 0) fail(at, std::string("a negative count (") + std::to_string(n) + ") in " + what);
+        if (static_cast<std::size_t>(n) > remaining() / minBytes) {
+            fail(at, std::string("a count of ") + std::to_string(n) + " in " + what + " is more than the " +
+                         std::to_string(remaining()) + " bytes left can hold");
+        }
+        return n;
+    }
+    std::string str(const char* what) {
+        std::size_t at = pos_;
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 28) fail(at, std::string("a string length of more than 5 bytes in ") + what);
+            std::uint8_t b = u8(what);
+            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) || length > remaining()) {
+            fail(at, "a string of " + std::to_string(length) + " bytes in " + what + ", but only " +
+                         std::to_string(remaining()) + " bytes are left");
+        }
+        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        pos_ += length;
+        return s;
+    }
+
+    Value primitive(PrimitiveType t) {
+        const char* what = "a primitive value";
+        switch (t) {
+            case PrimitiveType::Boolean: return u8(what) != 0;
+            case PrimitiveType::Byte: return u8(what);
+            case PrimitiveType::SByte: return static_cast<std::int8_t>(u8(what));
+            case PrimitiveType::Int16: return static_cast<std::int16_t>(little(2, what));
+            case PrimitiveType::UInt16: return static_cast<std::uint16_t>(little(2, what));
+            case PrimitiveType::Int32: return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4, what)));
+            case PrimitiveType::UInt32: return static_cast<std::uint32_t>(little(4, what));
+            case PrimitiveType::Int64: return static_cast<std::int64_t>(little(8, what));
+            case PrimitiveType::UInt64: return little(8, what);
+            case PrimitiveType::Single: return std::bit_cast<float>(static_cast<std::uint32_t>(little(4, what)));
+            case PrimitiveType::Double: return std::bit_cast<double>(little(8, what));
+            case PrimitiveType::Char: return readChar();
+            case PrimitiveType::Decimal: return Decimal{str("a Decimal value")};
+            case PrimitiveType::TimeSpan: return TimeSpan{static_cast<std::int64_t>(little(8, what))};
+            case PrimitiveType::DateTime: return DateTime{little(8, what)};
+            default: fail(pos_, "a primitive of unknown type " + std::to_string(static_cast<int>(t)));
+        }
+    }
+    Char readChar() {
+        std::size_t at = pos_;
+        std::uint8_t b = u8("a Char value");
+        if (b < 0x80) return Char{b};
+        int extra = (b >= 0xC2 && b <= 0xDF) ? 1 : (b >= 0xE0 && b <= 0xEF) ? 2 : -1;
+        if (extra < 0) fail(at, "a Char value that is not one UTF-8 encoded UTF-16 unit");
+        std::uint32_t cp = b & (extra == 1 ? 0x1F : 0x0F);
+        for (int i = 0; i < extra; ++i) {
+            std::uint8_t c = u8("a Char value");
+            if ((c & 0xC0) != 0x80) fail(at, "a Char value with broken UTF-8");
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        return Char{static_cast<char16_t>(cp)};
+    }
+    PrimitiveType primitiveCode(const char* what) {
+        std::size_t at = pos_;
+        auto t = static_cast<PrimitiveType>(u8(what));
+        if (!isValuePrimitive(t)) {
+            fail(at, "primitive type code " + std::to_string(static_cast<int>(t)) + " in " + what +
+                         " is not a value type code");
+        }
+        return t;
+    }
+
+    // ---- bookkeeping ----
+    void define(std::int32_t id, Value node, std::size_t at) {
+        if (++nodes_ > limits_.maxNodes) fail(at, "more than " + std::to_string(limits_.maxNodes) + " objects");
+        if (!objects_.emplace(id, node).second) fail(at, "object id " + std::to_string(id) + " is defined twice");
+    }
+    void spend(std::size_t values, std::size_t at) {
+        if (values > limits_.maxValues - values_) {
+            fail(at, "more than " + std::to_string(limits_.maxValues) + " members and array items in all");
+        }
+        values_ += values;
+    }
+    const std::string& libraryName(std::int32_t id, std::size_t at) {
+        auto it = libraries_.find(id);
+        if (it == libraries_.end()) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
+        return it->second;
+    }
+
+    // ---- records ----
+    void library(std::size_t at) {
+        std::int32_t id = i32("a BinaryLibrary record");
+        std::string name = str("a BinaryLibrary record");
+        if (!libraries_.emplace(id, std::move(name)).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
+    }
+
+    String* readString(std::size_t at) {
+        std::int32_t id = i32("a BinaryObjectString record");
+        String* s = graph_->string(str("a BinaryObjectString record"));
+        define(id, s, at);
+        return s;
+    }
+
+    TypeSpec typeInfo(BinaryType kind, const char* what) {
+        TypeSpec t;
+        t.kind = kind;
+        switch (kind) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: t.primitive = primitiveCode(what); break;
+            case BinaryType::SystemClass: t.className = str(what); break;
+            case BinaryType::Class: {
+                t.className = str(what);
+                std::size_t at = pos_;
+                t.library = libraryName(i32(what), at);
+                break;
+            }
+            default: break;
+        }
+        return t;
+    }
+    BinaryType binaryType(const char* what) {
+        std::size_t at = pos_;
+        std::uint8_t b = u8(what);
+        if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+            fail(at, "member type code " + std::to_string(b) + " in " + what + " is not a BinaryType (0 to 7)");
+        }
+        return static_cast<BinaryType>(b);
+    }
+
+    Object* readClass(std::uint8_t t, std::size_t at, std::size_t depth, bool inlineRecord) {
+        if (depth > limits_.maxDepth) fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+        auto type = static_cast<RecordType>(t);
+        const char* what = "a class record";
+        std::int32_t id = i32(what);
+        std::shared_ptr<ClassInfo> cls;
+        if (type == RecordType::ClassWithId) {
+            std::size_t metaAt = pos_;
+            std::int32_t meta = i32(what);
+            auto it = classes_.find(meta);
+            if (it == classes_.end()) {
+                fail(metaAt, "a ClassWithId record refers to the class of object " + std::to_string(meta) +
+                                 ", which no earlier class record describes");
+            }
+            cls = it->second;
+        } else {
+            bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+            bool user = type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes;
+            cls = std::make_shared<ClassInfo>();
+            cls->name = str("a class name");
+            std::int32_t n = count("the member count of a class record", typed ? 2 : 1);
+            spend(static_cast<std::size_t>(n), at);
+            cls->members.resize(static_cast<std::size_t>(n));
+            for (Member& m : cls->members) m.name = str("a member name");
+            if (typed) {
+                for (Member& m : cls->members) m.type.kind = binaryType("the member types of a class record");
+                for (Member& m : cls->members) m.type = typeInfo(m.type.kind, "the member types of a class record");
+            } else if (const ClassInfo* declared = limits_.classes ? limits_.classes->find(cls->name) : nullptr) {
+                for (Member& m : cls->members) {
+                    int i = declared->memberIndex(m.name);
+                    if (i >= 0) m.type = declared->members[static_cast<std::size_t>(i)].type;
+                }
+            }
+            if (user) {
+                std::size_t libAt = pos_;
+                cls->library = libraryName(i32(what), libAt);
+            } else {
+                cls->library = std::string(kMscorlib);
+            }
+            classes_[id] = cls;
+        }
+        if (type == RecordType::ClassWithId) spend(cls->members.size(), at);
+        if (inlineRecord) cls->valueType = true;
+        Object* o = graph_->object(cls);
+        define(id, o, at);
+        for (std::size_t i = 0; i < cls->members.size(); ++i) {
+            const TypeSpec& spec = cls->members[i].type;
+            if (spec.kind == BinaryType::Primitive) {
+                o->members[i] = primitive(spec.primitive);
+            } else if (slot(&o->members[i], depth + 1, false) != 1) {
+                fail(at, "a null run inside the members of " + cls->name);
+            }
+        }
+        return o;
+    }
+
+    // Reads the record that fills a slot (a member or an array item). Returns how many slots it
+    // fills: more than 1 only for a run of nulls, allowed in arrays only.
+    std::size_t slot(Value* target, std::size_t depth, bool arrayItem) {
+        for (;;) {
+            std::size_t at = pos_;
+            std::uint8_t t = u8("a member value");
+            switch (static_cast<RecordType>(t)) {
+                case RecordType::BinaryLibrary: library(at); continue;
+                case RecordType::MemberReference: fixups_.push_back({target, i32("a MemberReference record"), at}); return 1;
+                case RecordType::ObjectNull: *target = Null{}; return 1;
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple: {
+                    if (!arrayItem) fail(at, "a run of nulls where a single member value was expected");
+                    std::int32_t n = t == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)
+                                         ? u8("an ObjectNullMultiple256 record")
+                                         : i32("an ObjectNullMultiple record");
+                    if (n < 1) fail(at, "a run of " + std::to_string(n) + " nulls");
+                    *target = Null{};
+                    return static_cast<std::size_t>(n);
+                }
+                case RecordType::BinaryObjectString: *target = readString(at); return 1;
+                case RecordType::MemberPrimitiveTyped: *target = primitive(primitiveCode("a MemberPrimitiveTyped record")); return 1;
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembers:
+                case RecordType::ClassWithMembers:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes: *target = readClass(t, at, depth, true); return 1;
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString: *target = readArray(t, at, depth); return 1;
+                default: fail(at, unexpected(t, arrayItem ? "an array item" : "a member value"));
+            }
+        }
+    }
+
+    Array* readArray(std::uint8_t t, std::size_t at, std::size_t depth) {
+        if (depth > limits_.maxDepth) fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+        auto type = static_cast<RecordType>(t);
+        const char* what = "an array record";
+        std::int32_t id = i32(what);
+        TypeSpec item;
+        ArrayShape shape = ArrayShape::Single;
+        std::vector<std::int32_t> lengths;
+        std::vector<std::int32_t> lowerBounds;
+        if (type == RecordType::BinaryArray) {
+            std::size_t shapeAt = pos_;
+            std::uint8_t s = u8(what);
+            if (s > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
+                fail(shapeAt, "array shape " + std::to_string(s) + " is not one of 0 to 5");
+            }
+            shape = static_cast<ArrayShape>(s);
+            std::size_t rankAt = pos_;
+            std::int32_t rank = i32(what);
+            if (rank < 1 || static_cast<std::size_t>(rank) > kMaxRank) {
+                fail(rankAt, "an array of rank " + std::to_string(rank) + " (1 to 32 allowed)");
+            }
+            for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(i32(what));
+            if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
+                shape == ArrayShape::RectangularOffset) {
+                for (std::int32_t i = 0; i < rank; ++i) lowerBounds.push_back(i32(what));
+            }
+            item = typeInfo(binaryType(what), what);
+        } else {
+            lengths.push_back(i32(what));
+            if (type == RecordType::ArraySinglePrimitive) {
+                item = TypeSpec::primitiveOf(primitiveCode(what));
+            } else {
+                item = type == RecordType::ArraySingleString ? TypeSpec::string() : TypeSpec::object();
+            }
+        }
+        // The item count saturates rather than overflows; the checks below refuse it anyway.
+        constexpr std::size_t kHuge = std::size_t{1} << 40;
+        std::size_t total = 1;
+        for (std::int32_t n : lengths) {
+            if (n < 0) fail(at, "an array with the negative length " + std::to_string(n));
+            total = n == 0 ? 0 : std::min(kHuge, total * static_cast<std::size_t>(n));
+        }
+        bool raw = item.kind == BinaryType::Primitive;
+        if (raw && total > remaining() / minimumSize(item.primitive)) {
+            fail(at, "an array of " + std::to_string(total) + " " + std::string(primitiveName(item.primitive)) +
+                         " values, but only " + std::to_string(remaining()) + " bytes are left");
+        }
+        if (total > limits_.maxValues - values_) {
+            fail(at, "an array of " + std::to_string(total) + " items, more than the " +
+                         std::to_string(limits_.maxValues - values_) + " items the reader still allows");
+        }
+        spend(total, at);
+        Array* a = graph_->array(std::move(item), shape, std::move(lengths), std::move(lowerBounds));
+        define(id, a, at);
+        if (raw) {
+            for (Value& v : a->items) v = primitive(a->item.primitive);
+            return a;
+        }
+        for (std::size_t i = 0; i < total;) {
+            std::size_t runAt = pos_;
+            std::size_t n = slot(&a->items[i], depth + 1, true);
+            if (n > total - i) {
+                fail(runAt, "a run of " + std::to_string(n) + " nulls overruns the array's " + std::to_string(total - i) +
+                                " remaining items");
+            }
+            for (std::size_t k = 1; k < n; ++k) a->items[i + k] = Null{};
+            i += n;
+        }
+        return a;
+    }
+
+    std::span<const std::uint8_t> in_;
+    std::size_t pos_ = 0;
+    ReadOptions limits_;
+    std::unique_ptr<Graph> graph_ = std::make_unique<Graph>();
+    std::unordered_map<std::int32_t, Value> objects_;
+    std::unordered_map<std::int32_t, std::shared_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::vector<Fixup> fixups_;
+    std::size_t nodes_ = 0;
+    std::size_t values_ = 0;
+};
+
+}  // namespace
+
+ReadResult read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
+    return Reader(bytes, options).run();
+}
+
+}  // namespace nrbf

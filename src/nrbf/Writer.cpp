@@ -1,0 +1,379 @@
+#include "nrbf/Writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <deque>
+#include <limits>
+#include <unordered_map>
+
+namespace nrbf {
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+// Names the slot being written, for error messages only (built when something fails).
+struct Where {
+    const ClassInfo* cls = nullptr;  // null: an array item
+    const Member* member = nullptr;
+
+    std::string text() const { return cls ? cls->name + "." + member->name : "an item of an array"; }
+};
+
+constexpr int kMaxStructDepth = 64;
+
+bool sameMembers(const ClassInfo& a, const ClassInfo& b) {
+    return a.members.size() == b.members.size() &&
+           std::equal(a.members.begin(), a.members.end(), b.members.begin(),
+                      [](const Member& x, const Member& y) { return x.name == y.name && x.type == y.type; });
+}
+
+std::string describe(const Value& v) {
+    if (isNull(v)) return "null";
+    if (std::holds_alternative<String*>(v)) return "a string";
+    if (std::holds_alternative<Object*>(v)) return "an object of " + std::get<Object*>(v)->cls->name;
+    if (std::holds_alternative<Array*>(v)) return "an array";
+    return "a " + std::string(primitiveName(primitiveTypeOf(v)));
+}
+
+class Writer {
+public:
+    WriteResult run(const Value& root) {
+        WriteResult result;
+        try {
+            if (!isReferenceNode(root)) throw Failure{"the root must be a string, an array or an object"};
+            if (auto* o = std::get_if<Object*>(&root); o && (*o)->cls->valueType) {
+                throw Failure{"the root must not be a struct (" + (*o)->cls->name + ")"};
+            }
+            std::int32_t rootId = lookup(nodeKey(root)).first;
+            u8(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
+            i32(rootId);
+            i32(-1);
+            i32(1);
+            i32(0);
+            queue_.push_back(root);
+            while (!queue_.empty()) {
+                Value node = queue_.front();
+                queue_.pop_front();
+                writeTop(node, ids_.at(nodeKey(node)));
+            }
+            begin(RecordType::MessageEnd);
+            result.bytes = std::move(out_);
+        } catch (const Failure& f) {
+            result.error = f.message;
+        }
+        return result;
+    }
+
+private:
+    static bool isReferenceNode(const Value& v) {
+        return std::holds_alternative<String*>(v) || std::holds_alternative<Object*>(v) ||
+               std::holds_alternative<Array*>(v);
+    }
+    static const void* nodeKey(const Value& v) {
+        if (auto* s = std::get_if<String*>(&v)) return *s;
+        if (auto* o = std::get_if<Object*>(&v)) return *o;
+        return std::get<Array*>(v);
+    }
+
+    // ---- bytes ----
+    void u8(std::uint8_t b) { out_.push_back(b); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+    void str(std::string_view s) {
+        if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw Failure{"a string longer than 2 GiB"};
+        }
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7F;
+            n >>= 7;
+            u8(n ? (b | 0x80) : b);
+        } while (n);
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+    void utf8Char(char16_t c) {
+        std::uint32_t cp = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;  // a lone surrogate
+        if (cp < 0x80) {
+            u8(static_cast<std::uint8_t>(cp));
+        } else if (cp < 0x800) {
+            u8(static_cast<std::uint8_t>(0xC0 | (cp >> 6)));
+            u8(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+        } else {
+            u8(static_cast<std::uint8_t>(0xE0 | (cp >> 12)));
+            u8(static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
+            u8(static_cast<std::uint8_t>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    // Every record starts by closing the run of null items before it.
+    void begin(RecordType type) {
+        flushNulls();
+        u8(static_cast<std::uint8_t>(type));
+    }
+    void flushNulls() {
+        if (pendingNulls_ == 0) return;
+        std::int32_t n = pendingNulls_;
+        pendingNulls_ = 0;
+        if (n == 1) {
+            u8(static_cast<std::uint8_t>(RecordType::ObjectNull));
+        } else if (n < 256) {
+            u8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
+            u8(static_cast<std::uint8_t>(n));
+        } else {
+            u8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
+            i32(n);
+        }
+    }
+
+    // ---- ids ----
+    std::int32_t next() {
+        if (counter_ >= std::numeric_limits<std::int32_t>::max()) throw Failure{"more than 2^31 objects"};
+        return static_cast<std::int32_t>(counter_++);
+    }
+    std::pair<std::int32_t, bool> lookup(const void* key) {
+        if (key == prev_) return {prevId_, false};
+        std::int32_t n = next();
+        auto [it, inserted] = ids_.try_emplace(key, n);
+        prev_ = key;
+        prevId_ = it->second;
+        return {it->second, inserted};
+    }
+    std::int32_t library(const std::string& name) {
+        if (name.empty() || name == kMscorlib) return 0;
+        if (auto it = libraries_.find(name); it != libraries_.end()) return it->second;
+        const void* key = &libraryKeys_.emplace_back(name);
+        std::int32_t id = lookup(key).first;
+        begin(RecordType::BinaryLibrary);
+        i32(id);
+        str(name);
+        libraries_.emplace(name, id);
+        return id;
+    }
+    void arrayLibrary(const Array& a) {
+        if (a.item.kind == BinaryType::Class) library(a.item.library);
+    }
+
+    // ---- values ----
+    void raw(PrimitiveType type, const Value& v, const Where& where) {
+        if (primitiveTypeOf(v) != type || !isValuePrimitive(type)) {
+            throw Failure{where.text() + " is declared " + std::string(primitiveName(type)) + " but holds " + describe(v)};
+        }
+        switch (type) {
+            case PrimitiveType::Boolean: u8(std::get<bool>(v) ? 1 : 0); break;
+            case PrimitiveType::Byte: u8(std::get<std::uint8_t>(v)); break;
+            case PrimitiveType::SByte: u8(static_cast<std::uint8_t>(std::get<std::int8_t>(v))); break;
+            case PrimitiveType::Int16:
+                u8(static_cast<std::uint8_t>(std::get<std::int16_t>(v)));
+                u8(static_cast<std::uint8_t>(static_cast<std::uint16_t>(std::get<std::int16_t>(v)) >> 8));
+                break;
+            case PrimitiveType::UInt16:
+                u8(static_cast<std::uint8_t>(std::get<std::uint16_t>(v)));
+                u8(static_cast<std::uint8_t>(std::get<std::uint16_t>(v) >> 8));
+                break;
+            case PrimitiveType::Int32: i32(std::get<std::int32_t>(v)); break;
+            case PrimitiveType::UInt32: u32(std::get<std::uint32_t>(v)); break;
+            case PrimitiveType::Int64: u64(static_cast<std::uint64_t>(std::get<std::int64_t>(v))); break;
+            case PrimitiveType::UInt64: u64(std::get<std::uint64_t>(v)); break;
+            case PrimitiveType::Single: u32(std::bit_cast<std::uint32_t>(std::get<float>(v))); break;
+            case PrimitiveType::Double: u64(std::bit_cast<std::uint64_t>(std::get<double>(v))); break;
+            case PrimitiveType::Char: utf8Char(std::get<Char>(v).code); break;
+            case PrimitiveType::Decimal: str(std::get<Decimal>(v).text); break;
+            case PrimitiveType::TimeSpan: u64(static_cast<std::uint64_t>(std::get<TimeSpan>(v).ticks)); break;
+            case PrimitiveType::DateTime: u64(std::get<DateTime>(v).raw); break;
+            default: break;
+        }
+    }
+
+    // A value in a slot that is not declared primitive: null, a reference, an inline string or
+    // struct, or a boxed primitive when the slot is typed Object.
+    void reference(const Value& v, bool objectTyped, bool arrayItem, const Where& where) {
+        if (isNull(v)) {
+            if (arrayItem) {
+                ++pendingNulls_;
+            } else {
+                begin(RecordType::ObjectNull);
+            }
+            return;
+        }
+        if (auto* s = std::get_if<String*>(&v)) {
+            auto [id, isNew] = lookup(*s);
+            if (isNew) {
+                begin(RecordType::BinaryObjectString);
+                i32(id);
+                str((*s)->text);
+            } else {
+                begin(RecordType::MemberReference);
+                i32(id);
+            }
+            return;
+        }
+        if (auto* o = std::get_if<Object*>(&v); o && (*o)->cls->valueType && !objectTyped) {
+            writeClass(**o, -next());
+            return;
+        }
+        if (isReferenceNode(v)) {
+            auto [id, isNew] = lookup(nodeKey(v));
+            if (isNew) queue_.push_back(v);
+            begin(RecordType::MemberReference);
+            i32(id);
+            return;
+        }
+        if (!objectTyped) throw Failure{where.text() + " holds " + describe(v) + " where a reference is declared"};
+        begin(RecordType::MemberPrimitiveTyped);
+        u8(static_cast<std::uint8_t>(primitiveTypeOf(v)));
+        raw(primitiveTypeOf(v), v, where);
+    }
+
+    void typeInfo(const TypeSpec& t) {
+        switch (t.kind) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                if (!isValuePrimitive(t.primitive)) throw Failure{"a primitive type without a valid code"};
+                u8(static_cast<std::uint8_t>(t.primitive));
+                break;
+            case BinaryType::SystemClass: str(t.className); break;
+            case BinaryType::Class:
+                str(t.className);
+                i32(library(t.library));
+                break;
+            default: break;
+        }
+    }
+
+    // ---- records ----
+    void writeTop(const Value& node, std::int32_t id) {
+        if (auto* s = std::get_if<String*>(&node)) {
+            begin(RecordType::BinaryObjectString);
+            i32(id);
+            str((*s)->text);
+        } else if (auto* a = std::get_if<Array*>(&node)) {
+            writeArray(**a, id);
+        } else {
+            writeClass(*std::get<Object*>(node), id);
+        }
+    }
+
+    // The libraries a class record and its members need are written before the record.
+    void prepareLibraries(const Object& o) {
+        library(o.cls->library);
+        for (std::size_t i = 0; i < o.members.size(); ++i) {
+            const TypeSpec& t = o.cls->members[i].type;
+            if (t.kind == BinaryType::Primitive || t.kind == BinaryType::String) continue;
+            if (t.kind == BinaryType::Class) library(t.library);
+            if (auto* m = std::get_if<Object*>(&o.members[i])) library((*m)->cls->library);
+            if (auto* a = std::get_if<Array*>(&o.members[i])) arrayLibrary(**a);
+        }
+    }
+
+    void writeClass(const Object& o, std::int32_t id) {
+        const ClassInfo& cls = *o.cls;
+        if (o.members.size() != cls.members.size()) {
+            throw Failure{"an object of " + cls.name + " has " + std::to_string(o.members.size()) +
+                          " values for " + std::to_string(cls.members.size()) + " members"};
+        }
+        if (++depth_ > kMaxStructDepth) throw Failure{"structs nested deeper than 64 in " + cls.name};
+        prepareLibraries(o);
+        auto seen = classes_.find(cls.name);
+        if (seen != classes_.end() && (seen->second.cls == &cls || sameMembers(*seen->second.cls, cls))) {
+            begin(RecordType::ClassWithId);
+            i32(id);
+            i32(seen->second.id);
+        } else {
+            bool system = cls.isSystem();
+            begin(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+            i32(id);
+            str(cls.name);
+            i32(static_cast<std::int32_t>(cls.members.size()));
+            for (const Member& m : cls.members) str(m.name);
+            for (const Member& m : cls.members) u8(static_cast<std::uint8_t>(m.type.kind));
+            for (const Member& m : cls.members) typeInfo(m.type);
+            if (!system) i32(library(cls.library));
+            // Only the first record of a name is remembered, as the formatter does.
+            if (seen == classes_.end()) classes_.emplace(cls.name, Written{id, &cls});
+        }
+        for (std::size_t i = 0; i < cls.members.size(); ++i) {
+            const Member& m = cls.members[i];
+            if (m.type.kind == BinaryType::Primitive) {
+                raw(m.type.primitive, o.members[i], Where{&cls, &m});
+            } else {
+                reference(o.members[i], m.type.kind == BinaryType::Object, false, Where{&cls, &m});
+            }
+        }
+        --depth_;
+    }
+
+    void writeArray(const Array& a, std::int32_t id) {
+        std::size_t total = a.lengths.empty() ? 0 : 1;
+        for (std::int32_t n : a.lengths) {
+            if (n < 0) throw Failure{"an array with a negative length"};
+            total *= static_cast<std::size_t>(n);
+        }
+        if (a.lengths.empty() || total != a.items.size() || a.lowerBounds.size() != a.lengths.size()) {
+            throw Failure{"an array whose lengths do not match its items"};
+        }
+        arrayLibrary(a);
+        bool simple = a.shape == ArrayShape::Single && a.lengths.size() == 1 && a.lowerBounds[0] == 0;
+        if (simple && a.item.kind == BinaryType::Primitive) {
+            if (!isValuePrimitive(a.item.primitive)) throw Failure{"a primitive array without a valid item type"};
+            begin(RecordType::ArraySinglePrimitive);
+            i32(id);
+            i32(a.lengths[0]);
+            u8(static_cast<std::uint8_t>(a.item.primitive));
+        } else if (simple && (a.item.kind == BinaryType::String || a.item.kind == BinaryType::Object)) {
+            begin(a.item.kind == BinaryType::String ? RecordType::ArraySingleString : RecordType::ArraySingleObject);
+            i32(id);
+            i32(a.lengths[0]);
+        } else {
+            begin(RecordType::BinaryArray);
+            i32(id);
+            u8(static_cast<std::uint8_t>(a.shape));
+            i32(static_cast<std::int32_t>(a.lengths.size()));
+            for (std::int32_t n : a.lengths) i32(n);
+            if (a.shape == ArrayShape::SingleOffset || a.shape == ArrayShape::JaggedOffset ||
+                a.shape == ArrayShape::RectangularOffset) {
+                for (std::int32_t b : a.lowerBounds) i32(b);
+            }
+            u8(static_cast<std::uint8_t>(a.item.kind));
+            typeInfo(a.item);
+        }
+        const Where where{};
+        for (const Value& v : a.items) {
+            if (a.item.kind == BinaryType::Primitive) {
+                raw(a.item.primitive, v, where);
+            } else {
+                reference(v, a.item.kind == BinaryType::Object, true, where);
+            }
+        }
+        flushNulls();
+    }
+
+    struct Written {
+        std::int32_t id;
+        const ClassInfo* cls;
+    };
+
+    std::vector<std::uint8_t> out_;
+    std::int64_t counter_ = 1;
+    const void* prev_ = nullptr;
+    std::int32_t prevId_ = 0;
+    std::unordered_map<const void*, std::int32_t> ids_;
+    std::deque<Value> queue_;
+    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::deque<std::string> libraryKeys_;  // their addresses stand for the libraries in lookups
+    std::unordered_map<std::string, Written> classes_;
+    std::int32_t pendingNulls_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+WriteResult write(const Value& root) { return Writer{}.run(root); }
+
+}  // namespace nrbf
