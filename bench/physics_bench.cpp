@@ -1,0 +1,95 @@
+// Cast cost in a level of 200 static colliders: a 60 m x 60 m floor, outer walls, inner walls
+// and pillars. 1000 rays and 1000 sphere casts (radius 0.3 m) at eye height, from spots and
+// in directions drawn once from a fixed seed, lengths 3 to 62 m. Each benchmark runs with the
+// static boxes separate and merged into trees. One iteration is 1000 casts, so its time in
+// microseconds reads as nanoseconds per cast.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+Project benchProject() {
+    Project p;
+    p.layers[0] = "Default";
+    p.layers[2] = "Ignore Raycast";
+    p.settings = Value::Map{};
+    return p;
+}
+
+struct Level {
+    explicit Level(bool merged) : world(benchProject()), physics(installPhysics(world)) {
+        registerPhysicsTypes(registry());
+        int count = 0;
+        auto box = [&](const Vec3& pos, const Vec3& size) {
+            SceneObject& o = world.createObject("Box" + std::to_string(count++));
+            o.transform().setPosition(pos);
+            o.addComponent<BoxCollider>().size = size;
+        };
+        box(Vec3(0, -0.5f, 0), Vec3(60, 1, 60));
+        for (int s = 0; s < 4; ++s) {  // outer walls
+            const float a = s < 2 ? 30.0f : -30.0f;
+            if (s % 2 == 0) box(Vec3(a, 2, 0), Vec3(0.4f, 4, 60));
+            else box(Vec3(0, 2, a), Vec3(60, 4, 0.4f));
+        }
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(-28, 28), len(2, 8);
+        for (int i = 0; i < 45; ++i)  // inner walls
+            box(Vec3(pos(rng), 1.5f, pos(rng)), i % 2 ? Vec3(len(rng), 3, 0.3f) : Vec3(0.3f, 3, len(rng)));
+        while (count < 200) box(Vec3(pos(rng), 1.5f, pos(rng)), Vec3(0.5f, 3, 0.5f));  // pillars
+        if (merged) physics.mergeStaticColliders();
+        else physics.syncTransforms();
+
+        std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(3, 62);
+        for (int i = 0; i < 1000; ++i) {
+            const float a = angle(rng);
+            casts.push_back({Vec3(pos(rng), 1.6f, pos(rng)), Vec3(std::cos(a), 0, std::sin(a)), dist(rng)});
+        }
+    }
+    struct Cast {
+        Vec3 origin, direction;
+        float length;
+    };
+    World world;
+    PhysicsWorld& physics;
+    std::vector<Cast> casts;
+};
+
+void BM_Raycast(benchmark::State& state) {
+    Level level(state.range(0) != 0);
+    int hits = 0;
+    for (auto _ : state) {
+        for (const auto& c : level.casts) {
+            RaycastHit hit;
+            hits += level.physics.raycast(c.origin, c.direction, hit, c.length) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(level.casts.size()));
+    state.counters["hit_share"] = double(hits) / (double(state.iterations()) * double(level.casts.size()));
+}
+
+void BM_SphereCast(benchmark::State& state) {
+    Level level(state.range(0) != 0);
+    int hits = 0;
+    for (auto _ : state) {
+        for (const auto& c : level.casts) {
+            RaycastHit hit;
+            hits += level.physics.sphereCast(c.origin, 0.3f, c.direction, hit, c.length) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(level.casts.size()));
+    state.counters["hit_share"] = double(hits) / (double(state.iterations()) * double(level.casts.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Raycast)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SphereCast)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,206 @@
+// Private to the physics folder: the Bullet side of PhysicsWorld.
+//
+// Records: every collider in the world has a ColliderEntry (by a per-world id that orders
+// events), every object with colliders or a Rigidbody an ObjectEntry, every Bullet collision
+// object a Body. A Body is one static collider, one controller capsule, one rigid body (the
+// solid colliders of its object as a compound) or one merged tree of static boxes of a layer.
+// A merged box keeps its own Body for contacts, sweeps and the controller; its tree serves
+// ray casts alone and meets nothing.
+// Bullet objects carry their Body in the user pointer: our own record, never a component.
+// Changes that need Bullet objects rebuilt mark the object dirty; reconcile() rebuilds before
+// the next step or query.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion bt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vec3 vec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    bool operator==(const Pose&) const = default;
+    btTransform toBt() const { return btTransform(bt(rotation), bt(position)); }
+};
+Pose poseOf(const SceneObject& o);
+
+struct Body;
+struct ObjectEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;  // when the collider is one
+    uint32_t id = 0;
+    Handle handle;
+    ObjectEntry* owner = nullptr;
+    Body* body = nullptr;
+    bool merged = false;     // rays see it in its layer's merged tree
+    int treeLayer = 0;
+    bool hasIgnores = false;
+    ShapeParams applied;     // the shape the Bullet object was built with
+    bool appliedTrigger = false;
+    Pose mergedPose;         // the pose baked into the merged tree
+};
+
+struct ObjectEntry {
+    SceneObject* object = nullptr;
+    std::vector<ColliderEntry*> colliders;  // in the order they joined
+    Rigidbody* rigidbody = nullptr;         // in the world
+    Body* rigid = nullptr;                  // its Bullet body
+    ObjectEntry* rigidRoot = nullptr;       // this or the nearest ancestor with a Rigidbody
+    int layer = 0;
+    bool dirty = false;
+    // The rigid body's fields as last given to Bullet.
+    Pose written;  // pose the last step wrote to the transform
+    Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool kinematic = false, gravity = true, freeze = false;
+    RigidbodyConstraints constraints;
+    Vec3 com{0, 0, 0};
+    bool automaticCom = true;
+};
+
+enum class BodyKind { Static, Rigid, Controller, Merged };
+
+struct Body {
+    BodyKind kind = BodyKind::Static;
+    ObjectEntry* owner = nullptr;                 // null for a merged tree
+    std::unique_ptr<btCollisionObject> object;    // a btRigidBody for Rigid
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned; children first
+    btCollisionShape* shape = nullptr;            // the object's shape
+    std::vector<ColliderEntry*> parts;            // compound child or tree part -> collider
+    btTransform local = btTransform::getIdentity();  // shape frame in the object's frame
+    int layer = 0;
+    bool trigger = false;
+    bool dynamicSide = false;  // has a Rigidbody (here or above) or is a controller
+    Pose synced;               // object pose last given to Bullet
+    Vec3 velocityBefore{0, 0, 0};  // rigid: linear velocity going into the step (contacts report it)
+    size_t slot = 0;           // index in Impl::bodies
+    // Merged tree storage (the mesh interface points into these).
+    std::vector<std::vector<btVector3>> treeVertices;
+    std::vector<std::vector<int>> treeIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<btScalar> heightData;  // terrain samples in metres
+
+    ColliderEntry* colliderAt(int part, int index) const {
+        if (parts.empty()) return nullptr;
+        if (kind == BodyKind::Merged) return part >= 0 && size_t(part) < parts.size() ? parts[size_t(part)] : nullptr;
+        if (kind == BodyKind::Rigid) return index >= 0 && size_t(index) < parts.size() ? parts[size_t(index)] : parts.size() == 1 ? parts[0] : nullptr;
+        return parts[0];
+    }
+};
+
+inline Body* bodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+
+// One side of an overlap or contact as it was at the last step.
+struct PairRecord {
+    uint32_t a = 0, b = 0;  // collider ids, a < b
+    Handle ha, hb;          // the colliders, for delivery
+    bool trigger = false;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 1, 0};   // on a's side: from b towards a
+    Vec3 relativeVelocity{0, 0, 0};  // a's velocity minus b's
+};
+
+struct SweepHit {
+    bool hit = false;
+    float fraction = 1;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};
+    ColliderEntry* collider = nullptr;
+};
+
+struct Impl {
+    Impl(World& w, PhysicsWorld& o);
+    ~Impl();
+
+    World& world;
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::map<uint32_t, std::unique_ptr<ColliderEntry>> colliders;  // by id: join order
+    std::unordered_map<const SceneObject*, std::unique_ptr<ObjectEntry>> objects;
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::array<Body*, 32> trees{};
+    std::array<bool, 32> treeDirty{};
+    std::vector<ObjectEntry*> dirty;
+    std::unordered_set<uint64_t> ignores;  // collider id pairs
+    std::map<std::pair<uint32_t, uint32_t>, PairRecord> pairs;  // overlaps and contacts of the last step
+    uint32_t nextId = 1;
+
+    // ---- records and bodies (PhysicsBodies.cpp) ----
+    ObjectEntry& objectEntry(SceneObject& o);
+    void markDirty(ObjectEntry& oe);
+    void reconcile();
+    void rebuildObject(ObjectEntry& oe);
+    void removeBodiesOf(ObjectEntry& oe);
+    Body& addBody(std::unique_ptr<Body> b, int group);
+    // Bodies resting on a static one that goes are woken so they fall.
+    void removeBody(Body* b, bool wakeResting = true);
+    Body* buildSingle(ObjectEntry& oe, ColliderEntry& e);
+    Body* buildRigid(ObjectEntry& oe, const std::vector<ColliderEntry*>& solid);
+    void refreshController(ColliderEntry& e);
+    ObjectEntry* findRigidRoot(SceneObject& o);
+    void markFamilyDirty(SceneObject& root);
+    void dropObjectIfEmpty(ObjectEntry* oe);
+    // Pose of a single body's shape from its object.
+    Pose bodyPose(const Body& b, const Pose& objectPose) const;
+    void detectChanges();
+    void syncStatic(bool onlyRigidFamilies);
+    void wakeAround(const btCollisionObject& o);
+    void wakeIn(const btVector3& min, const btVector3& max);
+    void applyRigidFields(ObjectEntry& oe);
+    void writeBack();
+    void syncRigidPoses();
+    void applyForcesAndDrag(float h);
+    bool ignored(uint32_t a, uint32_t b) const;
+    bool bodiesIgnore(const Body& a, const Body& b) const;
+    bool shouldCollide(const Body& a, const Body& b) const;
+
+    // ---- merged trees (StaticTrees.cpp) ----
+    void mergeStatics();
+    void evict(ColliderEntry& e);
+    void rebuildTree(int layer);
+
+    // ---- queries (PhysicsQueries.cpp) ----
+    bool sweepController(const Body& cc, const btConvexShape& shape, const Vec3& from, const Vec3& to, SweepHit& out);
+    bool penetration(Body& cc, Vec3& push);
+    // The surface a short ray from `from` along `dir` meets, as the controller sees the world.
+    bool surfaceNormal(const Body& cc, const Vec3& from, const Vec3& dir, float length, Vec3& normal);
+
+    // ---- events (PhysicsEvents.cpp) ----
+    void collectAndDeliver();
+    void forgetPairsOf(uint32_t id);
+};
+
+// Bullet shapes for a collider (PhysicsShapes.cpp). Appends owned shapes to `store`, returns
+// the one to use and the shape's frame relative to the object.
+btCollisionShape* makeShape(const ShapeParams& p, std::vector<std::unique_ptr<btCollisionShape>>& store,
+                            std::vector<btScalar>& heightData, btTransform& local);
+float shapeVolume(const ShapeParams& p);
+
+}  // namespace engine::physics_detail

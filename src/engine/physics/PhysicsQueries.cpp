@@ -1,0 +1,307 @@
+// Ray casts, sphere casts and overlaps; the sweeps and overlap tests of the controller.
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kLongestCast = 1e4f;  // metres; an "infinite" cast ends here
+
+// Which Bullet objects a public query looks at. Rays see merged boxes in their trees, every
+// other query sees them as boxes.
+struct QueryFilter {
+    LayerMask mask;
+    QueryTriggers triggers;
+    bool rays = false;
+    bool accepts(const btCollisionObject* o) const {
+        const Body* b = bodyOf(o);
+        if (!b || !mask.contains(b->layer) || (triggers == QueryTriggers::Ignore && b->trigger)) return false;
+        if (rays) return !(b->kind == BodyKind::Static && b->parts[0] && b->parts[0]->merged);
+        return b->kind != BodyKind::Merged;
+    }
+};
+
+ColliderEntry* entryOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    const Body* b = bodyOf(o);
+    if (!b) return nullptr;
+    return b->colliderAt(info ? info->m_shapePart : -1, info ? info->m_triangleIndex : -1);
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    ClosestRay(const QueryFilter& f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderEntry* e = entryOf(r.m_collisionObject, r.m_localShapeInfo);
+        if (!e || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        entry = e;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    QueryFilter filter;
+    ColliderEntry* entry = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    AllRays(const QueryFilter& f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderEntry* e = entryOf(r.m_collisionObject, r.m_localShapeInfo);
+        if (!e) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({e, r.m_hitFraction, n});
+        return m_closestHitFraction;  // keep going: every hit counts
+    }
+    struct Hit {
+        ColliderEntry* entry;
+        float fraction;
+        btVector3 normal;
+    };
+    QueryFilter filter;
+    std::vector<Hit> hits;
+};
+
+// A swept sphere (public casts) or the controller's capsule.
+struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!controller) return filter.accepts(o);
+        const Body* b = bodyOf(o);
+        if (!b || b == controller || b->trigger || b->kind == BodyKind::Merged) return false;
+        if (b->owner && b->owner == controller->owner) return false;
+        return impl->owner.layersCollide(controller->layer, b->layer) && !impl->bodiesIgnore(*controller, *b);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        ColliderEntry* e = entryOf(r.m_hitCollisionObject, r.m_localShapeInfo);
+        if (!e || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!controller && r.m_hitFraction <= 0) return m_closestHitFraction;  // overlapping at the start
+        // The controller slides along what it touches: only surfaces it moves into stop it.
+        if (controller && n.dot(direction) > -1e-4f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        entry = e;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+    QueryFilter filter{};
+    const Body* controller = nullptr;
+    const Impl* impl = nullptr;
+    btVector3 direction{0, 0, 0};
+    ColliderEntry* entry = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+};
+
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return filter.accepts(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                             const btCollisionObjectWrapper* w1, int part1, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        const bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObject* o = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        const Body* b = bodyOf(o);
+        if (!b) return 0;
+        if (ColliderEntry* e = probeFirst ? b->colliderAt(part1, index1) : b->colliderAt(part0, index0)) found.push_back(e);
+        return 0;
+    }
+    QueryFilter filter{};
+    const btCollisionObject* probe = nullptr;
+    std::vector<ColliderEntry*> found;
+};
+
+struct Penetrations final : btCollisionWorld::ContactResultCallback {
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const Body* b = bodyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+        if (!b || b == self || b->trigger || b->kind == BodyKind::Merged || (b->owner && b->owner == self->owner)) return false;
+        return impl->owner.layersCollide(self->layer, b->layer) && !impl->bodiesIgnore(*self, *b);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = cp.getDistance();
+        if (d >= -1e-4f || d >= deepest) return 0;
+        deepest = d;
+        // The normal on B points towards A: move the controller along it when it is A.
+        const btVector3 n = w0->getCollisionObject() == self->object.get() ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        push = n * -d;
+        return 0;
+    }
+    const Body* self = nullptr;
+    const Impl* impl = nullptr;
+    float deepest = 0;
+    btVector3 push{0, 0, 0};
+};
+
+// A ray that sees what the controller collides with.
+struct ControllerRay final : btCollisionWorld::ClosestRayResultCallback {
+    ControllerRay(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const Body* b = bodyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+        if (!b || b == self || b->trigger || b->kind == BodyKind::Merged || (b->owner && b->owner == self->owner)) return false;
+        return impl->owner.layersCollide(self->layer, b->layer) && !impl->bodiesIgnore(*self, *b);
+    }
+    const Body* self = nullptr;
+    const Impl* impl = nullptr;
+};
+
+RaycastHit makeHit(ColliderEntry* e, const Vec3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    h.collider = Ref<Collider>(e->collider);
+    h.object = Ref<SceneObject>(&e->collider->object());
+    h.point = point;
+    h.normal = glm::length(vec(normal)) > 0 ? glm::normalize(vec(normal)) : Vec3(0);
+    h.distance = distance;
+    return h;
+}
+
+bool castRange(const Vec3& direction, float& maxDistance, Vec3& dir) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !(maxDistance > 0)) return false;
+    dir = direction / len;
+    maxDistance = std::min(maxDistance, kLongestCast);
+    return true;
+}
+
+}  // namespace
+
+// ---- public queries ----
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance) {
+    return raycast(origin, direction, hit, maxDistance, defaultMask_, QueryTriggers::Collide);
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) {
+    hit = RaycastHit{};
+    Vec3 dir;
+    if (!castRange(direction, maxDistance, dir)) return false;
+    impl_->reconcile();
+    const btVector3 from = bt(origin), to = bt(origin + dir * maxDistance);
+    ClosestRay cb(QueryFilter{mask, triggers, true});
+    // A ray from inside a merged box passes out of it, as it does out of a single box.
+    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    impl_->dynamics.rayTest(from, to, cb);
+    if (!cb.entry) return false;
+    const float d = cb.m_closestHitFraction * maxDistance;
+    hit = makeHit(cb.entry, origin + dir * d, cb.normal, d);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) {
+    std::vector<RaycastHit> out;
+    Vec3 dir;
+    if (!castRange(direction, maxDistance, dir)) return out;
+    impl_->reconcile();
+    AllRays cb(QueryFilter{mask, triggers, true});
+    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    impl_->dynamics.rayTest(bt(origin), bt(origin + dir * maxDistance), cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
+    for (const auto& h : cb.hits) {
+        // A merged box is several triangles: keep its nearest.
+        if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& r) { return r.collider.get() == h.entry->collider; })) continue;
+        const float d = h.fraction * maxDistance;
+        out.push_back(makeHit(h.entry, origin + dir * d, h.normal, d));
+    }
+    return out;
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance) {
+    return sphereCast(origin, radius, direction, hit, maxDistance, defaultMask_, QueryTriggers::Collide);
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                              LayerMask mask, QueryTriggers triggers) {
+    hit = RaycastHit{};
+    Vec3 dir;
+    if (!castRange(direction, maxDistance, dir)) return false;
+    if (!(radius > 0)) return raycast(origin, direction, hit, maxDistance, mask, triggers);
+    impl_->reconcile();
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), bt(origin));
+    const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
+    ClosestSweep cb;
+    cb.filter = QueryFilter{mask, triggers};
+    impl_->dynamics.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.entry) return false;
+    const float d = cb.m_closestHitFraction * maxDistance;
+    hit = makeHit(cb.entry, vec(cb.point), cb.normal, d);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0)) return out;
+    impl_->reconcile();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    Overlaps cb;
+    cb.filter = QueryFilter{mask, triggers};
+    cb.probe = &probe;
+    impl_->dynamics.contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    for (ColliderEntry* e : cb.found) out.push_back(e->collider);
+    return out;
+}
+
+namespace physics_detail {
+
+bool Impl::sweepController(const Body& cc, const btConvexShape& shape, const Vec3& from, const Vec3& to, SweepHit& out) {
+    out = SweepHit{};
+    const Vec3 d = to - from;
+    if (glm::length(d) < 1e-7f) return false;
+    ClosestSweep cb;
+    cb.controller = &cc;
+    cb.impl = this;
+    cb.direction = bt(glm::normalize(d));
+    dynamics.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), bt(from)),
+                             btTransform(btQuaternion::getIdentity(), bt(to)), cb);
+    if (!cb.entry) return false;
+    out.hit = true;
+    out.fraction = cb.m_closestHitFraction;
+    out.point = vec(cb.point);
+    out.normal = glm::length(vec(cb.normal)) > 0 ? glm::normalize(vec(cb.normal)) : Vec3(0, 1, 0);
+    out.collider = cb.entry;
+    return true;
+}
+
+bool Impl::surfaceNormal(const Body& cc, const Vec3& from, const Vec3& dir, float length, Vec3& normal) {
+    const btVector3 a = bt(from), b = bt(from + dir * length);
+    ControllerRay cb(a, b);
+    cb.self = &cc;
+    cb.impl = this;
+    dynamics.rayTest(a, b, cb);
+    if (!cb.hasHit()) return false;
+    normal = glm::normalize(vec(cb.m_hitNormalWorld));
+    return true;
+}
+
+bool Impl::penetration(Body& cc, Vec3& push) {
+    Penetrations cb;
+    cb.self = &cc;
+    cb.impl = this;
+    dynamics.contactTest(cc.object.get(), cb);
+    push = vec(cb.push);
+    return cb.deepest < 0;
+}
+
+}  // namespace physics_detail
+}  // namespace engine
