@@ -1,5 +1,6 @@
-// morvaneth: the game. With --headless (or without a display) it runs the deterministic
-// headless world: fixed frame time, seeded random source, scenario files.
+// morvaneth: the game. In a window when a display is there; with --headless (or without a
+// display, or with a scenario) it runs the deterministic headless world: fixed frame time,
+// seeded random source, scenario files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <vector>
 
 #include "app/morvaneth/Options.h"
+#ifdef MORV_HAS_DESKTOP
+#include "app/morvaneth/Desktop.h"
+#endif
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Scenario.h"
@@ -117,8 +121,15 @@ int main(int argc, char** argv) {
     }
     engine::registerEngineTypes(engine::registry());
     game::registerTypes(engine::registry());
-    if (!opts->headless) {
-        std::puts("morvaneth: the desktop window is not part of this build yet; running the headless demo");
+    // Scenarios are for tests: they always run headless.
+    if (!opts->headless && opts->scenario.empty()) {
+#ifdef MORV_HAS_DESKTOP
+        if (app::desktopAvailable())
+            return app::runDesktop(*opts, {opts->project.empty() ? defaultProjectFile() : opts->project, defaultDataDir, systemLanguage()});
+        std::puts("morvaneth: no display found; running the headless demo");
+#else
+        std::puts("morvaneth: this build has no desktop window; running the headless demo");
+#endif
     }
     return runHeadless(*opts);
 }

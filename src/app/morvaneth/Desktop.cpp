@@ -1,0 +1,160 @@
+#include "app/morvaneth/Desktop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "render/DesktopSettings.h"
+#include "render/Window.h"
+#include "render/Frontend.h"
+#include "render/input/SdlInput.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+bool desktopAvailable() { return render::displayAvailable(); }
+
+namespace {
+
+// Keyboard mode on the desktop: the game-flow controller clears its keyboard flags when it
+// is created; the desktop sets them again before it first becomes active.
+void applyKeyboardMode(engine::World& w) {
+    const engine::TypeInfo* menu = engine::registry().findType("MenuGlav");
+    if (!menu) return;
+    engine::DecodeContext ctx = w.immediateContext();
+    for (engine::Component* c : w.findComponentsOfType(*menu, true))
+        for (const char* name : {"_androiOff", "_cursorOff"})
+            if (const engine::FieldInfo* f = menu->field(name)) f->set(c, engine::Value(true), ctx);
+}
+
+// Developer aid: MORVANETH_SCREENSHOT=FILE.png writes the frame MORVANETH_SCREENSHOT_FRAME
+// (default 60) to FILE and quits.
+struct ScreenshotRequest {
+    std::string file;
+    long frame = 60;
+    ScreenshotRequest() {
+        if (const char* f = std::getenv("MORVANETH_SCREENSHOT")) file = f;
+        if (const char* n = std::getenv("MORVANETH_SCREENSHOT_FRAME")) frame = std::max(1L, std::atol(n));
+    }
+};
+
+}  // namespace
+
+int runDesktop(const Options& o, const DesktopSetup& setup) {
+    std::vector<std::string> errors;
+    auto game = engine::makeGame(setup.projectFile, errors);
+    if (!game) {
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    engine::World& world = *game->world;
+    // The desktop game varies from run to run unless a seed is given.
+    const auto clockSeed = (unsigned long long)std::chrono::steady_clock::now().time_since_epoch().count();
+    world.random().reseed(o.seed != 1 ? o.seed : clockSeed);
+    world.environment().dataDir = o.dataDir.empty() ? setup.dataDirOf(game->project) : o.dataDir;
+    world.environment().language = o.lang.empty() ? setup.language : o.lang;
+    world.environment().headless = false;
+    std::error_code ec;
+    fs::create_directories(world.environment().dataDir, ec);
+
+    const std::string settingsFile = world.environment().dataDir + "/settings.json";
+    std::vector<std::string> settingErrors;
+    render::DesktopSettings settings = render::DesktopSettings::load(settingsFile, settingErrors);
+    for (auto& e : settingErrors) engine::logError(e);
+    if (o.input == "keyboard") settings.input = render::InputMode::Keyboard;
+    else if (o.input == "touch") settings.input = render::InputMode::Touch;
+    if (o.fullscreen) settings.fullscreen = true;
+
+    if (o.scene >= world.sceneCount()) {
+        std::fprintf(stderr, "--scene %d: the build list has %d scenes\n", o.scene, world.sceneCount());
+        return 2;
+    }
+
+    render::WindowOptions wo;
+    wo.width = settings.windowWidth;
+    wo.height = settings.windowHeight;
+    wo.fullscreen = settings.fullscreen;
+    std::string error;
+    auto window = render::Window::open(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "morvaneth: %s\n", error.c_str());
+        return 2;
+    }
+    render::Frontend frame(world);
+    if (!frame.init(error)) {
+        std::fprintf(stderr, "morvaneth: %s\n", error.c_str());
+        return 2;
+    }
+    render::SdlInput input(world, *window, settings.input);
+    frame.connectInput(input);
+    frame.applySettings(settings);
+
+    frame.beginFrame(window->width(), window->height());
+    if (!world.loadSceneNow(o.scene)) return 2;
+    if (settings.input == render::InputMode::Keyboard) applyKeyboardMode(world);
+
+    const ScreenshotRequest shot;
+    long frames = o.frames;
+    if (o.seconds >= 0) frames = -1;
+    const double runFor = o.seconds;
+    auto last = std::chrono::steady_clock::now();
+    const auto start = last;
+    bool minimized = false, paused = false;
+    long frameCount = 0;
+    int exitCode = 0;
+    for (;;) {
+        const render::WindowEvents ev = input.poll();
+        if (ev.quit || frame.quitRequested()) break;
+        if (ev.toggleFullscreen) {
+            window->setFullscreen(!window->fullscreen());
+            settings.fullscreen = window->fullscreen();
+        }
+        if (ev.minimized) minimized = true;
+        if (ev.restored || ev.focusGained) minimized = false;
+        const bool wantPause = minimized || (ev.focusLost && !ev.focusGained) || (paused && !ev.focusGained && !ev.restored);
+        if (wantPause != paused) {
+            paused = wantPause;
+            world.setApplicationPaused(paused);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (minimized) {
+            // Nothing to see: the world waits until the window comes back.
+            window->limitFrameRate(20);
+            continue;
+        }
+        frame.beginFrame(window->width(), window->height());
+        world.step(dt);
+        input.applyCursor();
+        frame.draw(window->width(), window->height());
+        ++frameCount;
+        if (!shot.file.empty() && frameCount == shot.frame) {
+            if (!frame.screenshot(shot.file, window->width(), window->height(), error)) {
+                std::fprintf(stderr, "morvaneth: %s\n", error.c_str());
+                exitCode = 1;
+            }
+            break;
+        }
+        window->swap();
+        window->limitFrameRate(60);
+        if (frames >= 0 && frameCount >= frames) break;
+        if (runFor >= 0 && std::chrono::duration<double>(now - start).count() >= runFor) break;
+    }
+
+    if (!window->fullscreen()) {
+        settings.windowWidth = std::max(320, window->width());
+        settings.windowHeight = std::max(180, window->height());
+    }
+    settings.input = input.mode();
+    if (!settingErrors.empty()) fs::rename(settingsFile, settingsFile + ".bad", ec);
+    if (!settings.save(settingsFile, error)) engine::logError(error);
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "engine/gfx/SceneView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Primitives.h"
+#include "engine/gfx/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+// The six planes of the view volume (normals point inwards), from the view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Mat4 t = glm::transpose(m);
+        const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = rows[3] + rows[i];
+            planes[2 * i + 1] = rows[3] - rows[i];
+        }
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool sphereVisible(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+Vec3 linearColor(const Color& c, float intensity) { return Vec3(c.r, c.g, c.b) * intensity; }
+
+}  // namespace
+
+int inHandLayer(const World& w) {
+    const int l = w.project().layerIndex("InHand");
+    return l >= 0 ? l : 28;
+}
+
+SceneView buildSceneView(const World& w, float aspect) {
+    SceneView v;
+    RenderSettings defaults;
+    const RenderSettings* settings = w.findObjectOfType<RenderSettings>();
+    if (!settings) settings = &defaults;
+    v.ambient = settings->ambientLight;
+    v.fog = settings->fog && settings->fogDensity > 0;
+    v.fogColor = settings->fogColor;
+    v.fogDensity = std::max(settings->fogDensity, 0.0f);
+
+    const Camera* cam = drawnCamera(w);
+    v.background = v.fog ? v.fogColor : cam ? cam->backgroundColor : Camera{}.backgroundColor;
+    if (!cam) return v;
+    v.hasCamera = true;
+    v.view = cam->viewMatrix();
+    v.projection = cam->projectionMatrix(aspect);
+    v.eye = cam->transform().position();
+    const Frustum frustum(v.projection * v.view);
+    const int handLayer = inHandLayer(w);
+
+    std::vector<LightItem> lights;
+    std::vector<float> lightRank;
+    w.forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                const Transform& t = o.transform();
+                const Mat4 model = t.localToWorld();
+                const Vec3 centre = Vec3(model[3]);
+                const Vec3 s = glm::abs(t.lossyScale());
+                const float radius = primitiveBoundingRadius(r->primitive) * std::max({s.x, s.y, s.z});
+                if (!frustum.sphereVisible(centre, radius)) continue;
+                DrawItem item{r->primitive, model, r->color, r->emission, r->smoothness, glm::length(centre - v.eye)};
+                (o.layer() == handLayer ? v.inHand : v.world).push_back(item);
+            } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
+                if (l->intensity <= 0) continue;
+                const Transform& t = o.transform();
+                LightItem li;
+                li.type = l->lightType;
+                li.position = t.position();
+                li.direction = glm::normalize(t.forward());
+                li.color = linearColor(l->color, l->intensity);
+                li.range = std::max(l->range, 0.01f);
+                const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+                li.cosOuter = std::cos(half);
+                li.cosInner = std::cos(half * 0.75f);
+                float rank = -1e9f;  // directional lights always come first
+                if (li.type != LightType::Directional) {
+                    if (!frustum.sphereVisible(li.position, li.range)) continue;
+                    rank = glm::length(li.position - v.eye) - li.range;
+                }
+                lights.push_back(li);
+                lightRank.push_back(rank);
+            }
+        }
+    });
+
+    std::vector<size_t> order(lights.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lightRank[a] < lightRank[b]; });
+    for (size_t i = 0; i < order.size() && int(v.lights.size()) < SceneView::kMaxLights; ++i) v.lights.push_back(lights[order[i]]);
+
+    auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; };
+    std::stable_sort(v.world.begin(), v.world.end(), nearFirst);
+    std::stable_sort(v.inHand.begin(), v.inHand.end(), nearFirst);
+    return v;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "render/DesktopSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace render {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* inputModeName(InputMode m) { return m == InputMode::Keyboard ? "keyboard" : "touch"; }
+
+DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::string>& errors) {
+    DesktopSettings s;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return s;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    json j = json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        errors.push_back(path + ": not a JSON object; using the default settings");
+        return s;
+    }
+    auto bad = [&](const char* key, const char* expected) {
+        errors.push_back(path + ": /" + std::string(key) + ": expected " + expected + ", got " + j[key].dump());
+    };
+    if (j.contains("input")) {
+        const json& v = j["input"];
+        if (v == "touch") s.input = InputMode::Touch;
+        else if (v == "keyboard") s.input = InputMode::Keyboard;
+        else bad("input", "\"touch\" or \"keyboard\"");
+    }
+    if (j.contains("fullscreen")) {
+        if (j["fullscreen"].is_boolean()) s.fullscreen = j["fullscreen"].get<bool>();
+        else bad("fullscreen", "true or false");
+    }
+    for (auto [key, out] : {std::pair{"masterVolume", &s.masterVolume}, {"musicVolume", &s.musicVolume}, {"effectsVolume", &s.effectsVolume}}) {
+        if (!j.contains(key)) continue;
+        const json& v = j[key];
+        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1) *out = v.get<float>();
+        else bad(key, "a number from 0 to 1");
+    }
+    for (auto [key, out, least] : {std::tuple{"windowWidth", &s.windowWidth, 320}, {"windowHeight", &s.windowHeight, 180}}) {
+        if (!j.contains(key)) continue;
+        const json& v = j[key];
+        if (v.is_number_integer() && v.get<int>() >= least && v.get<int>() <= 16384) *out = v.get<int>();
+        else bad(key, least == 320 ? "a width in pixels (320 or more)" : "a height in pixels (180 or more)");
+    }
+    return s;
+}
+
+bool DesktopSettings::save(const std::string& path, std::string& error) const {
+    json j = {{"input", inputModeName(input)}, {"fullscreen", fullscreen}, {"masterVolume", masterVolume},
+              {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
+              {"windowWidth", windowWidth}, {"windowHeight", windowHeight}};
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << j.dump(2) << "\n";
+        out.flush();
+        if (!out) {
+            error = "cannot write " + tmp;
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace render

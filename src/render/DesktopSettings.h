@@ -1,0 +1,32 @@
+// The desktop's own settings, kept beside the saves in the data folder as settings.json:
+// the input mode, full screen and the output volumes. A file with a bad entry keeps the
+// good entries, names the file and the entry in the log, and is kept as settings.json.bad
+// before the next write, so nothing the player wrote is lost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace render {
+
+enum class InputMode { Touch, Keyboard };
+
+struct DesktopSettings {
+    InputMode input = InputMode::Touch;
+    bool fullscreen = false;
+    float masterVolume = 1;  // 0..1, over the game's own mixer
+    float musicVolume = 1;
+    float effectsVolume = 1;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+
+    // Reads `path`; a missing file gives the defaults without an error. Bad entries are listed
+    // in `errors` (file and entry named) and keep their defaults.
+    static DesktopSettings load(const std::string& path, std::vector<std::string>& errors);
+    // Writes through a temporary file and a rename; false with the reason.
+    bool save(const std::string& path, std::string& error) const;
+};
+
+const char* inputModeName(InputMode m);
+
+}  // namespace render

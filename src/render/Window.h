@@ -1,0 +1,52 @@
+// The game's window: SDL2 with an OpenGL 3.3 core context, vsync where the driver gives it
+// (else a frame limiter), the title "Morvaneth" and an icon drawn by our code.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace render {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool hidden = false;  // tests: draw without showing anything
+    std::string title = "Morvaneth";
+};
+
+// True when SDL can open windows on a real display. The "offscreen" driver counts only when
+// asked for by SDL_VIDEODRIVER (screenshots and tests), never as a silent fallback.
+bool displayAvailable();
+
+class Window {
+public:
+    // Null with `error` set when no window or GL 3.3 context can be made.
+    static std::unique_ptr<Window> open(const WindowOptions& o, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drawable size in pixels.
+    int width() const;
+    int height() const;
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    void swap();
+    // Waits out the rest of the frame when vsync is not in force (cap at `fps`).
+    void limitFrameRate(int fps);
+    bool vsync() const { return vsync_; }
+    void* sdlWindow() const { return window_; }
+
+private:
+    Window() = default;
+    void* window_ = nullptr;  // SDL_Window
+    void* context_ = nullptr; // SDL_GLContext
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    unsigned long long lastFrame_ = 0;
+};
+
+}  // namespace render

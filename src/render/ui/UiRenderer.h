@@ -1,0 +1,52 @@
+// Draws the user interface over the world from the ui service's draw list: plain panels,
+// images with our painted sprites (sliced, filled horizontally, vertically or radially, kept
+// square), raw images, text labels with their colour runs, the open drop-down's list, and the
+// controls that are made of these (buttons, sliders, the joystick and its knob).
+#pragma once
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "render/gl/Batch2D.h"
+#include "render/gl/Font.h"
+#include "render/gl/Sprites.h"
+
+namespace engine {
+class Image;
+class RawImage;
+class Text;
+struct UiDrawItem;
+}  // namespace engine
+
+namespace render {
+
+class UiRenderer {
+public:
+    explicit UiRenderer(engine::World& world) : world_(world) {}
+
+    // Loads the font and paints the sprites (needs a GL context); false with the reason.
+    bool init(std::string& error);
+    // Gives the ui service the real font's widths for best fit.
+    void installTextMeasure();
+    void draw(int width, int height);
+
+    gl::Font& font() { return font_; }
+
+private:
+    void drawImage(const engine::Image& img, const engine::UiDrawItem& item, float scale);
+    void drawRawImage(const engine::RawImage& img, const engine::UiDrawItem& item);
+    void drawText(const engine::Text& t, const engine::UiDrawItem& item, float scale);
+    void drawSprite(const gl::SpriteFrame& f, const engine::Rect& r, const engine::Color& c);
+    void drawSliced(const gl::SpriteFrame& f, const engine::Rect& r, const engine::Color& c, float border);
+    void drawRadial(const gl::SpriteFrame* f, const engine::Rect& r, const engine::Color& c, const engine::Image& img);
+    void solid(const engine::Rect& r, const engine::Color& c);
+    void drawOpenDropdown();
+
+    engine::World& world_;
+    gl::Batch2D batch_;
+    gl::Font font_;
+    gl::SpriteAtlas sprites_;
+};
+
+}  // namespace render

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "render/DesktopSettings.h"
+
+using render::DesktopSettings;
+using render::InputMode;
+
+namespace {
+
+std::string tempFile(const char* name) { return ::testing::TempDir() + "/" + name; }
+
+TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
+    const std::string f = tempFile("settings_roundtrip.json");
+    std::filesystem::remove(f);
+    std::vector<std::string> errors;
+    DesktopSettings s = DesktopSettings::load(f, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(s.input, InputMode::Touch);  // a missing file gives the defaults
+    s.input = InputMode::Keyboard;
+    s.fullscreen = true;
+    s.musicVolume = 0.25f;
+    s.windowWidth = 1600;
+    std::string error;
+    ASSERT_TRUE(s.save(f, error)) << error;
+    const DesktopSettings back = DesktopSettings::load(f, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(back.input, InputMode::Keyboard);
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_FLOAT_EQ(back.musicVolume, 0.25f);
+    EXPECT_EQ(back.windowWidth, 1600);
+    EXPECT_FALSE(std::filesystem::exists(f + ".tmp"));
+}
+
+TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
+    struct Case {
+        const char* text;
+        const char* mention;  // "" when the whole file is refused
+    } cases[] = {
+        {R"({"input": "gamepad", "fullscreen": true})", "/input"},
+        {R"({"fullscreen": "yes", "input": "keyboard"})", "/fullscreen"},
+        {R"({"masterVolume": 3, "input": "keyboard"})", "/masterVolume"},
+        {R"({"windowWidth": 12, "input": "keyboard"})", "/windowWidth"},
+        {R"({"input": )", "not a JSON object"},
+        {R"([1, 2])", "not a JSON object"},
+    };
+    const std::string f = tempFile("settings_bad.json");
+    for (const Case& c : cases) {
+        std::ofstream(f) << c.text;
+        std::vector<std::string> errors;
+        const DesktopSettings s = DesktopSettings::load(f, errors);
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_NE(errors[0].find(f), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.mention), std::string::npos) << errors[0];
+        const std::string t = c.text;
+        // The good entries of the file still count.
+        if (t.find("\"fullscreen\": true") != std::string::npos) {
+            EXPECT_TRUE(s.fullscreen);
+        }
+        if (t.find("\"input\": \"keyboard\"") != std::string::npos) {
+            EXPECT_EQ(s.input, InputMode::Keyboard);
+        }
+        if (t.find("gamepad") != std::string::npos) {
+            EXPECT_EQ(s.input, InputMode::Touch);
+        }
+        EXPECT_FLOAT_EQ(s.masterVolume, 1);
+        EXPECT_EQ(s.windowWidth, 1280);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// A hidden window with a GL 3.3 context for the picture tests, and a world built from the
+// fixture project. Tests skip when no GL context can be made on this machine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "render/Frontend.h"
+#include "render/Window.h"
+#include "render/gl/Screenshot.h"
+
+// Where the pictures of the tests are kept: $MORV_SHOTS_DIR, else morvaneth-shots in the
+// temporary folder.
+inline std::string shotsDir() {
+    const char* d = std::getenv("MORV_SHOTS_DIR");
+    std::string dir = d && *d ? std::string(d) + "/" : ::testing::TempDir() + "morvaneth-shots/";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class GlFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 320, kHeight = 180;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        engine::registerEngineTypes(engine::registry());
+        render::WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.hidden = true;
+        o.resizable = false;
+        std::string error;
+        window = render::Window::open(o, error);
+        if (!window) GTEST_SKIP() << "no GL context: " << error;
+        std::vector<std::string> errors;
+        game = engine::makeGame(std::string(MORV_TEST_DIR) + "/render/fixtures/project.json", errors);
+        ASSERT_TRUE(game) << (errors.empty() ? "" : errors[0]);
+        game->world->environment().dataDir = ::testing::TempDir() + "/render-data";
+        frontend = std::make_unique<render::Frontend>(*game->world);
+        ASSERT_TRUE(frontend->init(error)) << error;
+    }
+    void TearDown() override {
+        frontend.reset();
+        game.reset();
+        window.reset();
+    }
+
+    engine::World& world() { return *game->world; }
+    void load(int scene) {
+        frontend->beginFrame(window->width(), window->height());
+        ASSERT_TRUE(world().loadSceneNow(scene));
+        world().step(1.0f / 60);
+    }
+    // Draws the world and reads it back; also keeps it as NAME.png in shotsDir() for a look by eye.
+    render::gl::Image draw(const std::string& name) {
+        frontend->beginFrame(window->width(), window->height());
+        frontend->draw(window->width(), window->height());
+        render::gl::Image img = render::gl::readPixels(window->width(), window->height());
+        std::string error;
+        render::gl::writePng(shotsDir() + name + ".png", img, error);
+        return img;
+    }
+
+    std::unique_ptr<render::Window> window;
+    std::unique_ptr<engine::Game> game;
+    std::unique_ptr<render::Frontend> frontend;
+};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "GlFixture.h"
+#include "engine/gfx/Gfx.h"
+
+using namespace engine;
+
+namespace {
+
+using RenderScene = GlFixture;
+
+float luma(const uint8_t* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
+
+// The night yard: dark, foggy, lit by the flashlight, a lamp in the distance.
+TEST_F(RenderScene, NightIsDarkButTheFlashlightShowsTheWay) {
+    load(0);
+    Camera* cam = drawnCamera(world());
+    ASSERT_TRUE(cam);
+    const auto img = draw("night");
+    auto at = [&](const Vec3& p) {
+        auto s = cam->worldToScreenPoint(p, {float(kWidth), float(kHeight)});
+        EXPECT_TRUE(s);
+        return img.meanLuma(int(s->x) - 2, int(s->y) - 2, 5, 5);
+    };
+    const float crate = at({0.6f, 0.5f, 3.5f});
+    const float sky = img.meanLuma(0, kHeight - 20, kWidth, 20);
+    const float lamp = at({6, 4.1f, 14});
+    EXPECT_LT(sky, 12) << "the night sky is near black";
+    EXPECT_GT(crate, 80) << "the crate under the flashlight is well lit";
+    EXPECT_GT(lamp, sky + 40) << "the lamp glows through the fog";
+
+    // Switched off, the flashlight leaves the crate in the dark.
+    world().find("Player/Main Camera/Flashlight")->getComponent<Light>()->setEnabled(false);
+    const auto dark = draw("night_no_flashlight");
+    auto s = cam->worldToScreenPoint({0.6f, 0.5f, 3.5f}, {float(kWidth), float(kHeight)});
+    EXPECT_LT(dark.meanLuma(int(s->x) - 2, int(s->y) - 2, 5, 5), crate / 3);
+}
+
+TEST_F(RenderScene, FogSwallowsWhatIsFarAway) {
+    load(0);
+    SceneObject* crate = world().find("Crate");
+    Camera* cam = drawnCamera(world());
+    world().find("Player/Main Camera/Flashlight")->getComponent<Light>()->intensity = 0;
+    // The crate glows on its own; only distance and fog change how bright it looks.
+    crate->getComponent<MeshRenderer>()->emission = {1, 1, 1, 1};
+    auto brightnessAt = [&](float z, const char* name) {
+        crate->transform().setPosition({0, 1.5f, z});
+        const auto img = draw(name);
+        auto s = cam->worldToScreenPoint({0, 1.5f, z}, {float(kWidth), float(kHeight)});
+        return img.meanLuma(int(s->x), int(s->y), 1, 1);
+    };
+    const float nearBy = brightnessAt(4, "fog_near");
+    const float far = brightnessAt(30, "fog_far");
+    EXPECT_GT(nearBy, 200);
+    EXPECT_LT(far, 40);
+}
+
+struct HandCase {
+    const char* layer;
+    bool heldInFront;  // drawn over the wall
+};
+
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.layer; }
+
+class RenderInHand : public GlFixture, public ::testing::WithParamInterface<HandCase> {};
+
+// The held box sits behind the wall; only the in-hand layer brings it to the front.
+TEST_P(RenderInHand, LayerDecidesWhetherTheHeldObjectIsOverTheWall) {
+    load(1);
+    SceneObject* held = world().find("Camera/Held");
+    held->setLayer(world().project().layerIndex(GetParam().layer));
+    const auto img = draw(std::string("inhand_") + GetParam().layer);
+    const uint8_t* c = img.at(kWidth / 2, kHeight / 2);
+    if (GetParam().heldInFront) {
+        EXPECT_GT(c[0], 3 * c[2]) << "red box";
+    } else {
+        EXPECT_GT(c[2], 3 * c[0]) << "blue wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, RenderInHand, ::testing::Values(HandCase{"InHand", true}, HandCase{"Default", false}),
+                         [](const auto& info) { return std::string(info.param.layer); });
+
+// +X is on the right of the screen, +Y at the top: the picture is not mirrored.
+TEST_F(RenderScene, RightIsRightAndUpIsUp) {
+    load(1);
+    world().find("Camera/Held")->setActive(false);
+    SceneObject* ball = world().find("Camera/Right");
+    auto greenCentre = [&](const char* name) {
+        const auto img = draw(name);
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = img.at(x, y);
+                if (p[1] > 120 && p[0] < 90 && p[2] < 90) sx += x, sy += y, ++n;
+            }
+        EXPECT_GT(n, 10) << name;
+        return Vec2(float(sx / std::max(n, 1)), float(sy / std::max(n, 1)));
+    };
+    const Vec2 right = greenCentre("right");
+    EXPECT_GT(right.x, kWidth * 0.7f);
+    EXPECT_NEAR(right.y, kHeight / 2.0f, 4);
+    ball->transform().setLocalPosition({0, 0.5f, 1.8f});
+    const Vec2 up = greenCentre("up");
+    EXPECT_NEAR(up.x, kWidth / 2.0f, 4);
+    EXPECT_GT(up.y, kHeight * 0.7f);
+}
+
+TEST_F(RenderScene, WithoutACameraTheScreenIsTheNight) {
+    load(2);
+    const auto img = draw("no_camera");
+    const Color fog = RenderSettings{}.fogColor;
+    const uint8_t* p = img.at(10, 10);
+    EXPECT_NEAR(p[0], fog.r * 255, 2);
+    EXPECT_NEAR(p[2], fog.b * 255, 2);
+    EXPECT_LT(luma(p), 10);
+}
+
+}  // namespace
