@@ -55,11 +55,35 @@ void Input::clearAxis(const std::string& name) { axisOverride_.erase(name); }
 
 void Input::addMouseDelta(Vec2 pixels) { mouseAccum_ += pixels; }
 
+void Input::setTouch(int id, Vec2 position, bool down) {
+    auto it = rawTouches_.find(id);
+    if (it == rawTouches_.end()) {
+        if (!down) return;  // lifting a finger that was never down
+        it = rawTouches_.emplace(id, RawTouch{}).first;
+    }
+    it->second.position = position;
+    it->second.down = down;
+}
+
 void Input::releaseAll() {
     raw_.fill(false);
     pressedEvent_.fill(false);
     axisOverride_.clear();
     mouseAccum_ = {0, 0};
+    scrollAccum_ = {0, 0};
+    for (auto& [id, t] : rawTouches_) t.down = false;
+}
+
+bool Input::anyKey() const {
+    for (size_t i = 1; i < N; ++i)
+        if (held_[i]) return true;
+    return false;
+}
+
+bool Input::anyKeyDown() const {
+    for (size_t i = 1; i < N; ++i)
+        if (down_[i]) return true;
+    return false;
 }
 
 void Input::frameStart() {
@@ -74,6 +98,34 @@ void Input::frameStart() {
     }
     mouseFrame_ = mouseAccum_;
     mouseAccum_ = {0, 0};
+    scrollFrame_ = scrollAccum_;
+    scrollAccum_ = {0, 0};
+
+    touches_.clear();
+    for (auto it = rawTouches_.begin(); it != rawTouches_.end();) {
+        const int id = it->first;
+        const RawTouch raw = it->second;
+        Touch t;
+        t.id = id;
+        t.position = raw.position;
+        const auto last = touchLast_.find(id);
+        if (last == touchLast_.end()) {
+            t.phase = Touch::Phase::Began;  // a tap between frames ends in the next one
+            touchLast_[id] = raw.position;
+            ++it;
+        } else if (!raw.down) {
+            t.phase = Touch::Phase::Ended;
+            t.deltaPosition = raw.position - last->second;
+            touchLast_.erase(last);
+            it = rawTouches_.erase(it);
+        } else {
+            t.deltaPosition = raw.position - last->second;
+            t.phase = t.deltaPosition == Vec2(0, 0) ? Touch::Phase::Stationary : Touch::Phase::Moved;
+            last->second = raw.position;
+            ++it;
+        }
+        touches_.push_back(t);
+    }
 }
 
 static float keyAxis(const Input& in, Key plus, Key plusAlt, Key minus, Key minusAlt) {
@@ -92,9 +144,27 @@ float Input::getAxis(std::string_view name) const {
     return 0;
 }
 
-bool Input::getButton(std::string_view name) const { return name == "Jump" && getKey(Key::Space); }
-bool Input::getButtonDown(std::string_view name) const { return name == "Jump" && getKeyDown(Key::Space); }
-bool Input::getButtonUp(std::string_view name) const { return name == "Jump" && getKeyUp(Key::Space); }
+namespace {
+// The keys behind each named button.
+struct ButtonKeys {
+    const char* name;
+    Key a, b;
+};
+constexpr ButtonKeys kButtons[] = {
+    {"Jump", Key::Space, Key::None},         {"Submit", Key::Return, Key::None}, {"Cancel", Key::Escape, Key::None},
+    {"Fire1", Key::Mouse0, Key::LeftControl}, {"Fire2", Key::Mouse1, Key::LeftAlt},
+};
+template <class F>
+bool anyOf(std::string_view name, F test) {
+    for (const auto& b : kButtons)
+        if (name == b.name) return test(b.a) || (b.b != Key::None && test(b.b));
+    return false;
+}
+}  // namespace
+
+bool Input::getButton(std::string_view name) const { return anyOf(name, [this](Key k) { return getKey(k); }); }
+bool Input::getButtonDown(std::string_view name) const { return anyOf(name, [this](Key k) { return getKeyDown(k); }); }
+bool Input::getButtonUp(std::string_view name) const { return anyOf(name, [this](Key k) { return getKeyUp(k); }); }
 
 Input& input(World& w) {
     Input* in = w.service<Input>();

@@ -1,7 +1,13 @@
 // Input: keys and mouse buttons (went down, held, went up this frame), the named axes
-// "Horizontal", "Vertical", "Mouse X", "Mouse Y", the button "Jump", the pointer position,
-// visibility and lock. The desktop front end or a scenario feeds the raw state at any time;
-// the frame samples it once, at its start, so every component of a frame sees the same input.
+// "Horizontal", "Vertical", "Mouse X", "Mouse Y", the buttons "Jump" (Space), "Submit"
+// (Return), "Cancel" (Escape), "Fire1" (left mouse button or LeftControl) and "Fire2" (right
+// mouse button or LeftAlt), the pointer position, visibility and lock, the scroll wheel, and
+// touches. The desktop front end or a scenario feeds the raw state at any time; the frame
+// samples it once, at its start, so every component of a frame sees the same input.
+//
+// Touches: each finger has an id; a touch is reported Began in the first frame it is seen,
+// Moved or Stationary while it stays down, and Ended in the frame after it is lifted (a tap
+// between two frames is seen as Began, then Ended).
 #pragma once
 
 #include <array>
@@ -9,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -30,6 +37,14 @@ enum class Key {
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key k);
 
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+    int id = 0;
+    Vec2 position{0, 0};       // screen pixels, origin bottom left
+    Vec2 deltaPosition{0, 0};  // since the previous frame
+    Phase phase = Phase::Began;
+};
+
 class Input : public Service {
 public:
     // ---- fed by the front end or a scenario ----
@@ -40,6 +55,10 @@ public:
     // Mouse motion in pixels since the last frame (the "Mouse X"/"Mouse Y" axes).
     void addMouseDelta(Vec2 pixels);
     void setPointerPosition(Vec2 p) { pointer_ = p; }
+    // Scroll wheel steps since the last frame (y: away from the user is positive).
+    void addScroll(Vec2 steps) { scrollAccum_ += steps; }
+    // A finger at `position`, down or lifted.
+    void setTouch(int id, Vec2 position, bool down);
     void releaseAll();
 
     // ---- read by components ----
@@ -52,11 +71,17 @@ public:
     // "Horizontal", "Vertical": -1..1 from A/D, W/S and the arrows unless set; "Mouse X",
     // "Mouse Y": this frame's mouse motion scaled as look input; unknown names read 0.
     float getAxis(std::string_view name) const;
-    // "Jump" is Space.
+    // Named buttons (see the top of this file); unknown names read false.
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
     Vec2 pointerPosition() const { return pointer_; }
+    Vec2 mouseScrollDelta() const { return scrollFrame_; }
+    bool anyKey() const;
+    bool anyKeyDown() const;
+    int touchCount() const { return int(touches_.size()); }
+    const Touch& getTouch(int i) const { return touches_.at(size_t(i)); }
+    const std::vector<Touch>& touches() const { return touches_; }
 
     bool cursorVisible = true;
     bool cursorLocked = false;
@@ -71,6 +96,14 @@ private:
     std::map<std::string, float, std::less<>> axisOverride_;
     Vec2 mouseAccum_{0, 0}, mouseFrame_{0, 0};
     Vec2 pointer_{0, 0};
+    Vec2 scrollAccum_{0, 0}, scrollFrame_{0, 0};
+    struct RawTouch {
+        Vec2 position{0, 0};
+        bool down = false;
+    };
+    std::map<int, RawTouch> rawTouches_;
+    std::map<int, Vec2> touchLast_;  // touches reported last frame, by id
+    std::vector<Touch> touches_;
 };
 
 // The world's input service (every world made by the engine has one).

@@ -1,0 +1,354 @@
+#include "engine/ui/UiService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Effects.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchControls.h"
+
+namespace engine {
+
+namespace {
+
+// Types of other services that never take a press (names, so ui needs none of their headers).
+constexpr const char* kPassiveTypeNames[] = {"Animator", "PlayableDirector", "AudioSource", "AudioListener"};
+
+// Scene order of an object: its root's index, then sibling indexes down to it.
+std::vector<size_t> sceneOrderKey(const World& w, const SceneObject& o) {
+    std::vector<size_t> key;
+    const SceneObject* cur = &o;
+    for (; cur->parent(); cur = cur->parent()) key.push_back(cur->transform().siblingIndex());
+    const auto& roots = w.roots();
+    key.push_back(size_t(std::find(roots.begin(), roots.end(), cur) - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+template <class T>
+void addUnique(std::vector<Ref<T>>& list, T& item) {
+    for (const auto& r : list)
+        if (r.get() == &item) return;
+    list.emplace_back(&item);
+}
+
+template <class T>
+void removeItem(std::vector<Ref<T>>& list, T& item) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == &item; });
+}
+
+// Lines a text takes when wrapped at `width` (greedy, by words; explicit line breaks kept).
+int lineCount(std::string_view text, float width, int size, const UiService::TextMeasure& measure) {
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t nl = text.find('\n', start);
+        const std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        ++lines;
+        std::string line;
+        size_t i = 0;
+        while (i < para.size()) {
+            size_t sp = para.find(' ', i);
+            if (sp == std::string_view::npos) sp = para.size();
+            const std::string word(para.substr(i, sp - i));
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure(candidate, size) > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = candidate;
+            }
+            i = sp + 1;
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+UiService::UiService(World& world) : world_(world) {
+    // Without a real font: an average glyph is about half as wide as the font is tall.
+    measure_ = [](std::string_view text, int size) { return 0.5f * float(size) * float(utf8Length(text)); };
+}
+
+void UiService::setScreenSize(Vec2 pixels) {
+    if (pixels.x > 0 && pixels.y > 0) screen_ = pixels;
+}
+
+// ---- registration ----
+
+void UiService::add(Canvas& c) { addUnique(canvases_, c); }
+void UiService::remove(Canvas& c) { removeItem(canvases_, c); }
+void UiService::add(TouchField& t) { addUnique(touchFields_, t); }
+void UiService::remove(TouchField& t) { removeItem(touchFields_, t); }
+void UiService::add(ParticleSystem& p) { addUnique(particles_, p); }
+void UiService::remove(ParticleSystem& p) { removeItem(particles_, p); }
+
+void UiService::setOpenDropdown(Dropdown* d) {
+    Dropdown* old = dropdown_.get();
+    dropdown_ = Ref<Dropdown>(d);
+    if (old && old != d && old->expanded()) old->Hide();
+}
+
+Dropdown* UiService::openDropdown() const {
+    Dropdown* d = dropdown_.get();
+    return d && d->expanded() && d->isActiveAndEnabled() ? d : nullptr;
+}
+
+// ---- layout ----
+
+void UiService::layout() {
+    ++pass_;
+    for (const auto& item : items_)
+        if (Graphic* g = item.graphic.get()) g->drawn = false;
+    items_.clear();
+    layouts_.clear();
+
+    std::vector<std::pair<std::pair<int, std::vector<size_t>>, Canvas*>> roots;
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    for (const auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c->isActiveAndEnabled() || c->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
+        if (!c->overrideSorting) {
+            bool nested = false;
+            for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
+            if (nested) continue;  // drawn with the canvas above it
+        }
+        roots.push_back({{c->sortingOrder, sceneOrderKey(world_, c->object())}, c});
+    }
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::unordered_map<uint32_t, Color> tints;
+    for (const auto& [key, c] : roots) {
+        const float scale = c->scaleFor(screen_);
+        c->appliedScale = scale;
+        c->screenRect = {0, 0, screen_.x, screen_.y};
+        visit(c->object(), Rect{0, 0, screen_.x / scale, screen_.y / scale}, Vec2(scale), Vec2(0), *c, true);
+    }
+    // Controls tint the graphics they use (a graphic may belong to another object).
+    for (const auto& item : items_) {
+        Graphic* g = item.graphic.get();
+        g->tint = {1, 1, 1, 1};
+    }
+    for (const auto& item : items_) {
+        Graphic* g = item.graphic.get();
+        for (SceneObject* o = &g->object(); o; o = o->parent()) {
+            bool found = false;
+            for (const auto& comp : o->components())
+                if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->isActiveAndEnabled() && s->graphic() == g) {
+                    g->tint = s->currentTint();
+                    found = true;
+                    break;
+                }
+            if (found || o->getComponent<Canvas>()) break;
+        }
+    }
+    for (auto& item : items_) item.color = item.graphic->drawColor();
+
+    // An open drop-down lists its options below itself.
+    if (Dropdown* d = openDropdown()) {
+        d->itemRects.clear();
+        if (const UiLayout* l = layoutOf(d->object())) {
+            const float h = d->itemHeight > 0 ? d->itemHeight * l->scale : l->rect.h;
+            for (size_t i = 0; i < d->options.size(); ++i)
+                d->itemRects.push_back({l->rect.x, l->rect.y - float(i + 1) * h, l->rect.w, h});
+        }
+    } else if (Dropdown* stale = dropdown_.get(); stale && stale->expanded()) {
+        stale->Hide();
+    }
+}
+
+void UiService::visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offset, const Canvas& canvas, bool isRoot) {
+    if (!o.activeInHierarchy()) return;
+    if (!isRoot)
+        if (Canvas* nested = o.getComponent<Canvas>(); nested && (!nested->enabled() || nested->overrideSorting)) return;
+    RectTransform* rt = o.getComponent<RectTransform>();
+    const Rect local = (isRoot || !rt) ? parent : rt->layoutIn(parent);
+    Vec2 own{1, 1};
+    if (!isRoot) {
+        const Vec3 s = o.transform().localScale();
+        own = {s.x, s.y};
+    }
+    const Vec2 pivotAt = local.min() + (rt ? rt->pivot : Vec2(0.5f)) * local.size();
+    const Vec2 s2 = scale * own;
+    const Vec2 o2 = offset + pivotAt * (Vec2(1) - own) * scale;
+    Rect screen{local.x * s2.x + o2.x, local.y * s2.y + o2.y, local.w * s2.x, local.h * s2.y};
+    if (screen.w < 0) screen.x += screen.w, screen.w = -screen.w;
+    if (screen.h < 0) screen.y += screen.h, screen.h = -screen.h;
+    layouts_[o.handle().index] = {screen, std::abs(s2.x), &canvas};
+    if (rt) {
+        rt->rect = local;
+        rt->screenRect = screen;
+    }
+    if (auto* slider = o.getComponent<Slider>()) slider->updateVisuals();
+    for (const auto& comp : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (!g || !g->enabled()) continue;
+        g->screenRect = screen;
+        g->drawn = true;
+        if (auto* t = dynamic_cast<Text*>(g)) t->resolvedFontSize = bestFit(*t, local);
+        items_.push_back({Ref<Graphic>(g), &canvas, screen, g->color});
+    }
+    const std::vector<SceneObject*> kids = o.transform().children();
+    for (SceneObject* k : kids) visit(*k, local, s2, o2, canvas, false);
+}
+
+int UiService::bestFit(const Text& t, const Rect& units) const {
+    if (!t.resizeTextForBestFit) return t.fontSize;
+    const std::string plain = plainText(t.runs());
+    const int lo = std::max(1, std::min(t.resizeTextMinSize, t.resizeTextMaxSize));
+    const int hi = std::max(t.resizeTextMinSize, t.resizeTextMaxSize);
+    for (int size = hi; size > lo; --size) {
+        const float height = float(lineCount(plain, units.w, size, measure_)) * float(size) * 1.15f * t.lineSpacing;
+        if (height <= units.h) return size;
+    }
+    return lo;
+}
+
+const UiLayout* UiService::layoutOf(const SceneObject& o) const {
+    auto it = layouts_.find(o.handle().index);
+    return it == layouts_.end() ? nullptr : &it->second;
+}
+
+std::optional<Vec2> UiService::centerOf(const SceneObject& o) const {
+    if (const UiLayout* l = layoutOf(o)) return l->rect.center();
+    return std::nullopt;
+}
+
+// ---- pointer ----
+
+SceneObject* UiService::raycast(Vec2 pos) const {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        Graphic* g = it->graphic.get();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (it->rect.contains(pos)) return &g->object();
+    }
+    return nullptr;
+}
+
+bool UiService::handlesPointer(const Component& c) const {
+    if (dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+        dynamic_cast<const LineRenderer*>(&c) || dynamic_cast<const ParticleSystem*>(&c))
+        return false;
+    for (const char* n : kPassiveTypeNames)
+        if (c.type().name == n) return false;
+    for (const TypeInfo* t : passive_)
+        if (c.type().isA(*t)) return false;
+    return true;
+}
+
+SceneObject* UiService::bubble(SceneObject& hit) const {
+    for (SceneObject* o = &hit; o; o = o->parent()) {
+        for (const auto& c : o->components())
+            if (c->isActiveAndEnabled() && handlesPointer(*c)) return o;
+        if (o->getComponent<Canvas>()) break;  // not past the canvas
+    }
+    return &hit;  // nothing handles it: it still stops the press here
+}
+
+SceneObject* UiService::receiverAt(Vec2 pos) const {
+    if (SceneObject* hit = raycast(pos)) return bubble(*hit);
+    return picker_ ? picker_(pos) : nullptr;
+}
+
+void UiService::deliver(SceneObject& o, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev) {
+    std::vector<Handle> comps;
+    for (const auto& c : o.components()) comps.push_back(c->handle());
+    for (Handle h : comps)
+        if (auto* c = dynamic_cast<Component*>(detail::HandleTable::get(h)); c && c->isActiveAndEnabled()) (c->*fn)(ev);
+}
+
+void UiService::deliverDrag(SceneObject& o, void (PointerDragHandler::*fn)(const UiPointer&), const PointerEvent& ev) {
+    UiPointer p;
+    p.event = ev;
+    if (const UiLayout* l = layoutOf(o)) p.rect = l->rect, p.scale = l->scale;
+    std::vector<Handle> comps;
+    for (const auto& c : o.components()) comps.push_back(c->handle());
+    for (Handle h : comps) {
+        auto* c = dynamic_cast<Component*>(detail::HandleTable::get(h));
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* d = dynamic_cast<PointerDragHandler*>(c)) (d->*fn)(p);
+    }
+}
+
+void UiService::pointerDown(Vec2 pos, int pointerId, int button) {
+    layout();
+    const PointerEvent ev{pos, button, pointerId};
+    if (Dropdown* d = openDropdown()) {
+        // The open list takes this press: a row picks its option, anywhere else closes it.
+        const int row = d->itemAt(pos);
+        Ref<Dropdown> keep(d);
+        d->Hide();
+        if (row >= 0 && keep) keep->SetValue(row);
+        presses_[pointerId] = Press{};
+        return;
+    }
+    SceneObject* r = receiverAt(pos);
+    presses_[pointerId] = Press{Ref<SceneObject>(r), pos};
+    if (!r) return;
+    const Ref<SceneObject> keep(r);
+    deliver(*r, &Component::onPointerDown, ev);
+    if (SceneObject* still = keep.get()) deliverDrag(*still, &PointerDragHandler::onUiPress, ev);
+}
+
+void UiService::pointerMove(Vec2 pos, int pointerId) {
+    const PointerEvent ev{pos, 0, pointerId};
+    if (auto it = presses_.find(pointerId); it != presses_.end()) {
+        it->second.last = pos;
+        if (SceneObject* r = it->second.receiver.get()) deliverDrag(*r, &PointerDragHandler::onUiDrag, ev);
+    }
+    if (pointerId != 0) return;
+    SceneObject* now = receiverAt(pos);
+    if (now == hovered_.get()) return;
+    if (SceneObject* old = hovered_.get()) deliver(*old, &Component::onPointerExit, ev);
+    hovered_ = Ref<SceneObject>(now);
+    if (SceneObject* n = hovered_.get()) deliver(*n, &Component::onPointerEnter, ev);
+}
+
+void UiService::pointerUp(Vec2 pos, int pointerId, int button) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    layout();
+    const PointerEvent ev{pos, button, pointerId};
+    SceneObject* r = press.receiver.get();
+    if (!r) return;
+    const bool over = receiverAt(pos) == r;
+    deliver(*r, &Component::onPointerUp, ev);
+    if ((r = press.receiver.get())) deliverDrag(*r, &PointerDragHandler::onUiRelease, ev);
+    if (over && (r = press.receiver.get())) deliver(*r, &Component::onPointerClick, ev);
+}
+
+void UiService::tap(Vec2 pos, int pointerId) {
+    pointerDown(pos, pointerId);
+    pointerUp(pos, pointerId);
+}
+
+// ---- the frame ----
+
+void UiService::frameStart() {
+    std::erase_if(touchFields_, [](const Ref<TouchField>& r) { return !r; });
+    for (const auto& r : touchFields_) r->sample();
+}
+
+void UiService::update(float dt) {
+    const auto systems = particles_;
+    for (const auto& r : systems)
+        if (ParticleSystem* p = r.get(); p && p->isActiveAndEnabled()) p->simulate(dt);
+    std::erase_if(particles_, [](const Ref<ParticleSystem>& r) { return !r; });
+}
+
+void UiService::endFrame(float) { layout(); }
+
+UiService& ui(World& w) {
+    if (UiService* s = w.service<UiService>()) return *s;
+    return w.addService<UiService>(w);
+}
+
+}  // namespace engine

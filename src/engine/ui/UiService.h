@@ -1,0 +1,140 @@
+// The user-interface service: the layout pass, the draw list and pointer routing.
+//
+// Layout: at the end of every frame (and before routing a press) every enabled overlay canvas
+// is laid out for the screen size, filling in RectTransform::rect/screenRect,
+// Graphic::screenRect/tint/drawn, Text::resolvedFontSize, Canvas::appliedScale, and the draw
+// list: every graphic to draw, in drawing order (back to front), with its rectangle and colour.
+// Screen coordinates are pixels with the origin at the bottom left.
+//
+// Pointer routing (the desktop front end calls pointerDown/Move/Up with the mouse or the
+// fingers; tests may too):
+//   - a press goes to the topmost graphic under it that catches the pointer (raycastTarget),
+//     searched from the front of the draw list, so the highest canvas sort order wins and, in
+//     one canvas, later siblings are over earlier ones; what is under it gets nothing;
+//   - from that graphic the press goes up to the first object that has a component which
+//     handles pointers (anything but layout, graphics, animation, sound), and every enabled
+//     component there gets onPointerDown; controls that follow a drag (PointerDrag.h) get
+//     the press and every move;
+//   - on release the same object gets onPointerUp, and onPointerClick if the pointer is still
+//     over it; hovering (pointer 0) sends onPointerEnter/onPointerExit;
+//   - an open drop-down takes the next press whatever it hits;
+//   - a press that hits no graphic goes to the world picker, if one is set: the hook through
+//     which pointer events over 3D colliders reach their objects (a camera ray and a physics
+//     cast, installed by whoever owns both).
+// Particle systems advance in the frame's service update (game time); touch fields sample
+// their drag at the frame's start.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerDrag.h"
+
+namespace engine {
+
+class TouchField;
+class ParticleSystem;
+class Dropdown;
+class Text;
+
+struct UiDrawItem {
+    Ref<Graphic> graphic;
+    const Canvas* canvas = nullptr;  // the canvas it is drawn with
+    Rect rect;                       // pixels
+    Color color;                     // the graphic's colour times its tint
+};
+
+struct UiLayout {
+    Rect rect;         // on screen, pixels
+    float scale = 1;   // pixels per canvas unit, scales included
+    const Canvas* canvas = nullptr;
+};
+
+class UiService : public Service {
+public:
+    explicit UiService(World& world);
+
+    // ---- screen and layout ----
+    void setScreenSize(Vec2 pixels);
+    Vec2 screenSize() const { return screen_; }
+    void layout();
+    const std::vector<UiDrawItem>& drawList() const { return items_; }
+    // The laid-out rectangle of an object under an enabled canvas, or null.
+    const UiLayout* layoutOf(const SceneObject& o) const;
+    // The centre of an object's rectangle (for tests and scripted presses).
+    std::optional<Vec2> centerOf(const SceneObject& o) const;
+    // An open drop-down, if any (drawn over everything).
+    Dropdown* openDropdown() const;
+
+    // ---- pointer ----
+    void pointerDown(Vec2 pos, int pointerId = 0, int button = 0);
+    void pointerMove(Vec2 pos, int pointerId = 0);
+    void pointerUp(Vec2 pos, int pointerId = 0, int button = 0);
+    // Down and up at once.
+    void tap(Vec2 pos, int pointerId = 0);
+    // The topmost graphic's object under `pos` that catches the pointer, or null.
+    SceneObject* raycast(Vec2 pos) const;
+    // The object a press at `pos` goes to (see above), or null.
+    SceneObject* receiverAt(Vec2 pos) const;
+    bool isPointerDown(int pointerId = 0) const { return presses_.count(pointerId) != 0; }
+
+    using WorldPicker = std::function<SceneObject*(Vec2 screenPos)>;
+    void setWorldPicker(WorldPicker picker) { picker_ = std::move(picker); }
+    // Width in canvas units of a line of plain text at a font size (for best fit).
+    using TextMeasure = std::function<float(std::string_view text, int fontSize)>;
+    void setTextMeasure(TextMeasure m) { measure_ = std::move(m); }
+    // Components of this type never take a press; it passes up to their parents.
+    void addPointerPassiveType(const TypeInfo& type) { passive_.push_back(&type); }
+
+    // ---- registration (components call these) ----
+    void add(Canvas& c);
+    void remove(Canvas& c);
+    void add(TouchField& t);
+    void remove(TouchField& t);
+    void add(ParticleSystem& p);
+    void remove(ParticleSystem& p);
+    void setOpenDropdown(Dropdown* d);
+
+    void frameStart() override;
+    void update(float dt) override;
+    void endFrame(float dt) override;
+
+private:
+    struct Press {
+        Ref<SceneObject> receiver;
+        Vec2 last{0, 0};
+    };
+    void visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offset, const Canvas& canvas, bool isRoot);
+    SceneObject* bubble(SceneObject& hit) const;
+    bool handlesPointer(const Component& c) const;
+    void deliver(SceneObject& o, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev);
+    void deliverDrag(SceneObject& o, void (PointerDragHandler::*fn)(const UiPointer&), const PointerEvent& ev);
+    int bestFit(const Text& t, const Rect& units) const;
+
+    World& world_;
+    Vec2 screen_{1920, 1080};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<TouchField>> touchFields_;
+    std::vector<Ref<ParticleSystem>> particles_;
+    Ref<Dropdown> dropdown_;
+    std::vector<UiDrawItem> items_;
+    std::unordered_map<uint32_t, UiLayout> layouts_;  // by object handle index
+    std::map<int, Press> presses_;
+    Ref<SceneObject> hovered_;
+    WorldPicker picker_;
+    TextMeasure measure_;
+    std::vector<const TypeInfo*> passive_;
+    uint64_t pass_ = 0;
+};
+
+// The world's ui service, added on first use.
+UiService& ui(World& w);
+
+}  // namespace engine
