@@ -1,0 +1,145 @@
+#include "game/state/AllScore.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/state/StateHooks.h"
+
+namespace game {
+namespace {
+
+template <class T>
+void clearInPlace(const SharedList<T>& list) {
+    if (list) list->clear();
+}
+
+template <class T>
+SharedList<T> emptyList() {
+    return std::make_shared<nrbf::List<T>>();
+}
+
+void resetKeyLevel() {
+    if (stateHooks().resetKeyLevel) stateHooks().resetKeyLevel();
+}
+
+}  // namespace
+
+void AllScore::AllResset() {
+    Fanaric = 0;
+    _LevelIndex = 0;
+    _hourLevel = 0;
+    // Only the levels the game-flow controller knows; later entries keep their counts.
+    if (stateHooks().levelCount && _leveldetaleGet) {
+        if (std::optional<int> count = stateHooks().levelCount()) {
+            int n = std::clamp(*count, 0, static_cast<int>(_leveldetaleGet->size()));
+            if (n != *count) engine::logWarning("AllResset: level count ", *count, " is more than the ", n, " levels kept");
+            std::fill_n(_leveldetaleGet->begin(), n, 0);
+        }
+    }
+    resetKeyLevel();
+    CurentPlayerHelth = StartPlayerHelth;
+    Fanaric = 0;
+    clearInPlace(_detaleFree);
+    clearInPlace(_vectest);
+    clearInPlace(_detaleNameFree);
+    clearInPlace(_detaleNamePoint);
+    clearInPlace(_pointNamberId);
+    clearInPlace(_detaleNameInventar);
+    _saveOnLevel = std::make_shared<std::vector<bool>>(6);
+    _LevelIndex = 0;
+    _levelSaveOK = false;
+    _ghostKristall = 0;
+    _ghostTutorialOk = false;
+    _ghostTimer = 0;
+    _ghostSpaunCritall = 0;
+    clearInPlace(_sceneLoaded);
+    _dict = std::make_shared<PrefGoMap>();
+    _kompasGet = 1;
+    _pauseButton = true;
+    _kompasButton = true;
+}
+
+void AllScore::LevelResset() {
+    resetKeyLevel();
+    CurentPlayerHelth = StartPlayerHelth;
+    _detaleFree = emptyList<engine::Ref<engine::SceneObject>>();
+    _vectest = emptyList<engine::Vec3>();
+    _detaleNameFree = emptyList<std::string>();
+    _detaleNamePoint = emptyList<std::string>();
+    _pointNamberId = emptyList<int>();
+    _detaleNameInventar = emptyList<std::string>();
+    _levelSaveOK = false;
+    _ghostSpaunCritall = 0;
+}
+
+void AllScore::LevelSaveResset(int LevelIndex) {
+    resetKeyLevel();
+    CurentPlayerHelth = StartPlayerHelth;
+    if (_leveldetaleGet && LevelIndex >= 0 && static_cast<std::size_t>(LevelIndex) < _leveldetaleGet->size()) {
+        (*_leveldetaleGet)[static_cast<std::size_t>(LevelIndex)] = 0;
+    } else {
+        engine::logWarning("LevelSaveResset: no level ", LevelIndex, " among the per-level counts");
+    }
+    // The key array captured when the level started becomes the inventory's again.
+    if (KeySave && stateHooks().setDoorKeys) stateHooks().setDoorKeys(KeySave);
+    clearInPlace(_detaleNameInventar);
+    _ghostKristall = 0;
+    _ghostTimer = 0;
+}
+
+void AllScore::RessetBigLevel() { CurentPlayerHelth = StartPlayerHelth; }
+
+void AllScore::initialize() {
+    PrivasilinkOk = false;
+    Pause = false;
+    DifficultLevel = 0;
+    _saveOnLevel = std::make_shared<std::vector<bool>>(6);
+    _LevelIndex = 0;
+    _playerDied = false;
+    _PlayerDiedAll = false;
+    LangSel = 0;
+    StartPlayerHelth = 3;
+    CurentPlayerHelth = 3;
+    _playerSavesPosition = {0, 0, 0};
+    _playerSPos = {0, 0, 0};
+    _sceneLoaded = emptyList<std::string>();
+    _allscorePerfgol = nullptr;
+    _dict = std::make_shared<PrefGoMap>();
+    _plspPoint = std::make_shared<SpawnPointMap>();
+    _doorzaglushaka = std::make_shared<DoorMap>();
+    Fanaric = 0;
+    _hourLevel = 0;
+    _ghostKristall = 0;
+    _ghostOK = false;
+    _ghostTimer = 0;
+    _ghostTutorialOk = false;
+    _ghostSpaunCritall = 0;
+    _moseSpeed = 0.5f;
+    _moseInvers = false;
+    _сrouCtr = false;
+    _levelDatalNeed = std::make_shared<std::vector<int>>(std::vector<int>{0, 10, 8, 11, 13, 19});
+    _leveldetaleGet = std::make_shared<std::vector<int>>(6);
+    KeySave = nullptr;
+    _playerHide = false;
+    _detaleFree = emptyList<engine::Ref<engine::SceneObject>>();
+    _vectest = emptyList<engine::Vec3>();
+    _detaleNameFree = emptyList<std::string>();
+    _detaleNamePoint = emptyList<std::string>();
+    _pointNamberId = emptyList<int>();
+    _detaleNameInventar = emptyList<std::string>();
+    _levelSaveOK = false;
+    _levelSaveLoad = false;
+    _zaglushkaDerev = nullptr;
+    _doorOpen = nullptr;
+    _TogleHand = false;
+    _levelTriOpen = 0;
+    LevelADSOpen = std::make_shared<std::vector<bool>>(6);
+    _kompasGet = 1;
+    _pauseButton = true;
+    _kompasButton = true;
+    _kompasTimeSerch = 90;
+    RecShow = false;
+    _newGame = false;
+}
+
+}  // namespace game

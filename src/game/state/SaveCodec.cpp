@@ -1,0 +1,307 @@
+#include "game/state/SaveCodec.h"
+
+#include "nrbf/Codec.h"
+#include "nrbf/Writer.h"
+
+namespace game {
+namespace {
+
+using nrbf::ClassPtr;
+using nrbf::Decoder;
+using nrbf::Encoder;
+using nrbf::PrimitiveType;
+using nrbf::TypeRef;
+using nrbf::TypeSpec;
+using nrbf::Value;
+using Progress = SaveLoad::PlayerDataV;
+
+const TypeSpec kInt = TypeSpec::primitiveOf(PrimitiveType::Int32);
+const TypeSpec kBool = TypeSpec::primitiveOf(PrimitiveType::Boolean);
+const TypeSpec kFloat = TypeSpec::primitiveOf(PrimitiveType::Single);
+const TypeSpec kBools = TypeSpec::primitiveArray(PrimitiveType::Boolean);
+
+const TypeRef kStringT = TypeRef::string();
+const TypeRef kIntT = TypeRef::primitiveOf(PrimitiveType::Int32);
+const TypeRef kPrefGoT = TypeRef::ofClass("PrefGo", kSaveLibrary);
+const TypeRef kDoorT = TypeRef::ofClass("DoorZaglushka", kSaveLibrary);
+const TypeRef kPointT = TypeRef::ofClass("PlayerSpaunPoint", kSaveLibrary);
+const TypeRef kVec3T = TypeRef::ofClass("SaveLoad+PlayerDataV+Vec3", kSaveLibrary, true);
+const TypeRef kEnemyT = TypeRef::ofClass("SaveLoad+PlayerDataV+EnemySaveData", kSaveLibrary, true);
+
+const ClassPtr kPrefGo = nrbf::makeClass("PrefGo", kSaveLibrary,
+    {{"_scene", kInt}, {"_spPointNamber", kInt}, {"_detalFree", kBool}, {"_namPrefab", TypeSpec::string()},
+     {"_hendOfset", kBool}, {"_svX", kFloat}, {"_svY", kFloat}, {"_svZ", kFloat}});
+const ClassPtr kDoor = nrbf::makeClass("DoorZaglushka", kSaveLibrary,
+    {{"_scene", kInt}, {"_zaglushkanamber", kInt}, {"_zaglushkaDerevo", kBool}, {"_doorId", kInt}, {"_doorOpen", kBool}});
+const ClassPtr kPoint = nrbf::makeClass("PlayerSpaunPoint", kSaveLibrary,
+    {{"_levelIndex", kInt}, {"PlPonitX", kFloat}, {"PlPonitY", kFloat}, {"PlPonitZ", kFloat}});
+const ClassPtr kVec3 = nrbf::makeClass(kVec3T.name, kSaveLibrary, {{"x", kFloat}, {"y", kFloat}, {"z", kFloat}}, true);
+const ClassPtr kEnemy = nrbf::makeClass(kEnemyT.name, kSaveLibrary, {{"Position", kVec3T.asMember()}}, true);
+const ClassPtr kProgress = nrbf::makeClass("SaveLoad+PlayerDataV", kSaveLibrary,
+    {{"LevelTest", kInt},
+     {"_saveOnLevelVs", kBools},
+     {"_LevelIndexVs", kInt},
+     {"_fanaricVs", kInt},
+     {"_detaleNameFree", nrbf::listOf(kStringT).asMember()},
+     {"_detaleNamePoint", nrbf::listOf(kStringT).asMember()},
+     {"_pointNamberId", nrbf::listOf(kIntT).asMember()},
+     {"_detaleNameInventar", nrbf::listOf(kStringT).asMember()},
+     {"_keyGetOnlevel", kBools},
+     {"_zaglushkaDerev", kBools},
+     {"_leveldetaleGetVs", TypeSpec::primitiveArray(PrimitiveType::Int32)},
+     {"CurentPlayerHelthSv", kInt},
+     {"_doorOpenSV", kBools},
+     {"_ghostTutorialOk", kBool},
+     {"_ghostKristall", kInt},
+     {"_ghostTimer", kFloat},
+     {"_ghosOk", kBool},
+     {"_playerDiedAll", kBool},
+     {"_pauseButton", kBool},
+     {"_kompasButton", kBool},
+     {"LevelADSOpen", kBools},
+     {"_playerPoss", nrbf::dictionaryOf(kIntT, nrbf::listOf(kPointT)).asMember()},
+     {"_diction", nrbf::dictionaryOf(kIntT, nrbf::listOf(kPrefGoT)).asMember()},
+     {"_doorzaglushak", nrbf::dictionaryOf(kIntT, nrbf::listOf(kDoorT)).asMember()},
+     {"_enemysData", nrbf::listOf(kEnemyT).asMember()}});
+const ClassPtr kMenu = nrbf::makeClass("SaveLoad+Datamenu", kSaveLibrary,
+    {{"_moseSpeed", kFloat}, {"_privasilinkOk", kBool}, {"_TogleHand", kBool}});
+const ClassPtr kPosition = nrbf::makeClass("SaveLoadBigL+PlayerDataV", kSaveLibrary,
+    {{"PlPosX", kFloat}, {"PlPosY", kFloat}, {"PlPosZ", kFloat}});
+
+// ---- writing ----
+
+template <class T, class Fill>
+Value encodeShared(Encoder& e, const std::shared_ptr<T>& p, Fill fill) {
+    if (!p) return nrbf::Null{};
+    return e.shared(p.get(), [&] { return Value{fill(*p)}; });
+}
+
+Value encodePrefGo(Encoder& e, const std::shared_ptr<PrefGo>& p) {
+    return encodeShared(e, p, [&](const PrefGo& r) {
+        return e.graph().object(kPrefGo, {r._scene, r._spPointNamber, r._detalFree, e.string(r._namPrefab), r._hendOfset,
+                                          r._svX, r._svY, r._svZ});
+    });
+}
+Value encodeDoor(Encoder& e, const std::shared_ptr<DoorZaglushka>& p) {
+    return encodeShared(e, p, [&](const DoorZaglushka& r) {
+        return e.graph().object(kDoor, {r._scene, r._zaglushkanamber, r._zaglushkaDerevo, r._doorId, r._doorOpen});
+    });
+}
+Value encodePoint(Encoder& e, const std::shared_ptr<PlayerSpaunPoint>& p) {
+    return encodeShared(e, p, [&](const PlayerSpaunPoint& r) {
+        return e.graph().object(kPoint, {r._levelIndex, r.PlPonitX, r.PlPonitY, r.PlPonitZ});
+    });
+}
+Value encodeEnemy(Encoder& e, const Progress::EnemySaveData& s) {
+    return e.graph().object(kEnemy, {e.graph().object(kVec3, {s.Position.x, s.Position.y, s.Position.z})});
+}
+Value encodeString(Encoder& e, const std::string& s) { return e.string(s); }
+Value encodeInt(Encoder&, int i) { return Value{std::int32_t{i}}; }
+
+template <class T, class Item>
+Value encodeMap(Encoder& e, const std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>>& map, const TypeRef& item, Item encodeItem) {
+    return e.dictionary(map, kIntT, nrbf::listOf(item), encodeInt,
+                        [&](Encoder& enc, const SharedList<T>& l) { return enc.list(l, item, encodeItem); });
+}
+
+std::vector<std::uint8_t> finish(const Value& root, std::string& error) {
+    nrbf::WriteResult w = nrbf::write(root);
+    error = w.error;
+    return std::move(w.bytes);
+}
+
+// ---- reading ----
+
+template <class T, class Fill>
+std::shared_ptr<T> decodeShared(Decoder& d, const Value& v, const ClassPtr& cls, Fill fill) {
+    if (nrbf::isNull(v)) return nullptr;
+    const nrbf::Object* o = d.object(v, *cls, cls->name);
+    if (!o) return nullptr;
+    return d.shared<T>(o, [&] {
+        auto p = std::make_shared<T>();
+        fill(o, *p);
+        return p;
+    });
+}
+
+std::shared_ptr<PrefGo> decodePrefGo(Decoder& d, const Value& v) {
+    return decodeShared<PrefGo>(d, v, kPrefGo, [&](const nrbf::Object* o, PrefGo& r) {
+        r._scene = d.primitive<std::int32_t>(o, "_scene");
+        r._spPointNamber = d.primitive<std::int32_t>(o, "_spPointNamber");
+        r._detalFree = d.primitive<bool>(o, "_detalFree");
+        r._namPrefab = d.string(o, "_namPrefab");
+        r._hendOfset = d.primitive<bool>(o, "_hendOfset");
+        r._svX = d.primitive<float>(o, "_svX");
+        r._svY = d.primitive<float>(o, "_svY");
+        r._svZ = d.primitive<float>(o, "_svZ");
+    });
+}
+std::shared_ptr<DoorZaglushka> decodeDoor(Decoder& d, const Value& v) {
+    return decodeShared<DoorZaglushka>(d, v, kDoor, [&](const nrbf::Object* o, DoorZaglushka& r) {
+        r._scene = d.primitive<std::int32_t>(o, "_scene");
+        r._zaglushkanamber = d.primitive<std::int32_t>(o, "_zaglushkanamber");
+        r._zaglushkaDerevo = d.primitive<bool>(o, "_zaglushkaDerevo");
+        r._doorId = d.primitive<std::int32_t>(o, "_doorId");
+        r._doorOpen = d.primitive<bool>(o, "_doorOpen");
+    });
+}
+std::shared_ptr<PlayerSpaunPoint> decodePoint(Decoder& d, const Value& v) {
+    return decodeShared<PlayerSpaunPoint>(d, v, kPoint, [&](const nrbf::Object* o, PlayerSpaunPoint& r) {
+        r._levelIndex = d.primitive<std::int32_t>(o, "_levelIndex");
+        r.PlPonitX = d.primitive<float>(o, "PlPonitX");
+        r.PlPonitY = d.primitive<float>(o, "PlPonitY");
+        r.PlPonitZ = d.primitive<float>(o, "PlPonitZ");
+    });
+}
+Progress::EnemySaveData decodeEnemy(Decoder& d, const Value& v) {
+    const nrbf::Object* o = d.object(v, *kEnemy, "_enemysData");
+    const nrbf::Object* p = o ? d.object(d.member(o, "Position"), *kVec3, "_enemysData.Position") : nullptr;
+    return {{d.primitive<float>(p, "x"), d.primitive<float>(p, "y"), d.primitive<float>(p, "z")}};
+}
+std::string decodeString(Decoder& d, const Value& v) { return d.string(v, "a list of strings"); }
+int decodeInt(Decoder& d, const Value& v) { return d.primitive<std::int32_t>(v, "an Int32"); }
+
+template <class T, class Item>
+std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, const nrbf::Object* o, const char* name,
+                                                                const TypeRef& item, Item decodeItem) {
+    return d.dictionary<int, SharedList<T>>(
+        d.member(o, name), kIntT, nrbf::listOf(item), decodeInt,
+        [&](Decoder& dec, const Value& l) { return dec.list<T>(l, item, decodeItem, name); }, name);
+}
+
+// The root object of `bytes` as an instance of `cls`.
+template <class Fill>
+bool readRoot(std::span<const std::uint8_t> bytes, const ClassPtr& cls, std::string& error, Fill fill) {
+    nrbf::ReadOptions options;
+    options.classes = &saveClassCatalog();
+    nrbf::ReadResult r = nrbf::read(bytes, options);
+    if (!r.ok()) {
+        error = r.error->describe();
+        return false;
+    }
+    Decoder d;
+    if (const nrbf::Object* o = d.object(r.document.root, *cls, "the root")) fill(d, o);
+    error = d.error();
+    return d.ok();
+}
+
+std::string checkPerLevel(const char* name, std::size_t size) {
+    return size >= 6 ? std::string{} : std::string(name) + " has " + std::to_string(size) + " entries, 6 are needed";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeProgressRecord(const Progress& d, std::string& error) {
+    nrbf::Graph g;
+    Encoder e(g);
+    auto strings = [&](const SharedList<std::string>& l) { return e.list(l, kStringT, encodeString); };
+    Value root = g.object(kProgress,
+        {d.LevelTest, e.primitiveArray(d._saveOnLevelVs), d._LevelIndexVs, d._fanaricVs, strings(d._detaleNameFree),
+         strings(d._detaleNamePoint), e.list(d._pointNamberId, kIntT, encodeInt), strings(d._detaleNameInventar),
+         e.primitiveArray(d._keyGetOnlevel), e.primitiveArray(d._zaglushkaDerev), e.primitiveArray(d._leveldetaleGetVs),
+         d.CurentPlayerHelthSv, e.primitiveArray(d._doorOpenSV), d._ghostTutorialOk, d._ghostKristall, d._ghostTimer,
+         d._ghosOk, d._playerDiedAll, d._pauseButton, d._kompasButton, e.primitiveArray(d.LevelADSOpen),
+         encodeMap(e, d._playerPoss, kPointT, encodePoint), encodeMap(e, d._diction, kPrefGoT, encodePrefGo),
+         encodeMap(e, d._doorzaglushak, kDoorT, encodeDoor), e.list(d._enemysData, kEnemyT, encodeEnemy)});
+    return finish(root, error);
+}
+
+std::vector<std::uint8_t> writeMenuRecord(const SaveLoad::Datamenu& d, std::string& error) {
+    nrbf::Graph g;
+    return finish(g.object(kMenu, {d._moseSpeed, d._privasilinkOk, d._TogleHand}), error);
+}
+
+std::vector<std::uint8_t> writePositionRecord(const SaveLoadBigL::PlayerDataV& d, std::string& error) {
+    nrbf::Graph g;
+    return finish(g.object(kPosition, {d.PlPosX, d.PlPosY, d.PlPosZ}), error);
+}
+
+std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, std::string& error) {
+    Progress r;
+    bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, const nrbf::Object* o) {
+        auto strings = [&](const char* name) { return d.list<std::string>(d.member(o, name), kStringT, decodeString, name); };
+        auto bools = [&](const char* name) { return d.primitiveArray<bool>(d.member(o, name), name); };
+        r.LevelTest = d.primitive<std::int32_t>(o, "LevelTest");
+        r._saveOnLevelVs = bools("_saveOnLevelVs");
+        r._LevelIndexVs = d.primitive<std::int32_t>(o, "_LevelIndexVs");
+        r._fanaricVs = d.primitive<std::int32_t>(o, "_fanaricVs");
+        r._detaleNameFree = strings("_detaleNameFree");
+        r._detaleNamePoint = strings("_detaleNamePoint");
+        r._pointNamberId = d.list<int>(d.member(o, "_pointNamberId"), kIntT, decodeInt, "_pointNamberId");
+        r._detaleNameInventar = strings("_detaleNameInventar");
+        r._keyGetOnlevel = bools("_keyGetOnlevel");
+        r._zaglushkaDerev = bools("_zaglushkaDerev");
+        r._leveldetaleGetVs = d.primitiveArray<int>(d.member(o, "_leveldetaleGetVs"), "_leveldetaleGetVs");
+        r.CurentPlayerHelthSv = d.primitive<std::int32_t>(o, "CurentPlayerHelthSv");
+        r._doorOpenSV = bools("_doorOpenSV");
+        r._ghostTutorialOk = d.primitive<bool>(o, "_ghostTutorialOk");
+        r._ghostKristall = d.primitive<std::int32_t>(o, "_ghostKristall");
+        r._ghostTimer = d.primitive<float>(o, "_ghostTimer");
+        r._ghosOk = d.primitive<bool>(o, "_ghosOk");
+        r._playerDiedAll = d.primitive<bool>(o, "_playerDiedAll");
+        r._pauseButton = d.primitive<bool>(o, "_pauseButton");
+        r._kompasButton = d.primitive<bool>(o, "_kompasButton");
+        r.LevelADSOpen = bools("LevelADSOpen");
+        r._playerPoss = decodeMap<std::shared_ptr<PlayerSpaunPoint>>(d, o, "_playerPoss", kPointT, decodePoint);
+        r._diction = decodeMap<std::shared_ptr<PrefGo>>(d, o, "_diction", kPrefGoT, decodePrefGo);
+        r._doorzaglushak = decodeMap<std::shared_ptr<DoorZaglushka>>(d, o, "_doorzaglushak", kDoorT, decodeDoor);
+        r._enemysData = d.list<Progress::EnemySaveData>(d.member(o, "_enemysData"), kEnemyT, decodeEnemy, "_enemysData");
+        if (!d.ok()) return;
+        // The game indexes these by scene and uses the rest as objects: nulls would not do.
+        struct Needed {
+            const char* name;
+            bool present;
+        };
+        for (const Needed& n : {Needed{"_saveOnLevelVs", bool(r._saveOnLevelVs)}, Needed{"_leveldetaleGetVs", bool(r._leveldetaleGetVs)},
+                                Needed{"LevelADSOpen", bool(r.LevelADSOpen)}, Needed{"_detaleNameFree", bool(r._detaleNameFree)},
+                                Needed{"_detaleNamePoint", bool(r._detaleNamePoint)}, Needed{"_pointNamberId", bool(r._pointNamberId)},
+                                Needed{"_detaleNameInventar", bool(r._detaleNameInventar)}, Needed{"_playerPoss", bool(r._playerPoss)},
+                                Needed{"_diction", bool(r._diction)}, Needed{"_doorzaglushak", bool(r._doorzaglushak)}}) {
+            if (!n.present) return d.fail(std::string("SaveLoad+PlayerDataV.") + n.name + " is null");
+        }
+        for (std::string problem : {checkPerLevel("_saveOnLevelVs", r._saveOnLevelVs->size()),
+                                    checkPerLevel("_leveldetaleGetVs", r._leveldetaleGetVs->size()),
+                                    checkPerLevel("LevelADSOpen", r.LevelADSOpen->size())}) {
+            if (!problem.empty()) return d.fail("SaveLoad+PlayerDataV." + problem);
+        }
+    });
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+std::optional<SaveLoad::Datamenu> readMenuRecord(std::span<const std::uint8_t> bytes, std::string& error) {
+    SaveLoad::Datamenu r;
+    bool ok = readRoot(bytes, kMenu, error, [&](Decoder& d, const nrbf::Object* o) {
+        r._moseSpeed = d.primitive<float>(o, "_moseSpeed");
+        r._privasilinkOk = d.primitive<bool>(o, "_privasilinkOk");
+        r._TogleHand = d.primitive<bool>(o, "_TogleHand");
+    });
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+std::optional<SaveLoadBigL::PlayerDataV> readPositionRecord(std::span<const std::uint8_t> bytes, std::string& error) {
+    SaveLoadBigL::PlayerDataV r;
+    bool ok = readRoot(bytes, kPosition, error, [&](Decoder& d, const nrbf::Object* o) {
+        r.PlPosX = d.primitive<float>(o, "PlPosX");
+        r.PlPosY = d.primitive<float>(o, "PlPosY");
+        r.PlPosZ = d.primitive<float>(o, "PlPosZ");
+    });
+    if (!ok) return std::nullopt;
+    return r;
+}
+
+const nrbf::ClassCatalog& saveClassCatalog() {
+    static const nrbf::ClassCatalog catalog = [] {
+        nrbf::ClassCatalog c;
+        for (const ClassPtr& cls : {kPrefGo, kDoor, kPoint, kVec3, kEnemy, kProgress, kMenu, kPosition}) c.add(cls);
+        for (const TypeRef& t : {kStringT, kIntT, kPrefGoT, kDoorT, kPointT, kEnemyT}) {
+            c.add(nrbf::listClass(t));
+            c.add(nrbf::keyValuePairClass(kIntT, nrbf::listOf(t)));
+        }
+        return c;
+    }();
+    return catalog;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+// The save records as MS-NRBF bytes: the class names, members and types BinaryFormatter wrote
+// for the game's record classes (library "Morvaneth, Version=0.0.0.0, Culture=neutral,
+// PublicKeyToken=null"), in both directions. Reading checks every class and member; the error
+// names the byte offset for a damaged stream, the member for a foreign record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/state/SaveLoad.h"
+#include "game/state/SaveLoadBigL.h"
+#include "nrbf/Reader.h"
+
+namespace game {
+
+inline const std::string kSaveLibrary = "Morvaneth, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The bytes of a record; empty with `error` set when the record cannot be written.
+std::vector<std::uint8_t> writeProgressRecord(const SaveLoad::PlayerDataV& record, std::string& error);
+std::vector<std::uint8_t> writeMenuRecord(const SaveLoad::Datamenu& record, std::string& error);
+std::vector<std::uint8_t> writePositionRecord(const SaveLoadBigL::PlayerDataV& record, std::string& error);
+
+// The record in `bytes`; nullopt with `error` set for a damaged stream or another record.
+// A progress record must have its per-level arrays (6 entries or more), lists and maps.
+std::optional<SaveLoad::PlayerDataV> readProgressRecord(std::span<const std::uint8_t> bytes, std::string& error);
+std::optional<SaveLoad::Datamenu> readMenuRecord(std::span<const std::uint8_t> bytes, std::string& error);
+std::optional<SaveLoadBigL::PlayerDataV> readPositionRecord(std::span<const std::uint8_t> bytes, std::string& error);
+
+// Every class of the save records, for streams whose class records carry no member types.
+const nrbf::ClassCatalog& saveClassCatalog();
+
+}  // namespace game

@@ -1,0 +1,113 @@
+// The saving spot of a level, its trigger callback called directly (as physics delivers it).
+#include <gtest/gtest.h>
+
+#include "StateFixture.h"
+#include "engine/physics/Collider.h"
+#include "game/state/AutoSaveScript.h"
+#include "game/state/SaveCodec.h"
+
+namespace {
+
+using game::AllScore;
+
+// A text label as the user interface will have one: a component with a "text" field.
+struct MessageLabel : engine::Component {
+    std::string text;
+};
+
+class AutoSaveTest : public statetest::StateFixture {
+protected:
+    void SetUp() override {
+        StateFixture::SetUp();
+        engine::registry().type<MessageLabel>("MessageLabel", [](engine::TypeBuilder<MessageLabel>& t) {
+            t.field("text", &MessageLabel::text);
+        });
+        canvas = &world->createObject("INFoCanvas");
+        engine::SceneObject& textObject = world->createObject("InfKeyText", canvas);
+        label = &textObject.addComponent<MessageLabel>();
+        label->setEnabled(false);
+        engine::SceneObject& player = world->createObject("FPSController");
+        player.setTag("Player");
+        player.transform().setPosition({5, 0, 7});
+        playerCollider = &player.addComponent<engine::BoxCollider>();
+        engine::SceneObject& stranger = world->createObject("Crate");
+        otherCollider = &stranger.addComponent<engine::BoxCollider>();
+        spotObject = &world->createObject("SaveSpot");
+        spot = &spotObject->addComponent<game::AutoSaveScript>();
+        world->step(0.02f);
+    }
+
+    int savedLevelIndex() {
+        std::string error;
+        auto record = game::readProgressRecord(statetest::readBytes(progressFile()), error);
+        EXPECT_TRUE(record) << error;
+        return record ? record->_LevelIndexVs : -1;
+    }
+
+    engine::SceneObject* canvas = nullptr;
+    MessageLabel* label = nullptr;
+    engine::Collider* playerCollider = nullptr;
+    engine::Collider* otherCollider = nullptr;
+    engine::SceneObject* spotObject = nullptr;
+    game::AutoSaveScript* spot = nullptr;
+};
+
+TEST_F(AutoSaveTest, SavesOnceShowsTheMessageEachTimeAndIsGoneAfterThreeSeconds) {
+    ASSERT_TRUE(spot->_active);
+    ASSERT_EQ(spot->_savel.get(), save);
+    AllScore::_LevelIndex = 2;
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_TRUE(spot->saveactive);
+    EXPECT_EQ(savedLevelIndex(), 2);
+    EXPECT_EQ(AllScore::_playerSavesPosition, engine::Vec3(5, 0, 7));
+    EXPECT_EQ(label->text, "Game Saved");
+    EXPECT_TRUE(label->enabled());
+
+    label->text.clear();
+    AllScore::_LevelIndex = 3;
+    for (int i = 0; i < 50; ++i) world->step(0.02f);  // one second
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_EQ(label->text, "Game Saved") << "the message again";
+    EXPECT_EQ(savedLevelIndex(), 2) << "no second save";
+
+    for (int i = 0; i < 105; ++i) world->step(0.02f);  // past three seconds after the save
+    EXPECT_EQ(world->find("SaveSpot"), nullptr);
+    EXPECT_FALSE(label->enabled()) << "the message is hidden";
+}
+
+TEST_F(AutoSaveTest, WithoutASavePointTheKeysAreNotCaptured) {
+    AllScore::KeySave = nullptr;
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_EQ(AllScore::KeySave, nullptr);
+}
+
+TEST_F(AutoSaveTest, ASavePointGivesThePositionAndCapturesTheKeyArrayItself) {
+    engine::SceneObject& point = world->createObject("SavePoint");
+    point.transform().setPosition({1, 2, 3});
+    spot->_savePoint = &point;
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_EQ(AllScore::_playerSavesPosition, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(AllScore::KeySave, keys) << "the same array object, not a copy";
+}
+
+TEST_F(AutoSaveTest, OnlyThePlayerTriggersItAndTextHideKeepsItQuiet) {
+    spot->onTriggerEnter(*otherCollider);
+    EXPECT_FALSE(spot->saveactive);
+    EXPECT_FALSE(std::filesystem::exists(progressFile()));
+    spot->textHide = true;
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_TRUE(std::filesystem::exists(progressFile()));
+    EXPECT_EQ(label->text, "");
+    EXPECT_FALSE(label->enabled());
+}
+
+TEST_F(AutoSaveTest, TheMessageComesFromTheCurrentTextTable) {
+    game::stateHooks().text = [](int id) { return id == 19 ? std::string("Игра сохранена") : std::string(); };
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_EQ(label->text, "Игра сохранена");
+    spot->_textID = 139;
+    spot->onTriggerEnter(*playerCollider);
+    EXPECT_EQ(label->text, "") << "an id without text shows the empty text";
+}
+
+}  // namespace
