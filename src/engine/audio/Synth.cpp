@@ -83,7 +83,23 @@ struct Osc {
     }
 };
 
-float decay(float t, float tau) { return t < 0 ? 0.0f : std::exp(-t / tau); }
+// A sine that dies away exponentially, made by turning a phasor a little each sample (no sin or
+// exp per sample: the bells and clangs have many of them).
+struct Ring {
+    double re, im, cr, ci;  // the phasor and its per-sample turn-and-shrink
+    // tau <= 0: it does not die away (a steady tone).
+    Ring(float hz, float amp, float tau) : re(amp), im(0) {
+        const double w = double(kTwoPi) * hz / kRate, r = tau > 0 ? std::exp(-1.0 / (double(tau) * kRate)) : 1.0;
+        cr = r * std::cos(w);
+        ci = r * std::sin(w);
+    }
+    float next() {
+        const double nr = re * cr - im * ci;
+        im = re * ci + im * cr;
+        re = nr;
+        return float(im);
+    }
+};
 // Attack then exponential decay.
 float hit(float t, float attack, float tau) {
     if (t < 0) return 0;
@@ -154,6 +170,20 @@ void mixAt(Buf& dst, const Buf& src, float at, float gain) {
     for (size_t i = 0; i < src.size() && start + i < dst.size(); ++i) dst[start + i] += src[i] * gain;
 }
 
+// The summed envelopes of short grains (attack, then exponential fall), one value per frame.
+Buf grainEnvelope(size_t frames, const std::vector<std::pair<float, float>>& grains, float attack, float tau) {
+    Buf env(frames, 0.0f);
+    const size_t rise = std::max<size_t>(1, framesFor(attack)), fall = framesFor(tau * 10);
+    const float k = std::exp(-1.0f / (tau * kRate));
+    for (auto [at, amp] : grains) {
+        const size_t start = framesFor(at);
+        for (size_t i = 0; i < rise && start + i < frames; ++i) env[start + i] += amp * float(i) / float(rise);
+        float a = amp;
+        for (size_t i = 0; i < fall && start + rise + i < frames; ++i, a *= k) env[start + rise + i] += a;
+    }
+    return env;
+}
+
 // ---- recipes ----
 
 enum class Surface { Grass, Wood, Stone, Gravel, Metal };
@@ -169,12 +199,11 @@ Buf footstep(Surface s, uint32_t seed, float seconds) {
             Biquad hp = Biquad::highpass(2500), bp = Biquad::bandpass(4200, 0.8f);
             std::vector<std::pair<float, float>> grains;
             for (int i = 0; i < 28; ++i) grains.emplace_back(rng.range(0, 0.16f), rng.range(0.3f, 1.0f));
+            const Buf env = grainEnvelope(b.size(), grains, 0.002f, 0.012f);
             for (size_t i = 0; i < b.size(); ++i) {
                 const float t = float(i) / kRate;
-                float g = 0;
-                for (auto [at, amp] : grains) g += amp * hit(t - at, 0.002f, 0.012f);
                 const float n = bp.run(hp.run(rng.bi()));
-                b[i] = n * (0.25f * hit(t, 0.01f, 0.07f) + 0.5f * g) + 0.3f * thump.sine(thumpHz * 0.8f) * hit(t, 0.004f, 0.03f);
+                b[i] = n * (0.25f * hit(t, 0.01f, 0.07f) + 0.5f * env[i]) + 0.3f * thump.sine(thumpHz * 0.8f) * hit(t, 0.004f, 0.03f);
             }
             break;
         }
@@ -202,22 +231,22 @@ Buf footstep(Surface s, uint32_t seed, float seconds) {
             std::vector<std::pair<float, float>> grains;
             for (int i = 0; i < 40; ++i) grains.emplace_back(rng.range(0, 0.2f), rng.range(0.2f, 1.0f));
             Biquad bp = Biquad::bandpass(rng.range(1500, 2200), 1.5f);
+            const Buf env = grainEnvelope(b.size(), grains, 0.0015f, 0.006f);
             for (size_t i = 0; i < b.size(); ++i) {
                 const float t = float(i) / kRate;
-                float g = 0;
-                for (auto [at, amp] : grains) g += amp * hit(t - at, 0.0015f, 0.006f);
-                b[i] = bp.run(rng.bi()) * g + 0.4f * thump.sine(thumpHz) * hit(t, 0.003f, 0.03f);
+                b[i] = bp.run(rng.bi()) * env[i] + 0.4f * thump.sine(thumpHz) * hit(t, 0.003f, 0.03f);
             }
             break;
         }
         case Surface::Metal: {
             const float base = rng.range(380, 460);
             const float ratios[] = {1.0f, 2.71f, 4.45f, 6.3f};
-            Osc partial[4];
+            std::vector<Ring> partial;
+            for (int k = 0; k < 4; ++k) partial.emplace_back(base * ratios[k], 1.0f / float(k + 1), 0.12f / float(k + 1));
             for (size_t i = 0; i < b.size(); ++i) {
                 const float t = float(i) / kRate;
                 float ring = 0;
-                for (int k = 0; k < 4; ++k) ring += partial[k].sine(base * ratios[k]) * decay(t, 0.12f / float(k + 1)) / float(k + 1);
+                for (auto& p : partial) ring += p.next();
                 b[i] = 0.5f * ring * hit(t, 0.001f, 1.0f) + 0.3f * rng.bi() * hit(t, 0.001f, 0.006f) +
                        0.6f * thump.sine(thumpHz) * hit(t, 0.002f, 0.03f);
             }
@@ -279,12 +308,13 @@ Buf bellStrike(float base, float seconds) {
     const float ratios[] = {0.5f, 1.0f, 1.19f, 1.5f, 2.0f, 2.5f, 2.98f, 4.2f};
     const float amps[] = {0.5f, 1.0f, 0.6f, 0.45f, 0.5f, 0.25f, 0.2f, 0.12f};
     const float taus[] = {2.5f, 1.8f, 1.2f, 1.0f, 0.8f, 0.5f, 0.4f, 0.25f};
-    Osc o[8];
+    std::vector<Ring> partials;
+    for (int k = 0; k < 8; ++k) partials.emplace_back(base * ratios[k], amps[k], taus[k]);
     Buf b(framesFor(seconds));
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = float(i) / kRate;
         float v = 0;
-        for (int k = 0; k < 8; ++k) v += amps[k] * o[k].sine(base * ratios[k]) * decay(t, taus[k]);
+        for (auto& p : partials) v += p.next();
         b[i] = v * std::min(1.0f, t / 0.002f);
     }
     return b;
@@ -382,12 +412,15 @@ Buf metalClang(uint32_t seed, float seconds, float base, int bounces) {
     Buf b(framesFor(seconds));
     float at = 0, amp = 1;
     for (int k = 0; k < bounces; ++k) {
-        Osc o[5];
+        std::vector<Ring> partials;
+        for (int p = 0; p < 5; ++p) partials.emplace_back(base * ratios[p], 1.0f / float(p + 1), 0.18f / float(p + 1));
+        const float clickFall = std::exp(-1.0f / (0.004f * kRate));
+        float click = 0.5f;
         for (size_t i = framesFor(at); i < b.size(); ++i) {
-            const float t = float(i) / kRate - at;
             float v = 0;
-            for (int p = 0; p < 5; ++p) v += o[p].sine(base * ratios[p]) * decay(t, 0.18f / float(p + 1)) / float(p + 1);
-            b[i] += amp * (v + 0.5f * rng.bi() * decay(t, 0.004f));
+            for (auto& p : partials) v += p.next();
+            b[i] += amp * (v + click * rng.bi());
+            click *= clickFall;
         }
         at += rng.range(0.12f, 0.2f) * amp;
         amp *= 0.5f;
@@ -424,10 +457,8 @@ std::vector<Recipe> makeRecipes() {
     add("hum", 2.0f, true, [](float sec) {
         Rng rng(7);
         OnePole lp(2000);
-        Buf b = render(sec, [&](float t) {
-            const float w = kTwoPi * 50 * t;
-            return std::sin(w) + 0.5f * std::sin(2 * w) + 0.35f * std::sin(3 * w) + 0.2f * std::sin(4 * w) + 0.04f * lp.run(rng.bi());
-        });
+        Ring h1(50, 1, 0), h2(100, 0.5f, 0), h3(150, 0.35f, 0), h4(200, 0.2f, 0);
+        Buf b = render(sec, [&](float) { return h1.next() + h2.next() + h3.next() + h4.next() + 0.04f * lp.run(rng.bi()); });
         normalize(b, 0.5f);
         return b;
     });
@@ -503,12 +534,15 @@ std::vector<Recipe> makeRecipes() {
         Osc dl, dr, c1, c2, c3;
         Biquad lpl = Biquad::lowpass(300), lpr = Biquad::lowpass(300), cl = Biquad::lowpass(2500);
         Buf pulse = heartbeat(0.5f);
+        float sweep = 0, swell = 0;
         for (size_t i = 0; i < n + extra; ++i) {
             const float t = float(i) / kRate;
-            const float sweep = 0.5f + 0.5f * std::sin(kTwoPi * t / 8);
+            if (i % 32 == 0) {  // the slow swells change too little within 32 samples to hear
+                sweep = 0.5f + 0.5f * std::sin(kTwoPi * t / 8);
+                swell = 0.5f - 0.5f * std::cos(kTwoPi * t / 2);
+            }
             const float drL = lpl.run(dl.saw(55.0f)) * (0.6f + 0.4f * sweep);
             const float drR = lpr.run(dr.saw(55.5f)) * (0.6f + 0.4f * sweep);
-            const float swell = 0.5f - 0.5f * std::cos(kTwoPi * t / 2);
             const float cluster = cl.run(c1.saw(659.3f) + c2.saw(698.5f) + c3.saw(932.3f)) * swell * 0.12f;
             const float beat = pulse[size_t(std::fmod(t, 0.5f) * kRate) % pulse.size()] * 0.6f;
             left[i] = drL + cluster + beat;
@@ -527,10 +561,8 @@ std::vector<Recipe> makeRecipes() {
     add("drone_low", 8.0f, true, [](float sec) {
         Rng rng(61);
         Biquad lp = Biquad::lowpass(120);
-        Buf b = renderLoop(sec, 1.0f, [&](float t) {
-            const float w = kTwoPi * t;
-            return std::sin(40 * w) + 0.6f * std::sin(60.25f * w) + 0.4f * std::sin(80.5f * w) + 0.8f * lp.run(rng.bi());
-        });
+        Ring a(40, 1, 0), c(60.25f, 0.6f, 0), d(80.5f, 0.4f, 0);
+        Buf b = renderLoop(sec, 1.0f, [&](float) { return a.next() + c.next() + d.next() + 0.8f * lp.run(rng.bi()); });
         normalize(b, 0.6f);
         return b;
     });

@@ -57,6 +57,7 @@ public:
     void SetIsOn(bool on);             // notifies on a change
     void SetIsOnWithoutNotify(bool on);
     void onPointerClick(const PointerEvent&) override;
+    void onEnable() override { SetIsOnWithoutNotify(isOn); }
 };
 
 // Fires a value-changed event: actions written without an argument whose operation takes one

@@ -69,7 +69,38 @@ int lineCount(std::string_view text, float width, int size, const UiService::Tex
     return lines;
 }
 
+enum Kind : uint32_t {
+    kGraphic = 1u << 0,
+    kText = 1u << 1,
+    kRect = 1u << 2,
+    kCanvas = 1u << 3,
+    kSelectable = 1u << 4,
+    kSlider = 1u << 5,
+    kPassive = 1u << 6,  // never takes a press
+};
+
 }  // namespace
+
+uint32_t UiService::kindOf(const Component& c) const {
+    // Every component of one C++ type shares its TypeInfo, so one look per type is enough
+    // (dynamic_cast on every component of every frame would cost more than the layout).
+    const TypeInfo* t = &c.type();
+    if (auto it = kinds_.find(t); it != kinds_.end()) return it->second;
+    uint32_t k = 0;
+    if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic | kPassive;
+    if (dynamic_cast<const Text*>(&c)) k |= kText;
+    if (dynamic_cast<const RectTransform*>(&c)) k |= kRect | kPassive;
+    if (dynamic_cast<const Canvas*>(&c)) k |= kCanvas | kPassive;
+    if (dynamic_cast<const Selectable*>(&c)) k |= kSelectable;
+    if (dynamic_cast<const Slider*>(&c)) k |= kSlider;
+    if (dynamic_cast<const LineRenderer*>(&c) || dynamic_cast<const ParticleSystem*>(&c)) k |= kPassive;
+    for (const char* n : kPassiveTypeNames)
+        if (t->name == n) k |= kPassive;
+    for (const TypeInfo* p : passive_)
+        if (t->isA(*p)) k |= kPassive;
+    kinds_[t] = k;
+    return k;
+}
 
 UiService::UiService(World& world) : world_(world) {
     // Without a real font: an average glyph is about half as wide as the font is tall.
@@ -91,8 +122,10 @@ void UiService::remove(ParticleSystem& p) { removeItem(particles_, p); }
 
 void UiService::setOpenDropdown(Dropdown* d) {
     Dropdown* old = dropdown_.get();
+    if (old == d) return;
+    dropdown_ = {};
+    if (old && old->expanded()) old->Hide();  // one list open at a time
     dropdown_ = Ref<Dropdown>(d);
-    if (old && old != d && old->expanded()) old->Hide();
 }
 
 Dropdown* UiService::openDropdown() const {
@@ -103,7 +136,6 @@ Dropdown* UiService::openDropdown() const {
 // ---- layout ----
 
 void UiService::layout() {
-    ++pass_;
     for (const auto& item : items_)
         if (Graphic* g = item.graphic.get()) g->drawn = false;
     items_.clear();
@@ -123,30 +155,18 @@ void UiService::layout() {
     }
     std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::unordered_map<uint32_t, Color> tints;
+    tints_.clear();
     for (const auto& [key, c] : roots) {
         const float scale = c->scaleFor(screen_);
         c->appliedScale = scale;
         c->screenRect = {0, 0, screen_.x, screen_.y};
         visit(c->object(), Rect{0, 0, screen_.x / scale, screen_.y / scale}, Vec2(scale), Vec2(0), *c, true);
     }
-    // Controls tint the graphics they use (a graphic may belong to another object).
+    // Controls tint the graphics they use (found while visiting; a graphic may be elsewhere).
     for (const auto& item : items_) {
         Graphic* g = item.graphic.get();
-        g->tint = {1, 1, 1, 1};
-    }
-    for (const auto& item : items_) {
-        Graphic* g = item.graphic.get();
-        for (SceneObject* o = &g->object(); o; o = o->parent()) {
-            bool found = false;
-            for (const auto& comp : o->components())
-                if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->isActiveAndEnabled() && s->graphic() == g) {
-                    g->tint = s->currentTint();
-                    found = true;
-                    break;
-                }
-            if (found || o->getComponent<Canvas>()) break;
-        }
+        auto it = tints_.find(g->handle().index);
+        g->tint = it == tints_.end() ? Color{1, 1, 1, 1} : it->second;
     }
     for (auto& item : items_) item.color = item.graphic->drawColor();
 
@@ -166,8 +186,17 @@ void UiService::layout() {
 void UiService::visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offset, const Canvas& canvas, bool isRoot) {
     if (!o.activeInHierarchy()) return;
     if (!isRoot)
-        if (Canvas* nested = o.getComponent<Canvas>(); nested && (!nested->enabled() || nested->overrideSorting)) return;
-    RectTransform* rt = o.getComponent<RectTransform>();
+        for (const auto& comp : o.components())
+            if (kindOf(*comp) & kCanvas) {
+                const auto* nested = static_cast<const Canvas*>(comp.get());
+                if (!nested->enabled() || nested->overrideSorting) return;
+            }
+    RectTransform* rt = nullptr;
+    for (const auto& comp : o.components())
+        if (kindOf(*comp) & kRect) {
+            rt = static_cast<RectTransform*>(comp.get());
+            break;
+        }
     const Rect local = (isRoot || !rt) ? parent : rt->layoutIn(parent);
     Vec2 own{1, 1};
     if (!isRoot) {
@@ -185,13 +214,21 @@ void UiService::visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offse
         rt->rect = local;
         rt->screenRect = screen;
     }
-    if (auto* slider = o.getComponent<Slider>()) slider->updateVisuals();
     for (const auto& comp : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled()) continue;
+        const uint32_t kind = kindOf(*comp);
+        if (kind & kSlider) static_cast<Slider*>(comp.get())->updateVisuals();
+        if (kind & kSelectable) {
+            auto* sel = static_cast<Selectable*>(comp.get());
+            if (Graphic* g = sel->graphic(); g && sel->isActiveAndEnabled()) tints_[g->handle().index] = sel->currentTint();
+        }
+        if (!(kind & kGraphic) || !comp->enabled()) continue;
+        auto* g = static_cast<Graphic*>(comp.get());
         g->screenRect = screen;
         g->drawn = true;
-        if (auto* t = dynamic_cast<Text*>(g)) t->resolvedFontSize = bestFit(*t, local);
+        if (kind & kText) {
+            auto* t = static_cast<Text*>(g);
+            t->resolvedFontSize = bestFit(*t, local);
+        }
         items_.push_back({Ref<Graphic>(g), &canvas, screen, g->color});
     }
     const std::vector<SceneObject*> kids = o.transform().children();
@@ -231,22 +268,15 @@ SceneObject* UiService::raycast(Vec2 pos) const {
     return nullptr;
 }
 
-bool UiService::handlesPointer(const Component& c) const {
-    if (dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Canvas*>(&c) ||
-        dynamic_cast<const LineRenderer*>(&c) || dynamic_cast<const ParticleSystem*>(&c))
-        return false;
-    for (const char* n : kPassiveTypeNames)
-        if (c.type().name == n) return false;
-    for (const TypeInfo* t : passive_)
-        if (c.type().isA(*t)) return false;
-    return true;
-}
+bool UiService::handlesPointer(const Component& c) const { return !(kindOf(c) & kPassive); }
 
 SceneObject* UiService::bubble(SceneObject& hit) const {
     for (SceneObject* o = &hit; o; o = o->parent()) {
         for (const auto& c : o->components())
             if (c->isActiveAndEnabled() && handlesPointer(*c)) return o;
-        if (o->getComponent<Canvas>()) break;  // not past the canvas
+        bool canvas = false;
+        for (const auto& c : o->components()) canvas |= (kindOf(*c) & kCanvas) != 0;
+        if (canvas) break;  // not past the canvas
     }
     return &hit;  // nothing handles it: it still stops the press here
 }

@@ -91,7 +91,10 @@ public:
     using TextMeasure = std::function<float(std::string_view text, int fontSize)>;
     void setTextMeasure(TextMeasure m) { measure_ = std::move(m); }
     // Components of this type never take a press; it passes up to their parents.
-    void addPointerPassiveType(const TypeInfo& type) { passive_.push_back(&type); }
+    void addPointerPassiveType(const TypeInfo& type) {
+        passive_.push_back(&type);
+        kinds_.clear();
+    }
 
     // ---- registration (components call these) ----
     void add(Canvas& c);
@@ -114,6 +117,8 @@ private:
     void visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offset, const Canvas& canvas, bool isRoot);
     SceneObject* bubble(SceneObject& hit) const;
     bool handlesPointer(const Component& c) const;
+    // What a component is to the ui (bits of Kind), found once per component type.
+    uint32_t kindOf(const Component& c) const;
     void deliver(SceneObject& o, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev);
     void deliverDrag(SceneObject& o, void (PointerDragHandler::*fn)(const UiPointer&), const PointerEvent& ev);
     int bestFit(const Text& t, const Rect& units) const;
@@ -131,7 +136,8 @@ private:
     WorldPicker picker_;
     TextMeasure measure_;
     std::vector<const TypeInfo*> passive_;
-    uint64_t pass_ = 0;
+    mutable std::unordered_map<const TypeInfo*, uint32_t> kinds_;
+    std::unordered_map<uint32_t, Color> tints_;  // graphic handle index -> tint, this pass
 };
 
 // The world's ui service, added on first use.

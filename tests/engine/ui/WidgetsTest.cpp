@@ -101,6 +101,20 @@ TEST(uiDropdown, OpensListsAndPicksAnOption) {
     EXPECT_EQ(caption.text, "");
 }
 
+TEST(uiDropdown, OneListIsOpenAtATime) {
+    UiWorld w;
+    SceneObject& c = w.canvas("Canvas");
+    auto& a = w.box(c, "Lang", 100, 600, 300, 60).addComponent<Dropdown>();
+    auto& b = w.box(c, "Dificult", 800, 600, 300, 60).addComponent<Dropdown>();
+    a.AddOptions({"English", "Русский"});
+    b.AddOptions({"Ghost", "easy", "hard"});
+    a.Show();
+    b.Show();
+    EXPECT_FALSE(a.expanded());
+    EXPECT_TRUE(b.expanded());
+    EXPECT_EQ(w.ui.openDropdown(), &b);
+}
+
 // ---- joystick and touch field ----
 
 struct StickCase {
