@@ -112,6 +112,8 @@ int Window::height() const {
     return h;
 }
 
+void Window::windowSize(int& w, int& h) const { SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h); }
+
 void Window::setFullscreen(bool on) {
     if (on == fullscreen_) return;
     SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

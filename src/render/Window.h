@@ -32,6 +32,8 @@ public:
     // Drawable size in pixels.
     int width() const;
     int height() const;
+    // The window's size in screen units (what WindowOptions asks for; differs on high-DPI screens).
+    void windowSize(int& w, int& h) const;
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void swap();

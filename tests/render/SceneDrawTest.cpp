@@ -36,6 +36,27 @@ TEST_F(RenderScene, NightIsDarkButTheFlashlightShowsTheWay) {
     EXPECT_LT(dark.meanLuma(int(s->x) - 2, int(s->y) - 2, 5, 5), crate / 3);
 }
 
+// A lamp's halo shows only while the lamp is in sight: a post small enough to hide just the
+// lamp hides its halo too, though the halo is wider than the post.
+TEST_F(RenderScene, LampHaloNeedsALineOfSight) {
+    load(0);
+    world().find("Player/Main Camera/Flashlight")->getComponent<Light>()->setEnabled(false);
+    Camera* cam = drawnCamera(world());
+    const Vec3 lamp{6, 4.1f, 14};
+    auto s = cam->worldToScreenPoint(lamp, {float(kWidth), float(kHeight)});
+    ASSERT_TRUE(s);
+    const int hx = int(s->x) + 7, hy = int(s->y);  // beside the lamp, where only the halo is bright
+    const float open = draw("halo_open").meanLuma(hx - 1, hy - 1, 3, 3);
+    SceneObject& post = world().createObject("Post");
+    post.transform().setPosition(glm::mix(cam->transform().position(), lamp, 0.5f));
+    post.transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    post.addComponent<MeshRenderer>().color = {0.02f, 0.02f, 0.02f, 1};
+    const auto hiddenShot = draw("halo_hidden");
+    const float hidden = hiddenShot.meanLuma(hx - 1, hy - 1, 3, 3);
+    EXPECT_GT(open, hidden + 5);
+    EXPECT_LT(hiddenShot.meanLuma(int(s->x) - 1, int(s->y) - 1, 3, 3), 20) << "the post hides the lamp";
+}
+
 TEST_F(RenderScene, FogSwallowsWhatIsFarAway) {
     load(0);
     SceneObject* crate = world().find("Crate");

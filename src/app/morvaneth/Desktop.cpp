@@ -109,7 +109,13 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
     int exitCode = 0;
     for (;;) {
         const render::WindowEvents ev = input.poll();
-        if (ev.quit || frame.quitRequested()) break;
+        if (frame.quitRequested()) break;
+        if (ev.quit) {
+            // Closing the window is leaving the game as a phone does: the game hears that it
+            // goes to the background (and saves) before it ends.
+            if (!paused) world.setApplicationPaused(true);
+            break;
+        }
         if (ev.toggleFullscreen) {
             window->setFullscreen(!window->fullscreen());
             settings.fullscreen = window->fullscreen();
@@ -148,8 +154,10 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
     }
 
     if (!window->fullscreen()) {
-        settings.windowWidth = std::max(320, window->width());
-        settings.windowHeight = std::max(180, window->height());
+        int w = 0, h = 0;
+        window->windowSize(w, h);
+        settings.windowWidth = std::max(320, w);
+        settings.windowHeight = std::max(180, h);
     }
     settings.input = input.mode();
     if (!settingErrors.empty()) fs::rename(settingsFile, settingsFile + ".bad", ec);

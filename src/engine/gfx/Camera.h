@@ -1,6 +1,8 @@
 // A camera: where the world is seen from. The enabled camera with the highest depth on an
 // active object is the one drawn; the others wait (a kill view or a hiding place's camera is
 // switched on over the player's). The camera looks along its object's forward (+Z) with +Y up.
+// Objects on the in-hand layer are drawn by the same camera over the world; they need no
+// camera of their own.
 #pragma once
 
 #include <optional>

@@ -162,29 +162,49 @@ void main() {
 }
 )";
 
-// A soft halo around a lamp, facing the camera, added on top of what is behind it.
+// A soft halo around a lamp, facing the camera, added on top of what is behind it. It is not
+// cut by the surfaces around the lamp: instead the world's depth at the lamp says whether the
+// lamp itself is in sight, and the halo fades with that.
 const char* kGlowVertex = R"(#version 330 core
 uniform mat4 uViewProj;
 uniform vec3 uCenter;
+uniform vec3 uTest;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform float uSize;
+uniform sampler2D uDepth;
+uniform vec2 uTexel;
 out vec2 vUv;
+out float vVis;
 void main() {
     const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
     vec2 c = corners[gl_VertexID];
     vUv = c;
+    vec4 t = uViewProj * vec4(uTest, 1.0);
+    vVis = 0.0;
+    if (t.w > 0.0) {
+        vec3 n = t.xyz / t.w;
+        vec2 uv = n.xy * 0.5 + 0.5;
+        float d = n.z * 0.5 + 0.5;
+        const vec2 taps[5] = vec2[5](vec2(0, 0), vec2(2, 0), vec2(-2, 0), vec2(0, 2), vec2(0, -2));
+        for (int i = 0; i < 5; ++i) {
+            vec2 q = uv + taps[i] * uTexel;
+            if (q.x >= 0.0 && q.x <= 1.0 && q.y >= 0.0 && q.y <= 1.0) vVis += step(d, texture(uDepth, q).r + 1e-6);
+        }
+        vVis /= 5.0;
+    }
     gl_Position = uViewProj * vec4(uCenter + (uRight * c.x + uUp * c.y) * uSize, 1.0);
 }
 )";
 const char* kGlowFragment = R"(#version 330 core
 in vec2 vUv;
+in float vVis;
 out vec4 fragColor;
 uniform vec3 uGlow;
 void main() {
     float r = length(vUv);
     float a = max(0.0, 1.0 - r);
-    a = a * a * (0.35 + 0.65 * exp(-r * r * 18.0));
+    a = a * a * (0.35 + 0.65 * exp(-r * r * 18.0)) * vVis;
     fragColor = vec4(uGlow * a, 1.0);
 }
 )";
@@ -193,6 +213,7 @@ void main() {
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (depthTex_) glDeleteTextures(1, &depthTex_);
     for (Mesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -207,6 +228,12 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build(kSkyVertex, sky.c_str(), error)) return false;
     if (!glow_.build(kGlowVertex, kGlowFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
+    glGenTextures(1, &depthTex_);
+    glBindTexture(GL_TEXTURE_2D, depthTex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     for (int p = 0; p < int(meshes_.size()); ++p) {
         const engine::MeshData data = engine::makePrimitiveMesh(engine::Primitive(p));
         Mesh& m = meshes_[size_t(p)];
@@ -228,15 +255,15 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::setFrameUniforms(Shader& shader_, const engine::SceneView& view) {
+void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     const engine::Mat4 viewProj = view.projection * view.view;
-    glUniformMatrix4fv(shader_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3fv(shader_.uniform("uEye"), 1, &view.eye.x);
-    glUniform3f(shader_.uniform("uAmbient"), view.ambient.r, view.ambient.g, view.ambient.b);
-    glUniform1i(shader_.uniform("uFog"), view.fog ? 1 : 0);
-    glUniform3f(shader_.uniform("uFogColor"), view.fogColor.r, view.fogColor.g, view.fogColor.b);
-    glUniform1f(shader_.uniform("uFogDensity"), view.fogDensity);
-    glUniform2f(shader_.uniform("uViewport"), float(viewport_[0]), float(viewport_[1]));
+    glUniformMatrix4fv(s.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(s.uniform("uEye"), 1, &view.eye.x);
+    glUniform3f(s.uniform("uAmbient"), view.ambient.r, view.ambient.g, view.ambient.b);
+    glUniform1i(s.uniform("uFog"), view.fog ? 1 : 0);
+    glUniform3f(s.uniform("uFogColor"), view.fogColor.r, view.fogColor.g, view.fogColor.b);
+    glUniform1f(s.uniform("uFogDensity"), view.fogDensity);
+    glUniform2f(s.uniform("uViewport"), float(viewport_[0]), float(viewport_[1]));
     // The beam in the air: the spot light carried at the eye (the flashlight), in fog only.
     int hazeLight = -1;
     for (int i = 0; i < int(view.lights.size()) && i < engine::SceneView::kMaxLights; ++i) {
@@ -246,8 +273,8 @@ void SceneRenderer::setFrameUniforms(Shader& shader_, const engine::SceneView& v
             break;
         }
     }
-    glUniform1i(shader_.uniform("uHaze"), hazeLight);
-    glUniform1f(shader_.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
+    glUniform1i(s.uniform("uHaze"), hazeLight);
+    glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
     const int n = std::min(int(view.lights.size()), engine::SceneView::kMaxLights);
     float pos[16 * 4], dir[16 * 4], col[16 * 3], cone[16 * 2];
     for (int i = 0; i < n; ++i) {
@@ -258,16 +285,16 @@ void SceneRenderer::setFrameUniforms(Shader& shader_, const engine::SceneView& v
         col[i * 3 + 0] = l.color.x, col[i * 3 + 1] = l.color.y, col[i * 3 + 2] = l.color.z;
         cone[i * 2 + 0] = l.cosOuter, cone[i * 2 + 1] = l.cosInner;
     }
-    glUniform1i(shader_.uniform("uLightCount"), n);
+    glUniform1i(s.uniform("uLightCount"), n);
     if (n > 0) {
-        glUniform4fv(shader_.uniform("uLightPos"), n, pos);
-        glUniform4fv(shader_.uniform("uLightDir"), n, dir);
-        glUniform3fv(shader_.uniform("uLightColor"), n, col);
-        glUniform2fv(shader_.uniform("uLightCone"), n, cone);
+        glUniform4fv(s.uniform("uLightPos"), n, pos);
+        glUniform4fv(s.uniform("uLightDir"), n, dir);
+        glUniform3fv(s.uniform("uLightColor"), n, col);
+        glUniform2fv(s.uniform("uLightCone"), n, cone);
     }
 }
 
-void SceneRenderer::drawItems(const engine::SceneView&, const std::vector<const engine::DrawItem*>& items) {
+void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
     for (const engine::DrawItem* it : items) {
         const Mesh& m = meshes_[size_t(it->primitive)];
         const engine::Mat4& model = it->model;
@@ -293,22 +320,36 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
         // Fog dims a halo less than a surface: the glow is the light in the air itself.
         const float through = view.fog ? std::exp(-0.5f * std::pow(view.fogDensity * dist, 2.0f)) : 1.0f;
         const engine::Vec3 c = l.color * (0.22f * through);
-        if (std::max({c.x, c.y, c.z}) < 0.004f) continue;
+        if (std::max({c.x, c.y, c.z}) < 0.004f || dist < 0.05f) continue;
         if (!started) {
+            // The world's depth so far, for the halos' line of sight.
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, depthTex_);
+            if (depthSize_[0] != viewport_[0] || depthSize_[1] != viewport_[1]) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, viewport_[0], viewport_[1], 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+                depthSize_[0] = viewport_[0];
+                depthSize_[1] = viewport_[1];
+            }
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, viewport_[0], viewport_[1]);
             glow_.use();
             glUniformMatrix4fv(glow_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
             glUniform3fv(glow_.uniform("uRight"), 1, &right.x);
             glUniform3fv(glow_.uniform("uUp"), 1, &up.x);
+            glUniform1i(glow_.uniform("uDepth"), 0);
+            glUniform2f(glow_.uniform("uTexel"), 1.0f / float(viewport_[0]), 1.0f / float(viewport_[1]));
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
             glDepthMask(GL_FALSE);
+            glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             glBindVertexArray(emptyVao_);
             started = true;
         }
-        // Pulled a little towards the eye so the lamp's own glass does not hide its halo.
-        const engine::Vec3 centre = l.position + glm::normalize(view.eye - l.position) * std::min(0.4f, dist * 0.5f);
-        glUniform3fv(glow_.uniform("uCenter"), 1, &centre.x);
+        // The line of sight is tested a little in front of the lamp, so that its own glass
+        // does not hide it.
+        const engine::Vec3 test = l.position + (view.eye - l.position) * (std::min(0.4f, dist * 0.5f) / dist);
+        glUniform3fv(glow_.uniform("uCenter"), 1, &l.position.x);
+        glUniform3fv(glow_.uniform("uTest"), 1, &test.x);
         glUniform1f(glow_.uniform("uSize"), std::clamp(l.range * 0.22f, 0.3f, 4.0f));
         glUniform3fv(glow_.uniform("uGlow"), 1, &c.x);
         glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -316,6 +357,7 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     if (started) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
     }
 }
@@ -358,13 +400,13 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
         for (const auto& it : list) (it.color.a < 0.999f ? clear : solid).push_back(&it);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        drawItems(view, solid);
+        drawItems(solid);
         if (clear.empty()) return;
         std::reverse(clear.begin(), clear.end());  // far to near
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(view, clear);
+        drawItems(clear);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     };

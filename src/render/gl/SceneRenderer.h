@@ -31,13 +31,15 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
-    void drawItems(const engine::SceneView& view, const std::vector<const engine::DrawItem*>& items);
+    void drawItems(const std::vector<const engine::DrawItem*>& items);
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
 
     Shader shader_, sky_, glow_;
     unsigned emptyVao_ = 0;
     int viewport_[2] = {1, 1};
+    unsigned depthTex_ = 0;
+    int depthSize_[2] = {0, 0};
     std::array<Mesh, 6> meshes_{};
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/gfx/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
@@ -146,8 +147,26 @@ void UiRenderer::drawRadial(const gl::SpriteFrame* f, const Rect& r, const Color
     }
 }
 
+void UiRenderer::drawGlyph(uint32_t cp, const Rect& r, const Color& c) {
+    // A letter as a picture: as tall as the box allows, centred on it.
+    std::string utf8;
+    if (cp < 0x80) utf8 += char(cp);
+    else if (cp < 0x800) utf8 += char(0xC0 | (cp >> 6)), utf8 += char(0x80 | (cp & 0x3F));
+    else if (cp < 0x10000) utf8 += char(0xE0 | (cp >> 12)), utf8 += char(0x80 | ((cp >> 6) & 0x3F)), utf8 += char(0x80 | (cp & 0x3F));
+    else utf8 += char(0xF0 | (cp >> 18)), utf8 += char(0x80 | ((cp >> 12) & 0x3F)), utf8 += char(0x80 | ((cp >> 6) & 0x3F)), utf8 += char(0x80 | (cp & 0x3F));
+    gl::TextBox box;
+    box.min = r.min();
+    box.max = r.max();
+    box.pixelSize = std::max(1.0f, std::min(r.w, r.h) * 0.8f);
+    box.h = gl::HAlign::Center;
+    box.v = gl::VAlign::Middle;
+    box.wrap = false;
+    for (const gl::PlacedGlyph& g : font_.layout({{utf8, c}}, box).glyphs) batch_.quad(font_.texture(), g.min, g.max, g.uvMin, g.uvMax, g.color);
+}
+
 void UiRenderer::drawImage(const engine::Image& img, const engine::UiDrawItem& item, float scale) {
     Rect r = item.rect;
+    if (const uint32_t cp = img.sprite ? engine::spriteGlyph(img.sprite.name) : 0) return drawGlyph(cp, r, item.color);
     const gl::SpriteFrame* f = img.sprite ? &sprites_.find(img.sprite.name) : nullptr;
     if (f && img.preserveAspect) {
         // Our pictures are square: the largest square in the rectangle, centred.
@@ -178,6 +197,7 @@ void UiRenderer::drawImage(const engine::Image& img, const engine::UiDrawItem& i
 
 void UiRenderer::drawRawImage(const engine::RawImage& img, const engine::UiDrawItem& item) {
     if (!img.texture) return solid(item.rect, item.color);
+    if (const uint32_t cp = engine::spriteGlyph(img.texture.name)) return drawGlyph(cp, item.rect, item.color);
     const gl::SpriteFrame& f = sprites_.find(img.texture.name);
     const Vec2 size = f.uvMax - f.uvMin;
     const Vec2 a = f.uvMin + size * Vec2(img.uvRect.x, img.uvRect.y);

@@ -4,6 +4,7 @@
 // controls that are made of these (buttons, sliders, the joystick and its knob).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/World.h"
@@ -41,6 +42,7 @@ private:
     void drawSliced(const gl::SpriteFrame& f, const engine::Rect& r, const engine::Color& c, float border);
     void drawRadial(const gl::SpriteFrame* f, const engine::Rect& r, const engine::Color& c, const engine::Image& img);
     void solid(const engine::Rect& r, const engine::Color& c);
+    void drawGlyph(uint32_t codepoint, const engine::Rect& r, const engine::Color& c);
     void drawOpenDropdown();
 
     engine::World& world_;
