@@ -182,6 +182,12 @@ std::string editSuggestion(std::string_view name, const std::vector<std::string>
     return "; did you mean '" + bestName + "'?";
 }
 
+void checkFieldName(const std::string& typeName, const std::string& field) {
+    if (field == "type" || field == "enabled")
+        logError("component ", typeName, ": a designer field may not be called '", field,
+                 "' (scene files use that key for the component itself)");
+}
+
 }  // namespace detail
 
 // ---- codecs written out of line ----

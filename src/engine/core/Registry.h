@@ -105,6 +105,8 @@ Component* findComponent(SceneObject& o, const std::function<Component*(Componen
 Value objectValue(const Object* o);
 Object* objectOf(const Value& v);
 std::string editSuggestion(std::string_view name, const std::vector<std::string>& candidates);
+// "type" and "enabled" are the keys of a component entry itself: no field may take them.
+void checkFieldName(const std::string& typeName, const std::string& field);
 }  // namespace detail
 
 template <> struct FieldCodec<bool> {
@@ -384,6 +386,7 @@ public:
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     TypeBuilder& field(std::string name, M C::*member) {
+        detail::checkFieldName(info_.name, name);
         info_.fields.push_back(detail::makeField<T, M>(std::move(name), [member](Object* o) -> M* {
             return &(detail::castObject<T>(o)->*member);
         }));

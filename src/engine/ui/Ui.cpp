@@ -37,7 +37,7 @@ void describeGraphic(TypeBuilder<Graphic>& t) { t.field("color", &Graphic::color
 void describeImage(TypeBuilder<Image>& t) {
     t.base<Graphic>()
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component itself in scene files
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)
