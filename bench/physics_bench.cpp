@@ -1,8 +1,9 @@
 // Cast cost in a level of 200 static colliders: a 60 m x 60 m floor, outer walls, inner walls
 // and pillars. 1000 rays and 1000 sphere casts (radius 0.3 m) at eye height, from spots and
-// in directions drawn once from a fixed seed, lengths 3 to 62 m. Each benchmark runs with the
-// static boxes separate and merged into trees. One iteration is 1000 casts, so its time in
-// microseconds reads as nanoseconds per cast.
+// in directions drawn once from a fixed seed; lengths 3 to 62 m ("length" 0), or all of one
+// length (3, 20 or 62 m) to show how the cost follows the length. One iteration is 1000
+// casts, so its time in microseconds reads as nanoseconds per cast. BM_Step: one physics step
+// of that level with 20 bodies moving (µs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,7 +25,7 @@ Project benchProject() {
 }
 
 struct Level {
-    explicit Level(bool merged) : world(benchProject()), physics(installPhysics(world)) {
+    explicit Level(float fixedLength) : world(benchProject()), physics(installPhysics(world)) {
         registerPhysicsTypes(registry());
         int count = 0;
         auto box = [&](const Vec3& pos, const Vec3& size) {
@@ -43,13 +44,13 @@ struct Level {
         for (int i = 0; i < 45; ++i)  // inner walls
             box(Vec3(pos(rng), 1.5f, pos(rng)), i % 2 ? Vec3(len(rng), 3, 0.3f) : Vec3(0.3f, 3, len(rng)));
         while (count < 200) box(Vec3(pos(rng), 1.5f, pos(rng)), Vec3(0.5f, 3, 0.5f));  // pillars
-        if (merged) physics.mergeStaticColliders();
-        else physics.syncTransforms();
+        physics.syncTransforms();
 
         std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(3, 62);
         for (int i = 0; i < 1000; ++i) {
             const float a = angle(rng);
-            casts.push_back({Vec3(pos(rng), 1.6f, pos(rng)), Vec3(std::cos(a), 0, std::sin(a)), dist(rng)});
+            const float length = dist(rng);
+            casts.push_back({Vec3(pos(rng), 1.6f, pos(rng)), Vec3(std::cos(a), 0, std::sin(a)), fixedLength > 0 ? fixedLength : length});
         }
     }
     struct Cast {
@@ -62,7 +63,7 @@ struct Level {
 };
 
 void BM_Raycast(benchmark::State& state) {
-    Level level(state.range(0) != 0);
+    Level level(float(state.range(0)));
     int hits = 0;
     for (auto _ : state) {
         for (const auto& c : level.casts) {
@@ -76,7 +77,7 @@ void BM_Raycast(benchmark::State& state) {
 }
 
 void BM_SphereCast(benchmark::State& state) {
-    Level level(state.range(0) != 0);
+    Level level(float(state.range(0)));
     int hits = 0;
     for (auto _ : state) {
         for (const auto& c : level.casts) {
@@ -89,7 +90,21 @@ void BM_SphereCast(benchmark::State& state) {
     state.counters["hit_share"] = double(hits) / (double(state.iterations()) * double(level.casts.size()));
 }
 
+// One physics step of the same level with 20 crates tumbling about on the floor: the cost of
+// keeping 200 static colliders in step with their transforms, plus Bullet's own step.
+void BM_Step(benchmark::State& state) {
+    Level level(0);
+    for (int i = 0; i < 20; ++i) {
+        SceneObject& o = level.world.createObject("Crate" + std::to_string(i));
+        o.transform().setPosition(Vec3(float(i % 5) * 2 - 4, 0.5f + float(i / 5), -27));
+        o.addComponent<BoxCollider>().size = Vec3(0.6f);
+        o.addComponent<Rigidbody>().velocity = Vec3(0, 0, 3);
+    }
+    for (auto _ : state) level.physics.fixedStep(0.02f);
+}
+
 }  // namespace
 
-BENCHMARK(BM_Raycast)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SphereCast)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast)->ArgName("length")->Arg(0)->Arg(3)->Arg(20)->Arg(62)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SphereCast)->ArgName("length")->Arg(0)->Arg(3)->Arg(20)->Arg(62)->Unit(benchmark::kMicrosecond);

@@ -135,12 +135,13 @@ uint32_t PhysicsWorld::moveController(CharacterController& cc, const Vec3& motio
             if (glm::dot(left, horizontal) <= 0) break;
             remaining = left;
         }
-        // Down.
+        // Down. The probe reaches a skin width further: ground closer than that is stood on
+        // (the capsule settles a skin width above it) rather than fallen towards.
         const float down = downMotion + stepPart;
         if (down > 0) {
             SweepHit hit;
-            const Vec3 d = sweep(s, Vec3(0, -down, 0), hit);
-            s.pos += d;
+            const Vec3 d = sweep(s, Vec3(0, -(down + 2 * skin), 0), hit);
+            s.pos += hit.hit ? d : Vec3(0, -down, 0);
             if (hit.hit) {
                 s.hits.push_back(hit);
                 if (hit.point.y <= s.pos.y - footSphere + 1e-3f) s.flags |= kCollidedBelow;

@@ -57,13 +57,21 @@ Impl::~Impl() {
 // ---- records ----
 
 ObjectEntry& Impl::objectEntry(SceneObject& o) {
-    auto& slot = objects[&o];
-    if (!slot) {
-        slot = std::make_unique<ObjectEntry>();
-        slot->layer = o.layer();
+    ObjectEntry*& e = byObject[&o];
+    if (!e) {
+        auto made = std::make_unique<ObjectEntry>();
+        made->seq = nextSeq++;
+        made->layer = o.layer();
+        e = made.get();
+        objects.emplace(made->seq, std::move(made));
     }
-    slot->object = &o;
-    return *slot;
+    e->object = &o;
+    return *e;
+}
+
+ObjectEntry* Impl::findEntry(const SceneObject& o) const {
+    auto it = byObject.find(&o);
+    return it == byObject.end() ? nullptr : it->second;
 }
 
 void Impl::markDirty(ObjectEntry& oe) {
@@ -74,8 +82,7 @@ void Impl::markDirty(ObjectEntry& oe) {
 
 ObjectEntry* Impl::findRigidRoot(SceneObject& o) {
     for (SceneObject* p = &o; p; p = p->parent()) {
-        auto it = objects.find(p);
-        if (it != objects.end() && it->second->rigidbody) return it->second.get();
+        if (ObjectEntry* e = findEntry(*p); e && e->rigidbody) return e;
     }
     return nullptr;
 }
@@ -88,9 +95,7 @@ void Impl::markFamilyDirty(SceneObject& root) {
 }
 
 void Impl::reconcile() {
-    bool trees = false;
-    for (bool d : treeDirty) trees = trees || d;
-    if (dirty.empty() && !trees) return;
+    if (dirty.empty()) return;
     // Rebuilding can mark more (a family whose root changed); loop until settled.
     while (!dirty.empty()) {
         std::vector<ObjectEntry*> list;
@@ -101,11 +106,15 @@ void Impl::reconcile() {
         }
     }
     for (auto it = objects.begin(); it != objects.end();) {
-        if (it->second->colliders.empty() && !it->second->rigidbody && !it->second->dirty) it = objects.erase(it);
-        else ++it;
+        ObjectEntry& e = *it->second;
+        if (e.colliders.empty() && !e.rigidbody && !e.dirty) {
+            // The object may be gone already: drop its lookup by the entry, not by the object.
+            if (auto b = byObject.find(e.object); b != byObject.end() && b->second == &e) byObject.erase(b);
+            it = objects.erase(it);
+        } else {
+            ++it;
+        }
     }
-    for (int l = 0; l < 32; ++l)
-        if (treeDirty[size_t(l)]) rebuildTree(l);
 }
 
 void Impl::rebuildObject(ObjectEntry& oe) {
@@ -127,7 +136,6 @@ void Impl::rebuildObject(ObjectEntry& oe) {
 
 void Impl::removeBodiesOf(ObjectEntry& oe) {
     for (ColliderEntry* e : oe.colliders) {
-        evict(*e);
         if (e->body && e->body->kind != BodyKind::Rigid) removeBody(e->body);
     }
     if (oe.rigid) removeBody(oe.rigid);
@@ -150,8 +158,6 @@ void Impl::removeBody(Body* b, bool wakeResting) {
     for (ColliderEntry* e : b->parts)
         if (e && e->body == b) e->body = nullptr;
     if (b->owner && b->owner->rigid == b) b->owner->rigid = nullptr;
-    for (auto& t : trees)
-        if (t == b) t = nullptr;
     const size_t i = b->slot;
     std::swap(bodies[i], bodies.back());
     bodies[i]->slot = i;
@@ -161,7 +167,6 @@ void Impl::removeBody(Body* b, bool wakeResting) {
 Pose Impl::bodyPose(const Body& b, const Pose& op) const {
     const Vec3 origin = vec(b.local.getOrigin());
     if (b.kind == BodyKind::Controller) return Pose{op.position + op.rotation * origin, Quat(1, 0, 0, 0)};
-    if (b.kind == BodyKind::Merged) return Pose{};
     return Pose{op.position + op.rotation * origin, op.rotation * quat(b.local.getRotation())};
 }
 
@@ -305,8 +310,6 @@ void Impl::detectChanges() {
             markDirty(oe);
             continue;
         }
-        bool poseRead = false;
-        Pose op;
         for (ColliderEntry* e : oe.colliders) {
             const bool trig = !e->controller && e->collider->isTrigger;
             if (trig != e->appliedTrigger) {
@@ -320,10 +323,6 @@ void Impl::detectChanges() {
                     markDirty(oe);
                     break;
                 }
-            }
-            if (e->merged) {
-                if (!poseRead) op = poseOf(*oe.object), poseRead = true;
-                if (!(op == e->mergedPose)) evict(*e);  // it moved: it leaves the tree
             }
         }
         if (Rigidbody* rb = oe.rigidbody) {
@@ -433,7 +432,6 @@ bool Impl::bodiesIgnore(const Body& a, const Body& b) const {
 
 bool Impl::shouldCollide(const Body& a, const Body& b) const {
     if (!a.dynamicSide && !b.dynamicSide) return false;
-    if (a.kind == BodyKind::Merged || b.kind == BodyKind::Merged) return false;
     if (a.owner && a.owner == b.owner) return false;
     if (a.owner && b.owner && a.owner->rigidRoot && a.owner->rigidRoot == b.owner->rigidRoot) return false;
     if (!owner.layersCollide(a.layer, b.layer)) return false;

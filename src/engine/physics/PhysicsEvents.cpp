@@ -121,11 +121,4 @@ void Impl::collectAndDeliver() {
     for (const PairRecord& r : exits) deliver(Phase::Exit, r, true), deliver(Phase::Exit, r, false);
 }
 
-void Impl::forgetPairsOf(uint32_t id) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.first == id || it->first.second == id) it = pairs.erase(it);
-        else ++it;
-    }
-}
-
 }  // namespace engine::physics_detail

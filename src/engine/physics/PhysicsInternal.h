@@ -2,10 +2,8 @@
 //
 // Records: every collider in the world has a ColliderEntry (by a per-world id that orders
 // events), every object with colliders or a Rigidbody an ObjectEntry, every Bullet collision
-// object a Body. A Body is one static collider, one controller capsule, one rigid body (the
-// solid colliders of its object as a compound) or one merged tree of static boxes of a layer.
-// A merged box keeps its own Body for contacts, sweeps and the controller; its tree serves
-// ray casts alone and meets nothing.
+// object a Body. A Body is one static collider, one controller capsule or one rigid body (the
+// solid colliders of its object).
 // Bullet objects carry their Body in the user pointer: our own record, never a component.
 // Changes that need Bullet objects rebuilt mark the object dirty; reconcile() rebuilds before
 // the next step or query.
@@ -53,16 +51,14 @@ struct ColliderEntry {
     Handle handle;
     ObjectEntry* owner = nullptr;
     Body* body = nullptr;
-    bool merged = false;     // rays see it in its layer's merged tree
-    int treeLayer = 0;
     bool hasIgnores = false;
     ShapeParams applied;     // the shape the Bullet object was built with
     bool appliedTrigger = false;
-    Pose mergedPose;         // the pose baked into the merged tree
 };
 
 struct ObjectEntry {
     SceneObject* object = nullptr;
+    uint64_t seq = 0;  // order of joining: every pass over the objects goes in this order
     std::vector<ColliderEntry*> colliders;  // in the order they joined
     Rigidbody* rigidbody = nullptr;         // in the world
     Body* rigid = nullptr;                  // its Bullet body
@@ -72,22 +68,22 @@ struct ObjectEntry {
     // The rigid body's fields as last given to Bullet.
     Pose written;  // pose the last step wrote to the transform
     Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
-    float mass = 0, drag = 0, angularDrag = 0;
+    float mass = 0;
     bool kinematic = false, gravity = true, freeze = false;
     RigidbodyConstraints constraints;
     Vec3 com{0, 0, 0};
     bool automaticCom = true;
 };
 
-enum class BodyKind { Static, Rigid, Controller, Merged };
+enum class BodyKind { Static, Rigid, Controller };
 
 struct Body {
     BodyKind kind = BodyKind::Static;
-    ObjectEntry* owner = nullptr;                 // null for a merged tree
+    ObjectEntry* owner = nullptr;
     std::unique_ptr<btCollisionObject> object;    // a btRigidBody for Rigid
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned; children first
     btCollisionShape* shape = nullptr;            // the object's shape
-    std::vector<ColliderEntry*> parts;            // compound child or tree part -> collider
+    std::vector<ColliderEntry*> parts;            // compound child -> collider
     btTransform local = btTransform::getIdentity();  // shape frame in the object's frame
     int layer = 0;
     bool trigger = false;
@@ -95,15 +91,10 @@ struct Body {
     Pose synced;               // object pose last given to Bullet
     Vec3 velocityBefore{0, 0, 0};  // rigid: linear velocity going into the step (contacts report it)
     size_t slot = 0;           // index in Impl::bodies
-    // Merged tree storage (the mesh interface points into these).
-    std::vector<std::vector<btVector3>> treeVertices;
-    std::vector<std::vector<int>> treeIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::vector<btScalar> heightData;  // terrain samples in metres
 
-    ColliderEntry* colliderAt(int part, int index) const {
+    ColliderEntry* colliderAt(int /*part*/, int index) const {
         if (parts.empty()) return nullptr;
-        if (kind == BodyKind::Merged) return part >= 0 && size_t(part) < parts.size() ? parts[size_t(part)] : nullptr;
         if (kind == BodyKind::Rigid) return index >= 0 && size_t(index) < parts.size() ? parts[size_t(index)] : parts.size() == 1 ? parts[0] : nullptr;
         return parts[0];
     }
@@ -143,10 +134,11 @@ struct Impl {
     std::unique_ptr<btOverlapFilterCallback> filter;
 
     std::map<uint32_t, std::unique_ptr<ColliderEntry>> colliders;  // by id: join order
-    std::unordered_map<const SceneObject*, std::unique_ptr<ObjectEntry>> objects;
+    // Passes go by join order, never by address, so the same scene steps the same every run.
+    std::map<uint64_t, std::unique_ptr<ObjectEntry>> objects;
+    std::unordered_map<const SceneObject*, ObjectEntry*> byObject;
+    uint64_t nextSeq = 1;
     std::vector<std::unique_ptr<Body>> bodies;
-    std::array<Body*, 32> trees{};
-    std::array<bool, 32> treeDirty{};
     std::vector<ObjectEntry*> dirty;
     std::unordered_set<uint64_t> ignores;  // collider id pairs
     std::map<std::pair<uint32_t, uint32_t>, PairRecord> pairs;  // overlaps and contacts of the last step
@@ -154,6 +146,7 @@ struct Impl {
 
     // ---- records and bodies (PhysicsBodies.cpp) ----
     ObjectEntry& objectEntry(SceneObject& o);
+    ObjectEntry* findEntry(const SceneObject& o) const;
     void markDirty(ObjectEntry& oe);
     void reconcile();
     void rebuildObject(ObjectEntry& oe);
@@ -166,7 +159,6 @@ struct Impl {
     void refreshController(ColliderEntry& e);
     ObjectEntry* findRigidRoot(SceneObject& o);
     void markFamilyDirty(SceneObject& root);
-    void dropObjectIfEmpty(ObjectEntry* oe);
     // Pose of a single body's shape from its object.
     Pose bodyPose(const Body& b, const Pose& objectPose) const;
     void detectChanges();
@@ -181,11 +173,6 @@ struct Impl {
     bool bodiesIgnore(const Body& a, const Body& b) const;
     bool shouldCollide(const Body& a, const Body& b) const;
 
-    // ---- merged trees (StaticTrees.cpp) ----
-    void mergeStatics();
-    void evict(ColliderEntry& e);
-    void rebuildTree(int layer);
-
     // ---- queries (PhysicsQueries.cpp) ----
     bool sweepController(const Body& cc, const btConvexShape& shape, const Vec3& from, const Vec3& to, SweepHit& out);
     bool penetration(Body& cc, Vec3& push);
@@ -194,7 +181,6 @@ struct Impl {
 
     // ---- events (PhysicsEvents.cpp) ----
     void collectAndDeliver();
-    void forgetPairsOf(uint32_t id);
 };
 
 // Bullet shapes for a collider (PhysicsShapes.cpp). Appends owned shapes to `store`, returns

@@ -14,17 +14,13 @@ namespace {
 
 constexpr float kLongestCast = 1e4f;  // metres; an "infinite" cast ends here
 
-// Which Bullet objects a public query looks at. Rays see merged boxes in their trees, every
-// other query sees them as boxes.
+// Which Bullet objects a public query looks at.
 struct QueryFilter {
     LayerMask mask;
     QueryTriggers triggers;
-    bool rays = false;
     bool accepts(const btCollisionObject* o) const {
         const Body* b = bodyOf(o);
-        if (!b || !mask.contains(b->layer) || (triggers == QueryTriggers::Ignore && b->trigger)) return false;
-        if (rays) return !(b->kind == BodyKind::Static && b->parts[0] && b->parts[0]->merged);
-        return b->kind != BodyKind::Merged;
+        return b && mask.contains(b->layer) && !(triggers == QueryTriggers::Ignore && b->trigger);
     }
 };
 
@@ -81,7 +77,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (!controller) return filter.accepts(o);
         const Body* b = bodyOf(o);
-        if (!b || b == controller || b->trigger || b->kind == BodyKind::Merged) return false;
+        if (!b || b == controller || b->trigger) return false;
         if (b->owner && b->owner == controller->owner) return false;
         return impl->owner.layersCollide(controller->layer, b->layer) && !impl->bodiesIgnore(*controller, *b);
     }
@@ -128,7 +124,7 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 struct Penetrations final : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* p) const override {
         const Body* b = bodyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-        if (!b || b == self || b->trigger || b->kind == BodyKind::Merged || (b->owner && b->owner == self->owner)) return false;
+        if (!b || b == self || b->trigger || (b->owner && b->owner == self->owner)) return false;
         return impl->owner.layersCollide(self->layer, b->layer) && !impl->bodiesIgnore(*self, *b);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -152,12 +148,115 @@ struct ControllerRay final : btCollisionWorld::ClosestRayResultCallback {
     ControllerRay(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         const Body* b = bodyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-        if (!b || b == self || b->trigger || b->kind == BodyKind::Merged || (b->owner && b->owner == self->owner)) return false;
+        if (!b || b == self || b->trigger || (b->owner && b->owner == self->owner)) return false;
         return impl->owner.layersCollide(self->layer, b->layer) && !impl->bodiesIgnore(*self, *b);
     }
     const Body* self = nullptr;
     const Impl* impl = nullptr;
 };
+
+// A ray against a box, exactly, in the box's frame (Bullet's general convex cast costs several
+// times more). A ray that starts inside the box does not hit it.
+void rayBox(btCollisionObject& o, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+    const auto& box = *static_cast<const btBoxShape*>(o.getCollisionShape());
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    const btTransform& t = o.getWorldTransform();
+    const btVector3 a = t.invXform(from), b = t.invXform(to), d = b - a;
+    float t0 = 0, t1 = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -h[i] || a[i] > h[i]) return;
+            continue;
+        }
+        float n = (-h[i] - a[i]) / d[i], f = (h[i] - a[i]) / d[i];
+        float s = -1;
+        if (n > f) std::swap(n, f), s = 1;
+        if (n > t0) t0 = n, axis = i, sign = s;
+        t1 = std::min(t1, f);
+        if (t0 > t1) return;
+    }
+    if (axis < 0) return;  // starts inside
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    btCollisionWorld::LocalRayResult r(&o, nullptr, t.getBasis() * local, t0);
+    cb.addSingleResult(r, true);
+}
+
+// Bullet's ray and sweep tests visit every object whose bounds the cast crosses, however far
+// behind the first hit. This walk of the same broadphase trees goes nearest first and stops
+// at the first hit, so a long cast costs about what a short one does. `pad` is the half size
+// of the swept shape (zero for a ray).
+template <class Leaf>
+void nearestFirst(btDbvtBroadphase& bp, const btVector3& from, const btVector3& to, const btVector3& pad,
+                  const btScalar& closest, Leaf leaf) {
+    const btVector3 d = to - from;
+    const btVector3 inv(d.x() != 0 ? 1 / d.x() : BT_LARGE_FLOAT, d.y() != 0 ? 1 / d.y() : BT_LARGE_FLOAT, d.z() != 0 ? 1 / d.z() : BT_LARGE_FLOAT);
+    // Entry fraction of the cast into a box, or 2 when it misses.
+    auto enter = [&](const btDbvtVolume& v) {
+        float t0 = 0, t1 = 1;
+        for (int i = 0; i < 3; ++i) {
+            const float lo = v.Mins()[i] - pad[i], hi = v.Maxs()[i] + pad[i];
+            if (d[i] == 0) {
+                if (from[i] < lo || from[i] > hi) return 2.0f;
+                continue;
+            }
+            float a = (lo - from[i]) * inv[i], b = (hi - from[i]) * inv[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return 2.0f;
+        }
+        return t0;
+    };
+    struct Entry {
+        const btDbvtNode* node;
+        float t;
+    };
+    static std::vector<Entry> stack;  // one game thread, and no leaf casts again
+    stack.clear();
+    for (const btDbvt& set : bp.m_sets)
+        if (set.m_root)
+            if (const float t = enter(set.m_root->volume); t <= 1) stack.push_back({set.m_root, t});
+    if (stack.size() == 2 && stack[0].t < stack[1].t) std::swap(stack[0], stack[1]);
+    while (!stack.empty()) {
+        const Entry e = stack.back();
+        stack.pop_back();
+        if (e.t > closest) continue;
+        if (e.node->isleaf()) {
+            leaf(static_cast<btBroadphaseProxy*>(e.node->data));
+            continue;
+        }
+        const float ta = enter(e.node->childs[0]->volume), tb = enter(e.node->childs[1]->volume);
+        const bool aFirst = ta <= tb;
+        const Entry near{e.node->childs[aFirst ? 0 : 1], aFirst ? ta : tb}, far{e.node->childs[aFirst ? 1 : 0], aFirst ? tb : ta};
+        if (far.t <= closest) stack.push_back(far);
+        if (near.t <= closest) stack.push_back(near);
+    }
+}
+
+void closestRayTest(btDbvtBroadphase& bp, const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+    const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    nearestFirst(bp, from, to, btVector3(0, 0, 0), cb.m_closestHitFraction, [&](btBroadphaseProxy* proxy) {
+        if (!cb.needsCollision(proxy)) return;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) rayBox(*o, from, to, cb);
+        else btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    });
+}
+
+void closestSweepTest(btDbvtBroadphase& bp, const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::ConvexResultCallback& cb) {
+    const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    btVector3 mn, mx;
+    shape.getAabb(btTransform::getIdentity(), mn, mx);
+    nearestFirst(bp, from, to, (mx - mn) * 0.5f, cb.m_closestHitFraction, [&](btBroadphaseProxy* proxy) {
+        if (!cb.needsCollision(proxy)) return;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::objectQuerySingle(&shape, fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0);
+    });
+}
 
 RaycastHit makeHit(ColliderEntry* e, const Vec3& point, const btVector3& normal, float distance) {
     RaycastHit h;
@@ -192,10 +291,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (!castRange(direction, maxDistance, dir)) return false;
     impl_->reconcile();
     const btVector3 from = bt(origin), to = bt(origin + dir * maxDistance);
-    ClosestRay cb(QueryFilter{mask, triggers, true});
-    // A ray from inside a merged box passes out of it, as it does out of a single box.
+    ClosestRay cb(QueryFilter{mask, triggers});
+    // A ray from below a height field passes up through it.
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    impl_->dynamics.rayTest(from, to, cb);
+    closestRayTest(impl_->broadphase, from, to, cb);
     if (!cb.entry) return false;
     const float d = cb.m_closestHitFraction * maxDistance;
     hit = makeHit(cb.entry, origin + dir * d, cb.normal, d);
@@ -208,12 +307,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     Vec3 dir;
     if (!castRange(direction, maxDistance, dir)) return out;
     impl_->reconcile();
-    AllRays cb(QueryFilter{mask, triggers, true});
+    AllRays cb(QueryFilter{mask, triggers});
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     impl_->dynamics.rayTest(bt(origin), bt(origin + dir * maxDistance), cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) {
-        // A merged box is several triangles: keep its nearest.
+        // A height field reports each triangle crossed: keep the nearest.
         if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& r) { return r.collider.get() == h.entry->collider; })) continue;
         const float d = h.fraction * maxDistance;
         out.push_back(makeHit(h.entry, origin + dir * d, h.normal, d));
@@ -237,7 +336,7 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     const btTransform to(btQuaternion::getIdentity(), bt(origin + dir * maxDistance));
     ClosestSweep cb;
     cb.filter = QueryFilter{mask, triggers};
-    impl_->dynamics.convexSweepTest(&sphere, from, to, cb);
+    closestSweepTest(impl_->broadphase, sphere, from.getOrigin(), to.getOrigin(), cb);
     if (!cb.entry) return false;
     const float d = cb.m_closestHitFraction * maxDistance;
     hit = makeHit(cb.entry, vec(cb.point), cb.normal, d);
@@ -272,8 +371,7 @@ bool Impl::sweepController(const Body& cc, const btConvexShape& shape, const Vec
     cb.controller = &cc;
     cb.impl = this;
     cb.direction = bt(glm::normalize(d));
-    dynamics.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), bt(from)),
-                             btTransform(btQuaternion::getIdentity(), bt(to)), cb);
+    closestSweepTest(broadphase, shape, bt(from), bt(to), cb);
     if (!cb.entry) return false;
     out.hit = true;
     out.fraction = cb.m_closestHitFraction;

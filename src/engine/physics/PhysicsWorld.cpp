@@ -199,12 +199,6 @@ void PhysicsWorld::fixedStep(float seconds) {
 
 void PhysicsWorld::sceneLoaded() {
     syncTransforms();
-    if (mergeStatics_) impl_->mergeStatics();
-}
-
-void PhysicsWorld::mergeStaticColliders() {
-    syncTransforms();
-    impl_->mergeStatics();
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
@@ -212,8 +206,6 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
     s.colliders = int(impl_->colliders.size());
     s.bodies = int(impl_->bodies.size());
-    for (auto& [id, e] : impl_->colliders) s.mergedColliders += e->merged ? 1 : 0;
-    for (Body* t : impl_->trees) s.mergedTrees += t ? 1 : 0;
     return s;
 }
 
@@ -242,7 +234,6 @@ void PhysicsWorld::detach(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
     ObjectEntry& oe = *e->owner;
-    impl_->evict(*e);
     if (Body* b = e->body) {
         if (b->kind == BodyKind::Rigid) {
             for (auto& p : b->parts)
@@ -274,9 +265,9 @@ void PhysicsWorld::attach(Rigidbody& rb) {
 }
 
 void PhysicsWorld::detach(Rigidbody& rb) {
-    auto it = impl_->objects.find(&rb.object());
-    if (it == impl_->objects.end() || it->second->rigidbody != &rb) return;
-    ObjectEntry& oe = *it->second;
+    ObjectEntry* found = impl_->findEntry(rb.object());
+    if (!found || found->rigidbody != &rb) return;
+    ObjectEntry& oe = *found;
     if (oe.rigid) impl_->removeBody(oe.rigid);
     oe.rigidbody = nullptr;
     rb.inWorld_ = false;
@@ -287,15 +278,15 @@ void PhysicsWorld::detach(Rigidbody& rb) {
 }
 
 bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
-    auto it = impl_->objects.find(&rb.object());
-    if (it == impl_->objects.end() || it->second->rigidbody != &rb || !it->second->rigid) return false;
-    return !it->second->rigid->object->isActive();
+    const ObjectEntry* e = impl_->findEntry(rb.object());
+    if (!e || e->rigidbody != &rb || !e->rigid) return false;
+    return !e->rigid->object->isActive();
 }
 
 void PhysicsWorld::wakeUp(Rigidbody& rb) {
-    auto it = impl_->objects.find(&rb.object());
-    if (it == impl_->objects.end() || it->second->rigidbody != &rb || !it->second->rigid) return;
-    it->second->rigid->object->activate(true);
+    ObjectEntry* e = impl_->findEntry(rb.object());
+    if (!e || e->rigidbody != &rb || !e->rigid) return;
+    e->rigid->object->activate(true);
     rb.sleeping_ = false;
 }
 

@@ -9,8 +9,11 @@
 //   4. trigger enter/stay/exit and collision enter/stay/exit are delivered to the components
 //      of both objects, for pairs where at least one side has a Rigidbody or a
 //      CharacterController. Bullet's callbacks only record ids; delivery happens here, to
-//      objects that still exist. A pair that ends because one side was disabled or
-//      deactivated gets its exit; a side that was removed gets nothing, nor does its partner.
+//      objects that still exist: enters, then stays (from the step after the enter on), then
+//      exits, each in the order the colliders joined the world. Every component of an object
+//      active in the hierarchy hears them, enabled or not. A pair that ends because one side
+//      was disabled or deactivated gets its exit; a side that was removed gets nothing, nor
+//      does its partner.
 //
 // Layers: 32, named by the project. All layers collide unless project.json says otherwise:
 //   "settings": {"physics": {"ignoreLayerCollisions": [["Player", "InHand"], ["Enemy", "Enemy"]]}}
@@ -18,9 +21,12 @@
 //
 // Queries (raycast, sphereCast, overlapSphere) see trigger colliders too unless told to skip
 // them. The default mask is every layer but "Ignore Raycast"; a mask that names that layer
-// sees it. A query that starts inside a collider does not hit that collider.
+// sees it. A query that starts inside a collider does not hit that collider. Closest-hit casts
+// walk the broadphase nearest first and stop at the first hit: a long cast across a level
+// costs about what a short one does.
 #pragma once
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -97,17 +103,10 @@ public:
 
     // Takes up transform and field changes now rather than at the next physics step.
     void syncTransforms();
-    // Static boxes of a loaded scene are merged into one triangle tree per layer: long casts
-    // then cost as much as short ones. A merged collider that moves leaves the tree. On by
-    // default; takes effect at the next scene load (or now, with mergeStaticColliders()).
-    void setMergeStaticColliders(bool on) { mergeStatics_ = on; }
-    void mergeStaticColliders();
 
     struct Stats {
         int colliders = 0;        // in the world
         int bodies = 0;           // Bullet objects
-        int mergedColliders = 0;  // colliders living in merged trees
-        int mergedTrees = 0;
     };
     Stats stats() const;
 
@@ -131,7 +130,6 @@ private:
     std::unique_ptr<physics_detail::Impl> impl_;
     std::array<uint32_t, 32> matrix_{};  // bit b of row a: layers a and b collide
     LayerMask defaultMask_ = LayerMask::everything();
-    bool mergeStatics_ = true;
 };
 
 // The world's physics service, or null when the world has none.

@@ -5,7 +5,8 @@
 // disabled leaves its colliders behind as static ones where the body last was.
 //
 // Trigger colliders of the object are not part of the body; they follow it after each step.
-// Colliders of child objects stay static colliders of their own.
+// Colliders of child objects follow it too and count as the body's in trigger and contact
+// events, but add nothing to its shape or mass, and never collide with it.
 #pragma once
 
 #include <cstdint>

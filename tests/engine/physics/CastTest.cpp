@@ -1,5 +1,5 @@
 // Ray and sphere casts: hit, miss, closest, layer masks, triggers and the "Ignore Raycast"
-// rule, each with the scene's static boxes separate and merged into trees.
+// rule.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
@@ -14,7 +14,7 @@ namespace {
 //   lane x = 8:  GapLeft (x 7.0..7.4) and GapRight (x 8.6..9.0) at z = 4, Stop at z = 9
 //   Ball: a sphere of radius 1 at (-4, 1, 5)
 struct Course {
-    explicit Course(bool merged) {
+    Course() {
         f.box("Trigger", Vec3(0, 1, 3), Vec3(1, 1, 1), 0, true);
         f.box("Wall", Vec3(0, 1, 6), Vec3(1, 1, 1), 10);
         f.box("Hidden", Vec3(4, 1, 3), Vec3(1, 1, 1), 2, true);
@@ -23,7 +23,6 @@ struct Course {
         f.box("GapRight", Vec3(8.8f, 1, 4), Vec3(0.4f, 1, 1));
         f.box("Stop", Vec3(8, 1, 9), Vec3(1, 1, 1));
         f.sphere("Ball", Vec3(-4, 1, 5), 1);
-        if (merged) f.physics.mergeStaticColliders();
     }
     PhysicsFixture f;
 };
@@ -61,11 +60,11 @@ const CastCase kCases[] = {
     {"sphere starting inside the trigger ignores it", Kind::Sphere, {0, 1, 3}, {0, 0, 1}, 0.3f, 20, {}, QueryTriggers::Collide, "Wall", 2.2f},
 };
 
-class Casts : public ::testing::TestWithParam<std::tuple<CastCase, bool>> {};
+class Casts : public ::testing::TestWithParam<CastCase> {};
 
 TEST_P(Casts, FindTheClosestHitOrNone) {
-    const auto& [c, merged] = GetParam();
-    Course course(merged);
+    const CastCase& c = GetParam();
+    Course course;
     PhysicsWorld& p = course.f.physics;
     const LayerMask mask = c.layers.empty() ? p.defaultRaycastLayers() : [&] {
         LayerMask m;
@@ -92,16 +91,15 @@ TEST_P(Casts, FindTheClosestHitOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, Casts, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const auto& info) {
-                             std::string n = std::get<0>(info.param).name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n + (std::get<1>(info.param) ? "_merged" : "_separate");
-                         });
+INSTANTIATE_TEST_SUITE_P(physics, Casts, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
-TEST(CastExtras, RaycastAllListsEveryColliderNearestFirst) {
-    Course course(true);
+TEST(physicsCasts, RaycastAllListsEveryColliderNearestFirst) {
+    Course course;
     auto hits = course.f.physics.raycastAll(Vec3(0, 1, 0), Vec3(0, 0, 1), 20, LayerMask::everything());
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].object->name(), "Trigger");
@@ -109,8 +107,8 @@ TEST(CastExtras, RaycastAllListsEveryColliderNearestFirst) {
     EXPECT_LT(hits[0].distance, hits[1].distance);
 }
 
-TEST(CastExtras, OverlapSphereFindsWhatItTouches) {
-    Course course(false);
+TEST(physicsCasts, OverlapSphereFindsWhatItTouches) {
+    Course course;
     auto found = course.f.physics.overlapSphere(Vec3(0, 1, 4.2f), 0.8f, LayerMask::everything());
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->object().name(), "Trigger");
@@ -118,25 +116,38 @@ TEST(CastExtras, OverlapSphereFindsWhatItTouches) {
     EXPECT_TRUE(found.empty());
 }
 
-TEST(CastExtras, MergedBoxThatMovesLeavesItsTreeAndIsHitWhereItIs) {
-    Course course(true);
+TEST(physicsCasts, AStaticBoxThatMovesIsHitWhereItIsNow) {
+    Course course;
     PhysicsFixture& f = course.f;
-    const auto before = f.physics.stats();
-    EXPECT_EQ(before.mergedColliders, 5);  // the solid boxes; triggers and the sphere stay apart
-    SceneObject* wall = f.world.find("Wall");
-    wall->transform().setPosition(Vec3(0, 1, 10));
-    f.steps(1);
-    EXPECT_EQ(f.physics.stats().mergedColliders, 4);
     RaycastHit hit;
+    ASSERT_TRUE(f.physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 20, LayerMask::everything(), QueryTriggers::Ignore));
+    EXPECT_NEAR(hit.distance, 5.5f, 0.02f);
+    f.world.find("Wall")->transform().setPosition(Vec3(0, 1, 10));
+    f.steps(1);
     ASSERT_TRUE(f.physics.raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 20, LayerMask::everything(), QueryTriggers::Ignore));
     EXPECT_EQ(hit.object->name(), "Wall");
     EXPECT_NEAR(hit.distance, 9.5f, 0.02f);
-    // A box still in the tree is still hit.
-    ASSERT_TRUE(f.physics.raycast(Vec3(4, 1, 0), Vec3(0, 0, 1), hit, 20));
-    EXPECT_EQ(hit.object->name(), "Back");
 }
 
-TEST(CastExtras, HitOfARemovedColliderReadsEmpty) {
+TEST(physicsCasts, ClosestOfManyAlongALongRay) {
+    // A row of 60 boxes across the ray's path: the nearest is hit whatever lies behind it, and
+    // removing the nearest makes the next one the hit.
+    PhysicsFixture f;
+    for (int i = 0; i < 60; ++i) f.box("Box" + std::to_string(i), Vec3(0.1f * float(i % 3), 1, 3 + float(i)), Vec3(0.5f, 0.5f, 0.5f));
+    RaycastHit hit;
+    ASSERT_TRUE(f.physics.raycast(Vec3(0, 1, 70), Vec3(0, 0, -1), hit, 100));
+    EXPECT_EQ(hit.object->name(), "Box59");
+    EXPECT_NEAR(hit.distance, 70 - 62 - 0.25f, 0.01f);
+    ASSERT_TRUE(f.physics.sphereCast(Vec3(0, 1, 0), 0.2f, Vec3(0, 0, 1), hit, 100));
+    EXPECT_EQ(hit.object->name(), "Box0");
+    EXPECT_NEAR(hit.distance, 3 - 0.25f - 0.2f, 0.01f);
+    f.world.destroy(*f.world.find("Box0"));
+    f.steps(1);
+    ASSERT_TRUE(f.physics.sphereCast(Vec3(0, 1, 0), 0.2f, Vec3(0, 0, 1), hit, 100));
+    EXPECT_EQ(hit.object->name(), "Box1");
+}
+
+TEST(physicsCasts, HitOfARemovedColliderReadsEmpty) {
     PhysicsFixture f;
     SceneObject& b = f.box("Box", Vec3(0, 0, 5), Vec3(1, 1, 1));
     RaycastHit hit;

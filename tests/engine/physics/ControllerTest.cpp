@@ -26,7 +26,7 @@ struct Walker {
     Vec3 feet() const { return cc.object().transform().position(); }
 };
 
-TEST(Controller, SlidesAlongAWallItWalksIntoAtAnAngle) {
+TEST(physicsController, SlidesAlongAWallItWalksIntoAtAnAngle) {
     PhysicsFixture f;
     f.floor();
     f.box("Wall", Vec3(0, 1.5f, 2), Vec3(20, 3, 1));  // its face at z = 1.5
@@ -71,7 +71,7 @@ TEST_P(ControllerSteps, WalksUpLowStepsAndStopsAtTallOnes) {
     EXPECT_TRUE(cc.isGrounded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, ControllerSteps,
+INSTANTIATE_TEST_SUITE_P(physics, ControllerSteps,
                          ::testing::Values(StepCase{"Curb10cm", 0.1f, true}, StepCase{"Stair25cm", 0.25f, true},
                                            StepCase{"Ledge45cm", 0.45f, false}, StepCase{"Wall1m", 1.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -105,11 +105,11 @@ TEST_P(ControllerSlopes, WalksUpSlopesUpToTheLimit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, ControllerSlopes,
+INSTANTIATE_TEST_SUITE_P(physics, ControllerSlopes,
                          ::testing::Values(SlopeCase{"Gentle30", 30, true}, SlopeCase{"Steep60", 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Controller, FallsWhileAirborneAndIsGroundedOnLanding) {
+TEST(physicsController, FallsWhileAirborneAndIsGroundedOnLanding) {
     PhysicsFixture f;
     f.floor();
     auto& cc = f.controller("Player", Vec3(0, 3, 0));
@@ -128,7 +128,23 @@ TEST(Controller, FallsWhileAirborneAndIsGroundedOnLanding) {
     EXPECT_LT(w.feet().y, -1.0f);
 }
 
-TEST(Controller, VelocityIsTheMoveOverTheFrameTime) {
+TEST(physicsController, SimpleMoveWalksAtASpeedAndFallsByItself) {
+    PhysicsFixture f;
+    f.floor();
+    auto& cc = f.controller("Player", Vec3(0, 2, 0));
+    int groundedAtTheEnd = 0;
+    for (int i = 0; i < 50; ++i) {
+        f.steps(1);
+        cc.simpleMove(Vec3(2, 0, 0));
+        if (i >= 40) groundedAtTheEnd += cc.isGrounded() ? 1 : 0;
+    }
+    EXPECT_EQ(groundedAtTheEnd, 10);  // every frame once landed, not every other one
+    EXPECT_NEAR(cc.object().transform().position().y, 0, 0.02f);
+    EXPECT_NEAR(cc.object().transform().position().x, 2, 0.05f);
+    EXPECT_NEAR(cc.velocity().x, 2, 0.05f);
+}
+
+TEST(physicsController, VelocityIsTheMoveOverTheFrameTime) {
     PhysicsFixture f;
     f.floor();
     auto& cc = f.controller("Player", Vec3(0, 0, 0));
@@ -138,7 +154,7 @@ TEST(Controller, VelocityIsTheMoveOverTheFrameTime) {
     EXPECT_NEAR(cc.object().transform().position().x, 0.1f, 1e-4f);
 }
 
-TEST(Controller, PassesThroughIgnoredCollidersLayersAndTriggers) {
+TEST(physicsController, PassesThroughIgnoredCollidersLayersAndTriggers) {
     PhysicsFixture f;
     f.floor();
     SceneObject& wall = f.box("Wall", Vec3(2, 1.5f, 0), Vec3(1, 3, 10));
@@ -159,7 +175,7 @@ TEST(Controller, PassesThroughIgnoredCollidersLayersAndTriggers) {
     EXPECT_NEAR(w.feet().x, 1.5f - 0.4f - cc.skinWidth, 0.03f);
 }
 
-TEST(Controller, DisabledControllerNeitherMovesNorIsSeen) {
+TEST(physicsController, DisabledControllerNeitherMovesNorIsSeen) {
     PhysicsFixture f;
     f.floor();
     auto& cc = f.controller("Player", Vec3(0, 0, 5));
@@ -175,7 +191,7 @@ TEST(Controller, DisabledControllerNeitherMovesNorIsSeen) {
     EXPECT_TRUE(logs.contains("CharacterController.move"));
 }
 
-TEST(Controller, IsPushedOutOfABoxPlacedIntoIt) {
+TEST(physicsController, IsPushedOutOfABoxPlacedIntoIt) {
     PhysicsFixture f;
     f.floor();
     auto& cc = f.controller("Player", Vec3(0, 0, 0));
@@ -185,7 +201,7 @@ TEST(Controller, IsPushedOutOfABoxPlacedIntoIt) {
     EXPECT_NEAR(cc.object().transform().position().x, 0.3f - 0.4f, 0.03f);
 }
 
-TEST(Controller, BlocksOnADynamicBodyAndReportsTheHitAndContact) {
+TEST(physicsController, BlocksOnADynamicBodyAndReportsTheHitAndContact) {
     PhysicsFixture f;
     f.floor();
     SceneObject& crate = f.box("Crate", Vec3(2, 0.5f, 0), Vec3(1, 1, 1));

@@ -93,7 +93,7 @@ TEST_P(TriggerCrossing, EnterStaysExitOnBothSides) {
     EXPECT_TRUE(only(lines, "collision").empty());  // a trigger blocks nothing and makes no contact
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, TriggerCrossing,
+INSTANTIATE_TEST_SUITE_P(physics, TriggerCrossing,
                          ::testing::Values(CrossingCase{"DynamicBody", Mover::DynamicBody, true},
                                            CrossingCase{"KinematicBody", Mover::KinematicBody, true},
                                            CrossingCase{"Controller", Mover::Controller, true},
@@ -137,7 +137,7 @@ const Lines kStayOnce = {"Zone.triggerStay:Body", "Body.triggerStay:Zone"};
 const Lines kExitBoth = {"Zone.triggerExit:Body", "Body.triggerExit:Zone"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Physics, LeavingMidOverlap,
+    physics, LeavingMidOverlap,
     ::testing::Values(
         LeaveCase{"BodyColliderDisabled", [](Overlap& o) { o.body->getComponent<SphereCollider>()->setEnabled(false); }, kExitBoth},
         LeaveCase{"ZoneColliderDisabled", [](Overlap& o) { o.zone->getComponent<BoxCollider>()->setEnabled(false); }, kExitBoth},
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"BodyMovedOut", [](Overlap& o) { o.body->transform().setPosition(Vec3(5, 1, 0)); }, kExitBoth}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TriggerEvents, DisabledColliderComingBackEntersAgain) {
+TEST(physicsTriggers, DisabledColliderComingBackEntersAgain) {
     Overlap o;
     auto* c = o.body->getComponent<SphereCollider>();
     c->setEnabled(false);
@@ -162,7 +162,7 @@ TEST(TriggerEvents, DisabledColliderComingBackEntersAgain) {
     EXPECT_EQ(take(), (Lines{"Zone.triggerExit:Body", "Body.triggerExit:Zone", "Zone.triggerEnter:Body", "Body.triggerEnter:Zone"}));
 }
 
-TEST(TriggerEvents, ACallbackThatDestroysAndDisablesDoesNotUpsetTheStep) {
+TEST(physicsTriggers, ACallbackThatDestroysAndDisablesDoesNotUpsetTheStep) {
     PhysicsFixture f;
     struct Destroyer : Component {
         void onTriggerEnter(Collider& other) override {
@@ -217,7 +217,7 @@ TEST_P(Contacts, ReportedOnlyWithABodyOrAController) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Physics, Contacts,
+    physics, Contacts,
     ::testing::Values(
         ContactCase{"FallingBoxOnFloor",
                     [](PhysicsFixture& f) {
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ContactEvents, NormalAndVelocityFaceEachSideAndLiftingEndsTheContact) {
+TEST(physicsContacts, NormalAndVelocityFaceEachSideAndLiftingEndsTheContact) {
     PhysicsFixture f;
     auto& floorLog = f.floor().addComponent<PhysicsLog>();
     SceneObject& crate = f.box("Crate", Vec3(0, 2, 0), Vec3(0.5f, 0.5f, 0.5f));
