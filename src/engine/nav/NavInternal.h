@@ -1,0 +1,47 @@
+// Private to the navigation folder: the Recast and Detour side of NavMesh.
+#pragma once
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine::nav_detail {
+
+struct MeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+// The triangles the mesh is built from, in world space.
+struct InputGeometry {
+    std::vector<float> vertices;  // x, y, z
+    std::vector<int> triangles;   // three vertex indices each
+    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+};
+
+// Collects the static colliders of the world's active objects.
+InputGeometry gatherGeometry(World& world);
+// Builds a tiled mesh; null when nothing can be walked on. `polygons` and `tiles` count it.
+dtNavMesh* buildMesh(const InputGeometry& geometry, const NavMeshSettings& settings, int& tiles, int& polygons);
+
+struct Impl {
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, MeshDeleter> query;
+    std::unique_ptr<dtCrowd, MeshDeleter> crowd;
+    dtQueryFilter filter;
+    int tiles = 0, polygons = 0, triangles = 0;
+    int maxAgents = 256;
+    float maxAgentRadius = 1;
+    std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they joined
+    std::vector<NavMeshAgent*> bySlot;  // crowd index -> agent
+};
+
+}  // namespace engine::nav_detail

@@ -1,0 +1,118 @@
+// The navigation service (Recast builds the mesh, Detour answers queries, DetourCrowd moves
+// the agents; no Recast or Detour type shows here). One per world: world.service<NavMesh>().
+//
+// When a scene has loaded, the mesh is built from the colliders of the active objects that
+// stand still: solid (not triggers), without a Rigidbody or with a kinematic one, not a
+// character controller, not on an object with a NavMeshAgent, not under a NavMeshModifier
+// that ignores them. rebuild() builds again (after content has been switched on, say).
+//
+// The agent's size, climb and slope, and the mesh's resolution, come from project.json:
+//   "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentClimb": 0.4,
+//                               "agentSlope": 45, "cellSize": 0.2,
+//                               "cellHeight": 0.1, "tileSize": 64}}
+// (metres and degrees; cellHeight defaults to half the cell size; tileSize in cells).
+//
+// Each frame, after the routines: agents take up their fields, the crowd moves, the agents
+// move their objects.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class NavMeshAgent;
+namespace nav_detail {
+struct Impl;
+}
+
+struct NavMeshSettings {
+    float agentRadius = 0.4f;  // m: how far the mesh keeps from walls
+    float agentHeight = 1.8f;  // m: the lowest ceiling walked under
+    float agentClimb = 0.4f;   // m: the highest step walked up
+    float agentSlope = 45;     // degrees: the steepest slope walked up
+    float cellSize = 0.2f;     // m: the mesh's horizontal resolution
+    float cellHeight = 0;      // m: its vertical resolution; 0: half the cell size
+    int tileSize = 64;         // cells per side of a tile
+};
+
+// A point found on the mesh.
+struct NavHit {
+    Vec3 position{0, 0, 0};
+    float distance = 0;  // from the point asked about (raycast: along the ray)
+    Vec3 normal{0, 0, 0};  // raycast: the wall that stopped it
+};
+
+enum class NavPathStatus {
+    Complete,  // reaches the target
+    Partial,   // ends at the reachable point nearest the target
+    Invalid,   // no path (an end off the mesh)
+};
+
+struct NavPath {
+    std::vector<Vec3> corners;  // from the start to the end, where the path turns
+    NavPathStatus status = NavPathStatus::Invalid;
+    float length() const;
+};
+
+class NavMesh final : public Service {
+public:
+    explicit NavMesh(World& world);
+    ~NavMesh() override;
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    const NavMeshSettings& settings() const { return settings_; }
+
+    // ---- the mesh ----
+    // Builds the mesh from the scene now; false when nothing in it can be walked on.
+    bool rebuild();
+    bool hasMesh() const;
+    struct Stats {
+        int tiles = 0;
+        int polygons = 0;
+        int triangles = 0;  // of the colliders it was built from
+    };
+    Stats stats() const;
+
+    // ---- queries ----
+    // The point of the mesh nearest `point` within `maxDistance`.
+    bool samplePosition(const Vec3& point, float maxDistance, NavHit& hit) const;
+    // True when `point` lies over the mesh within `maxHeight` of its surface.
+    bool isOnMesh(const Vec3& point, float maxHeight = 0.5f) const;
+    // The shortest walk from `from` to `to` (both snapped to the mesh within an agent height).
+    bool calculatePath(const Vec3& from, const Vec3& to, NavPath& path) const;
+    // Walks straight from `from` toward `to` over the mesh; true (with where) when a wall or
+    // the mesh's edge stops it first.
+    bool raycast(const Vec3& from, const Vec3& to, NavHit& hit) const;
+
+    // ---- service ----
+    void update(float dt) override;
+    void sceneLoaded() override;
+
+    // ---- for the agents ----
+    void attach(NavMeshAgent& a);
+    void detach(NavMeshAgent& a);
+    bool requestDestination(NavMeshAgent& a, const Vec3& target);
+    void resetPath(NavMeshAgent& a);
+    bool warp(NavMeshAgent& a, const Vec3& position);
+    bool pathPending(const NavMeshAgent& a) const;
+    bool pathPartial(const NavMeshAgent& a) const;
+    bool hasPath(const NavMeshAgent& a) const;
+    float remainingDistance(const NavMeshAgent& a) const;
+    Vec3 agentVelocity(const NavMeshAgent& a, bool desired) const;
+    int agentCount() const;  // agents on the mesh
+
+private:
+    void readSettings();
+
+    World& world_;
+    NavMeshSettings settings_;
+    std::unique_ptr<nav_detail::Impl> impl_;
+};
+
+inline NavMesh* navMesh(World& w) { return w.service<NavMesh>(); }
+
+}  // namespace engine
