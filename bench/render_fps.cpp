@@ -1,0 +1,60 @@
+// Frames per second of the first level at 1280×720 through the desktop renderer (Mesa's
+// software OpenGL here): one frame is a world step, the drawing and a finished GL pipeline.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "render/Frontend.h"
+#include "render/Window.h"
+
+namespace {
+
+void BM_FirstLevelFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::registerEngineTypes(engine::registry());
+    game::registerTypes(engine::registry());
+    render::WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.hidden = true;
+    o.resizable = false;
+    std::string error;
+    auto window = render::Window::open(o, error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    std::vector<std::string> errors;
+    auto g = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+    if (!g) {
+        state.SkipWithError(errors.empty() ? "project refused" : errors[0].c_str());
+        return;
+    }
+    g->world->environment().dataDir = "/tmp/morvaneth-bench-data";
+    render::Frontend frontend(*g->world);
+    if (!frontend.init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    frontend.beginFrame(1280, 720);
+    if (!g->world->loadSceneNow(g->world->sceneCount() > 1 ? 1 : 0)) {
+        state.SkipWithError("the first level was refused");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) g->world->step(1.0f / 60);  // past the level's set-up
+    for (auto _ : state) {
+        frontend.beginFrame(1280, 720);
+        g->world->step(1.0f / 60);
+        frontend.draw(1280, 720);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
