@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiService.h"
 
 namespace engine {
 
@@ -473,6 +474,19 @@ struct Runner {
         SceneObject* o = find(c, c.path);
         if (!o) return;
         if (!o->activeInHierarchy()) return fail(c, "'" + c.path + "' is not active: a player could not press it");
+        // An object laid out on a canvas is pressed where a player would press it: at its
+        // centre, through the pointer routing, so whatever covers it (the fade) takes the press.
+        if (UiService* ui = world.service<UiService>()) {
+            if (auto centre = ui->centerOf(*o)) {
+                SceneObject* receiver = ui->receiverAt(*centre);
+                if (receiver != o && !(receiver && (receiver->transform().isChildOf(*o) || o->transform().isChildOf(*receiver)))) {
+                    if (down) return fail(c, "'" + c.path + "' is covered by '" + (receiver ? receiver->path() : std::string("nothing that takes a press")) + "': a player could not press it");
+                }
+                if (down) ui->pointerDown(*centre);
+                if (up) ui->pointerUp(*centre);
+                return;
+            }
+        }
         std::vector<Handle> comps;
         for (auto& comp : o->components()) comps.push_back(comp->handle());
         PointerEvent ev;
