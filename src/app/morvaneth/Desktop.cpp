@@ -1,4 +1,5 @@
 #include "app/morvaneth/Desktop.h"
+#include "app/morvaneth/InputMode.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,14 +24,6 @@ namespace {
 
 // Keyboard mode on the desktop: the game-flow controller clears its keyboard flags when it
 // is created; the desktop sets them again before it first becomes active.
-void applyKeyboardMode(engine::World& w) {
-    const engine::TypeInfo* menu = engine::registry().findType("MenuGlav");
-    if (!menu) return;
-    engine::DecodeContext ctx = w.immediateContext();
-    for (engine::Component* c : w.findComponentsOfType(*menu, true))
-        for (const char* name : {"_androiOff", "_cursorOff"})
-            if (const engine::FieldInfo* f = menu->field(name)) f->set(c, engine::Value(true), ctx);
-}
 
 // Developer aid: MORVANETH_SCREENSHOT=FILE.png writes the frame MORVANETH_SCREENSHOT_FRAME
 // (default 60) to FILE and quits.
@@ -96,7 +89,7 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
 
     frame.beginFrame(window->width(), window->height());
     if (!world.loadSceneNow(o.scene)) return 2;
-    if (settings.input == render::InputMode::Keyboard) applyKeyboardMode(world);
+    if (settings.input == render::InputMode::Keyboard) app::applyKeyboardMode(world);
 
     const ScreenshotRequest shot;
     long frames = o.frames;

@@ -11,6 +11,7 @@
 #include "app/morvaneth/Options.h"
 #ifdef MORV_HAS_DESKTOP
 #include "app/morvaneth/Desktop.h"
+#include "app/morvaneth/InputMode.h"
 #endif
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -89,6 +90,7 @@ int runHeadless(const app::Options& o) {
         return 2;
     }
     if (!world.loadSceneNow(o.scene)) return 2;
+    if (o.input == "keyboard") app::applyKeyboardMode(world);
 
     int failures = 0;
     if (scenario) failures = scenario->run(world, o.dt, std::cout);

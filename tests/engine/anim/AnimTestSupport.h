@@ -1,6 +1,10 @@
 // Shared pieces of the animation tests: a probe component and a world that builds scene text.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,12 +51,14 @@ struct SceneWorld {
 
     explicit SceneWorld(const std::string& objectsJson) {
         registerProbe();
-        project.contentDir = testing::TempDir();
+        // ctest runs test cases side by side: each process writes its scene in a folder of its own.
+        project.contentDir = testing::TempDir() + "anim-" + std::to_string(::getpid());
+        std::filesystem::create_directories(project.contentDir);
         project.scenes = {"anim_scene.json"};
         loader = std::make_unique<ContentLoader>(project);
         world = std::make_unique<World>(project, loader.get());
         installAnim(*world);
-        std::ofstream(project.contentDir + "/anim_scene.json") << "{\"objects\": [" << objectsJson << "]}";
+        std::ofstream(project.contentDir + "/" + project.scenes[0]) << "{\"objects\": [" << objectsJson << "]}";
         LogCapture log;
         if (world->loadSceneNow(0) && !world->roots().empty()) root = world->roots().front();
         if (!log.text().empty()) errors.push_back(log.text());

@@ -1,0 +1,14 @@
+#include "app/morvaneth/InputMode.h"
+
+namespace app {
+
+void applyKeyboardMode(engine::World& w) {
+    const engine::TypeInfo* menu = engine::registry().findType("MenuGlav");
+    if (!menu) return;
+    engine::DecodeContext ctx = w.immediateContext();
+    for (engine::Component* c : w.findComponentsOfType(*menu, true))
+        for (const char* name : {"_androiOff", "_cursorOff"})
+            if (const engine::FieldInfo* f = menu->field(name)) f->set(c, engine::Value(true), ctx);
+}
+
+}  // namespace app

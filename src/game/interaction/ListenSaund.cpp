@@ -1,0 +1,54 @@
+#include "game/interaction/ListenSaund.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "game/interaction/InteractionLinks.h"
+
+namespace game {
+
+void ListenSaund::ChangPosition(engine::Vec3 _pos, float _dist) {
+    ilinks::fireWithInt(_mylistensaund, 1);
+    _positionSuain = _pos;
+    _oksaund = true;
+    invoke("Off_ms", 1);
+    _distansSaund = _dist;
+}
+
+void ListenSaund::Off_ms() {
+    ilinks::fireWithInt(_mylistensaund, 0);
+    _oksaund = false;
+}
+
+void VolumeDropBox::onCreate() {
+    _asurse = getComponent<engine::AudioSource>();
+    _listner = world().findObjectOfType<ListenSaund>();
+}
+
+void VolumeDropBox::onCollisionEnter(const engine::Collision& c) {
+    const engine::SceneObject* other = c.object.get();
+    if (!other || other->compareTag("Player") || other->compareTag("Enemy")) return;
+    if (engine::AudioSource* s = _asurse.get(); s && _dropAudio) s->PlayOneShot(_dropAudio);
+    _Testeee = true;
+    _posss = transform().position();
+    if (!_listner) _listner = world().findObjectOfType<ListenSaund>();
+    if (ListenSaund* l = _listner.get()) l->ChangPosition(_posss, _distansSaund);
+}
+
+void describeListenSaund(engine::Registry& r) {
+    r.type<ListenSaund>("ListenSaund", [](engine::TypeBuilder<ListenSaund>& t) {
+        t.field("_mylistensaund", &ListenSaund::_mylistensaund)
+            .field("_oksaund", &ListenSaund::_oksaund)
+            .field("_positionSuain", &ListenSaund::_positionSuain)
+            .field("_distansSaund", &ListenSaund::_distansSaund)
+            .op("Off_ms", &ListenSaund::Off_ms);
+    });
+    r.type<VolumeDropBox>("VolumeDropBox", [](engine::TypeBuilder<VolumeDropBox>& t) {
+        t.field("_dropAudio", &VolumeDropBox::_dropAudio)
+            .field("_posss", &VolumeDropBox::_posss)
+            .field("_Testeee", &VolumeDropBox::_Testeee)
+            .field("_distansSaund", &VolumeDropBox::_distansSaund);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/menu/Endings.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/menu/MenuGlav.h"
+
+namespace game {
+
+void FinalTimeLine::onStart() {
+    if (!m_MyEvent.empty()) m_MyEvent.invoke();
+}
+
+void FinalTimeLine::React() { m_MyEvent.invoke(); }
+
+void StatFinMenu::onStart() {
+    engine::input(world()).cursorVisible = true;
+    if (engine::SceneObject* m = _endMenu.get()) m->setActive(true);
+}
+
+void FinelMenu::StepMenu() {
+    if (engine::SceneObject* o = world().find("All MENU"))
+        if (MenuGlav* menu = o->getComponent<MenuGlav>()) {
+            // Loads scene 0 and brings the main menu back, as leaving the additional level does.
+            menu->FinishBigLevel();
+            return;
+        }
+    world().loadScene(0);
+}
+
+}  // namespace game

@@ -1,0 +1,554 @@
+// The game flow: start-up, the frame, pause, sound, fades, player control, new game,
+// continue, restart, game over, back to the menu, next level, game end, quit, privacy and the
+// information panel. Level choice and difficulty are in MenuGlavLevels.cpp, the in-game panels
+// in MenuGlavPanels.cpp.
+#include "game/menu/MenuGlav.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/menu/ALLAudio.h"
+#include "game/menu/ByName.h"
+#include "game/menu/Fading.h"
+#include "game/menu/LevelDifficul.h"
+#include "game/menu/MenuFind.h"
+#include "game/menu/PlayerLink.h"
+#include "game/state/AllScore.h"
+#include "game/state/SaveLoad.h"
+#include "game/state/StateHooks.h"
+#include "game/ui/Leng_select.h"
+
+namespace game {
+
+namespace {
+
+void enableCanvas(const engine::Ref<engine::Canvas>& c, bool on) {
+    if (engine::Canvas* canvas = c.get()) canvas->setEnabled(on);
+}
+
+void activate(const engine::Ref<engine::SceneObject>& o, bool on) {
+    if (engine::SceneObject* obj = o.get()) obj->setActive(on);
+}
+
+// Per-scene flags and counts have one entry per scene the game keeps (6); a build list with
+// more scenes must not write past them.
+void markSaved(int scene) {
+    if (AllScore::_saveOnLevel && scene >= 0 && size_t(scene) < AllScore::_saveOnLevel->size())
+        (*AllScore::_saveOnLevel)[size_t(scene)] = true;
+    else
+        engine::logWarning("scene ", scene, " has no saved-level flag");
+}
+
+}  // namespace
+
+// ---- creation, start-up, the frame ----
+
+void MenuGlav::onCreate() {
+    // Touch mode is the game's mode; the desktop may set keyboard mode again before start.
+    _androiOff = false;
+    _cursorOff = false;
+    // The full reset clears the per-level counts of the levels this controller knows.
+    current_ = this;
+    stateHooks().levelCount = []() -> std::optional<int> {
+        if (MenuGlav* m = current_.get()) return m->_aLLlevelInfo;
+        return std::nullopt;
+    };
+}
+
+void MenuGlav::onStart() {
+    engine::World& w = world();
+    _qTextConvas = findComponentAt<engine::Canvas>(w, "All MENU/QEST_TEXT");
+    _gameOverConvas = findComponentAt<engine::Canvas>(w, "All MENU/GAME_OVER");
+    _gameEndConvas = findComponentAt<engine::Canvas>(w, "All MENU/GAME_END");
+    _pauseCanvas = findComponentAt<engine::Canvas>(w, "All MENU/PAUSE_Convas");
+    _helpconvas = findComponentAt<engine::Canvas>(w, "All MENU/HELPconvas");
+    _fadeConvas = findComponentAt<engine::Canvas>(w, "All MENU/FADE_CONVAS");
+    _zadanieCanvas = findComponentAt<engine::Canvas>(w, "All MENU/ZADANIE_Canvas");
+    _helthConvas = findComponentAt<engine::Canvas>(w, "All MENU/Helth");
+    _infoCanvas = findComponentAt<engine::Canvas>(w, "All MENU/INFoCanvas");
+    _JoystConvas = findComponentAt<engine::Canvas>(w, "All MENU/JOYSTICK_can");
+    _startMenuConvas = findComponentAt<engine::Canvas>(w, "All MENU/START_MENU");
+    _textHelpConvas = findComponentAt<engine::Canvas>(w, "All MENU/TextHelpConvas");
+    _privasiCanvas = findComponentAt<engine::Canvas>(w, "All MENU/Privacy_Policy_Canvas");
+    _chouseLevelCanvas = findComponentAt<engine::Canvas>(w, "ChousLevelCanvas");
+    _informPanel = findPath(w, "All MENU/TextHelpConvas/InformPanel");
+    _ghostTutorPanle = findPath(w, "GhostTutorialPanel");
+    _kompasTutorialPanal = findPath(w, "KmpasTutorialPanel");
+    _startNewGamePanel = findPath(w, "All MENU/UP_Convas/Start_NewGame_Panel");
+    _ghostpanelShop = findPath(w, "Ghost_Panel_Shop");
+    if (!_dopLevelPanel) _dopLevelPanel = findPath(w, "All MENU/START_MENU/Dop_LEVEL_INFO_Panel");
+    if (!_LevelChangPanel) _LevelChangPanel = findPath(w, "All MENU/ChangLevDefikal/LevelChang_Panel");
+    if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
+    _saveLo = findComponentAt<SaveLoad>(w, "INVENTAR");
+    _faiding = findComponentAt<Fading>(w, "FadeImag");
+    _player = w.findWithTag("Player");
+    if (engine::SceneObject* p = _player.get()) {
+        _fpschar = player_link::controllerOf(*p);
+        _camfps = player_link::lookOf(*p);
+        _plCharConntrl = p->getComponent<engine::CharacterController>();
+    }
+    _levelDifficul = w.findObjectOfType<LevelDifficul>();
+    // The touch buttons' component sits on this object or on the touch-control canvas below it.
+    _joymenu = componentOn(object(), "JoystikMenu");
+    if (!_joymenu)
+        if (engine::SceneObject* j = findPath(w, "All MENU/JOYSTICK_can")) _joymenu = componentOn(*j, "JoystikMenu");
+
+    for (auto* panel : {&_informPanel, &_ghostTutorPanle, &_kompasTutorialPanal, &_dopLevelPanel, &_LevelChangPanel,
+                        &_startNewGamePanel, &_ghostpanelShop})
+        activate(*panel, false);
+
+    if (engine::Slider* s = findComponentAt<engine::Slider>(w, "SliderMouse")) {
+        if (_androiOff) {
+            s->maxValue = 4;
+            s->value = 4;
+            if (_cursorOff) setCursorVisible(false);
+        } else {
+            s->maxValue = 1;
+            s->value = 0.5f;
+        }
+    }
+
+    activate(_LevelNow, false);
+    if (!_androiOff) enableCanvas(_JoystConvas, true);
+
+    if (SaveLoad* s = _saveLo.get()) {
+        s->LoadParametr();
+        s->LoadMenu();
+    }
+    enableCanvas(_privasiCanvas, !AllScore::PrivasilinkOk);
+
+    if (LevelDifficul* d = _levelDifficul.get()) d->DificalList();
+    if (SaveLoad* s = _saveLo.get()) s->SaveMenu();
+
+    if (w.activeScene() != 0) {
+        enableCanvas(_helthConvas, true);
+        enableCanvas(_qTextConvas, true);
+        if (_androiOff && _cursorOff) setCursorVisible(false);
+    } else {
+        AllConvasFalse();
+        enableCanvas(_startMenuConvas, true);
+        setCursorVisible(true);
+        PLkmContrOFF();
+    }
+    if (!_androiOff) enableCanvas(_JoystConvas, true);
+
+    if (LevelDifficul* d = _levelDifficul.get()) {
+        d->DificalList();
+        d->DifficulSell();
+    }
+    _TestSelectScene = false;
+}
+
+void MenuGlav::onUpdate() {
+    engine::World& w = world();
+    testDifficult = AllScore::DifficultLevel;
+    _scene = w.activeScene();
+    _scenNamber = w.activeScene();
+    globalPause = AllScore::Pause;
+    engine::Input& in = engine::input(w);
+    if (in.getKeyDown(engine::Key::Escape)) {
+        m_isPause = !m_isPause;
+        MPouse();
+    }
+    w.time().timeScale = _timing;
+    SFXMix(_timing != 0 ? 0.0f : -80.0f);
+    in.cursorLocked = !in.cursorVisible;
+}
+
+void MenuGlav::onApplicationPause(bool paused) {
+    if (!paused) return;
+    if (world().activeScene() > 0 && AllScore::CurentPlayerHelth > 0) {
+        if (SaveLoad* s = _saveLo.get()) {
+            s->SaveParametr();
+            s->SaveMenu();
+        }
+    }
+}
+
+// ---- pause ----
+
+void MenuGlav::MPouse() {
+    if (!m_isPause) {
+        MusicMix(0);
+        _timing = 1;
+        AllScore::Pause = false;
+        SFXMix(0);
+        enableCanvas(_pauseCanvas, false);
+        CursorOff();
+        PLkmContrOn();
+    } else {
+        if (_androiOff)
+            if (engine::Slider* s = findComponentAt<engine::Slider>(world(), "SliderMouse")) s->value = 4;
+        PLkmContrOFF();
+        MusicMix(-80);
+        SFXMix(-80);
+        enableCanvas(_pauseCanvas, true);
+        setCursorVisible(true);
+        AllScore::Pause = true;
+        _timing = 0;
+    }
+}
+
+void MenuGlav::ADSMPouse() {
+    if (!m_isPause) {
+        MusicMix(0);
+        _timing = 1;
+        AllScore::Pause = false;
+        SFXMix(0);
+        CursorOff();
+        PLkmContrOn();
+    } else {
+        if (_androiOff)
+            if (engine::Slider* s = findComponentAt<engine::Slider>(world(), "SliderMouse")) s->value = 4;
+        PLkmContrOFF();
+        MusicMix(-80);
+        SFXMix(-80);
+        setCursorVisible(true);
+        AllScore::Pause = true;
+        _timing = 0;
+    }
+}
+
+void MenuGlav::PauseoOnOff() {
+    m_isPause = !m_isPause;
+    if (AllScore::_pauseButton) {
+        if (engine::SceneObject* b = findPath(world(), "PausePuttom"))
+            if (auto* a = b->getComponent<engine::Animator>()) a->SetBool("button_on", false);
+        AllScore::_pauseButton = false;
+    }
+    MPouse();
+}
+
+void MenuGlav::PauseoAdsOn() {
+    m_isPause = true;
+    ADSMPouse();
+}
+
+void MenuGlav::PauseoAdsOff() {
+    m_isPause = false;
+    ADSMPouse();
+}
+
+// ---- sound, fades, pointer, player control ----
+
+void MenuGlav::MusicMix(float MuVol) {
+    if (engine::AudioMixer* m = _mastmixer.get(world())) m->SetFloat("MusikVol", MuVol);
+}
+
+void MenuGlav::SFXMix(float sfxVol) {
+    if (engine::AudioMixer* m = _mastmixer.get(world())) m->SetFloat("SoundEffectVoll", sfxVol);
+}
+
+void MenuGlav::FadeDarkOn() {
+    enableCanvas(_fadeConvas, true);
+    if (Fading* f = _faiding.get()) f->FOn();
+}
+
+void MenuGlav::FadeDarkOff() {
+    if (Fading* f = _faiding.get()) f->Foff();
+}
+
+void MenuGlav::setCursorVisible(bool visible) { engine::input(world()).cursorVisible = visible; }
+
+void MenuGlav::CursorOff() {
+    if (_androiOff && _cursorOff) setCursorVisible(false);
+}
+
+void MenuGlav::JoyConvas() { enableCanvas(_JoystConvas, !_androiOff); }
+
+void MenuGlav::PLkmContrOFF() {
+    if (engine::Component* c = _camfps.get()) c->setEnabled(false);
+    if (engine::CharacterController* c = _plCharConntrl.get()) c->setEnabled(false);
+    if (engine::Component* c = _fpschar.get()) c->setEnabled(false);
+}
+
+void MenuGlav::PLkmContrOn() {
+    if (engine::Component* c = _camfps.get()) c->setEnabled(true);
+    if (engine::Component* c = _fpschar.get()) c->setEnabled(true);
+    if (engine::CharacterController* c = _plCharConntrl.get()) c->setEnabled(true);
+}
+
+void MenuGlav::FindPlayer() {
+    _player = world().findWithTag("Player");
+    if (engine::SceneObject* p = _player.get()) _fpschar = player_link::controllerOf(*p);
+}
+
+void MenuGlav::dangerMusicOff() {
+    if (ALLAudio* a = _alladio.get()) {
+        a->audioDangeros = false;
+        a->DengClip();
+    }
+}
+
+// ---- canvases and the level banner ----
+
+void MenuGlav::AllConvasFalse() {
+    for (auto* c : {&_pauseCanvas, &_helpconvas, &_qTextConvas, &_helthConvas, &_infoCanvas, &_zadanieCanvas,
+                    &_startMenuConvas, &_JoystConvas, &_gameEndConvas, &_gameOverConvas})
+        enableCanvas(*c, false);
+    activate(_dopLevelPanel, false);
+    enableCanvas(_chouseLevelCanvas, false);
+    m_isPause = false;
+}
+
+void MenuGlav::showBanner(int level) {
+    engine::SceneObject* banner = _LevelNow.get();
+    if (!banner) return;
+    banner->setActive(true);
+    if (auto* t = banner->getComponentInChildren<engine::Text>(true))
+        t->text = "LEVEL - " + std::to_string(level) + " / " + std::to_string(_aLLlevelInfo);
+    invoke("OffTextLevel", 1);
+}
+
+void MenuGlav::OffTextLevel() { activate(_LevelNow, false); }
+
+void MenuGlav::enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickInStep5) {
+    showBanner(bannerLevel);
+    if (engine::Component* j = _joymenu.get()) callOp(*j, "LightOn");
+    SFXMix(0);
+    if (setTimingInStep3) _timing = 1;
+    JoyConvas();
+    if (engine::Component* k = firstComponentNamed(world(), "Kompas")) callOp(*k, "UpInfo");
+    enableCanvas(_zadanieCanvas, false);
+    enableCanvas(_startMenuConvas, false);
+    enableCanvas(_qTextConvas, true);
+    enableCanvas(_helthConvas, true);
+    if (joystickInStep5) enableCanvas(_JoystConvas, true);
+    CursorOff();
+    PLkmContrOn();
+    if (!_fpschar) FindPlayer();
+    if (engine::Component* c = _fpschar.get()) player_link::upPlayer(*c);
+}
+
+// ---- new game ----
+
+void MenuGlav::StartNewGamePredupej() {
+    bool anySaved = false;
+    if (AllScore::_saveOnLevel)
+        for (bool b : *AllScore::_saveOnLevel) anySaved = anySaved || b;
+    if (anySaved) {
+        engine::logInfo("ЕСТЬ СОХРАНЕНИЕ");
+        activate(_startNewGamePanel, true);
+    } else {
+        StartNEWGame();
+    }
+}
+
+void MenuGlav::CloseStartNewGamePanel() { activate(_startNewGamePanel, false); }
+
+void MenuGlav::StartNEWGame() {
+    activate(_startNewGamePanel, false);
+    _timing = 1;
+    FadeDarkOn();
+    AllScore::AllResset();
+    invoke("NewGameStartSc", 2);
+}
+
+void MenuGlav::NewGameStartSc() {
+    FadeDarkOff();
+    enableCanvas(_zadanieCanvas, true);
+}
+
+void MenuGlav::ContinNewGame() {
+    FadeDarkOn();
+    invoke("AllConvasFalse", 1);
+    invoke("ContGm", 2);
+}
+
+void MenuGlav::ContGm() {
+    if (_TestSelectScene) {
+        AllScore::_LevelIndex = _namberSceneTest;
+        world().loadScene(_namberSceneTest);
+    } else {
+        world().loadScene(1);
+    }
+    enterLevel(1, true, false);
+}
+
+// ---- continue ----
+
+void MenuGlav::LoadGame() {
+    SFXMix(0);
+    if (AllScore::_LevelIndex == 0) return;
+    _timing = 1;
+    SFXMix(0);
+    FadeDarkOn();
+    invoke("LoadGemeScen", 2);
+    invoke("AllConvasFalse", 1);
+}
+
+void MenuGlav::LoadGemeScen() {
+    _timing = 1;
+    if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
+    const int n = AllScore::_LevelIndex;
+    if (AllScore::_PlayerDiedAll) {
+        AllScore::AllResset();
+        AllScore::_LevelIndex = n;
+    }
+    world().loadScene(n);
+    enterLevel(n, false, false);
+}
+
+// ---- restart, game over, back to the menu ----
+
+void MenuGlav::MRestGame() {
+    _timing = 1;
+    FadeDarkOn();
+    invoke("MRestartLevel", 2);
+    invoke("AllConvasFalse", 1);
+}
+
+void MenuGlav::MRestartLevel() {
+    stopRoutines();
+    const int n = _scenNamber;
+    OffsetClear();
+    AllScore::LevelSaveResset(n);
+    world().loadScene(n);
+    enterLevel(n, false, true);
+}
+
+void MenuGlav::OffsetClear() {
+    if (engine::SceneObject* holder = world().find("KeyObg_offset")) {
+        const auto children = holder->transform().children();
+        for (engine::SceneObject* c : children) world().destroy(*c);
+    }
+    if (engine::SceneObject* inv = world().find("INVENTAR"))
+        if (engine::Component* d = componentOn(*inv, "DragDropKey")) callOp(*d, "DellObg");
+}
+
+void MenuGlav::MGameOver() {
+    FadeDarkOff();
+    MusicMix(-80);
+    SFXMix(-80);
+    AllConvasFalse();
+    PLkmContrOFF();
+    enableCanvas(_gameOverConvas, true);
+    setCursorVisible(true);
+    dangerMusicOff();
+}
+
+void MenuGlav::BackMainMenu() {
+    const int n = world().activeScene();
+    markSaved(n);
+    AllScore::_LevelIndex = n;
+    if (AllScore::CurentPlayerHelth > 0)
+        if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    OffsetClear();
+    _timing = 1;
+    PLkmContrOFF();
+    SFXMix(-80);
+    dangerMusicOff();
+    activate(_LevelChangPanel, false);
+    FadeDarkOn();
+    invoke("BackMenuOpen", 1);
+}
+
+void MenuGlav::BackMenuOpen() {
+    world().loadScene(0);
+    AllConvasFalse();
+    enableCanvas(_startMenuConvas, true);
+    setCursorVisible(true);
+    FadeDarkOff();
+}
+
+// ---- next level, game end, quit ----
+
+void MenuGlav::NextLevel() {
+    const int n = world().activeScene();
+    const int count = world().sceneCount();
+    if (n < count) {
+        markSaved(n);
+        if (!_fpschar) FindPlayer();
+        if (engine::Component* c = _fpschar.get()) player_link::setFlip(*c, true);
+        AllScore::_LevelIndex = n;
+        if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+        if (n + 1 < count) {
+            world().loadScene(n + 1);
+            AllScore::LevelResset();
+            showBanner(n + 1);
+            return;
+        }
+    }
+    GameEnd();
+}
+
+void MenuGlav::GameEnd() {
+    FadeDarkOff();
+    invoke("GameEndFin", 1);
+    enableCanvas(_gameEndConvas, true);
+}
+
+void MenuGlav::GameEndFin() {
+    PLkmContrOFF();
+    MusicMix(-80);
+    SFXMix(-80);
+    setCursorVisible(true);
+    AllScore::Pause = true;
+    _timing = 0;
+}
+
+void MenuGlav::ExitGame() {
+    SaveLoad* s = _saveLo.get();
+    const int index = world().activeScene();
+    if (index > 0 && AllScore::CurentPlayerHelth > 0) {
+        markSaved(index);
+        AllScore::_levelSaveOK = true;
+        if (s) {
+            s->SaveParametr();
+            s->SaveMenu();
+        }
+        engine::logInfo("СОХРАНЕНИЕ И ВЫХОД");
+        engine::platform(world()).quit();
+    }
+    engine::logInfo("ВЫХОД");
+    if (s) s->SaveMenu();
+    engine::platform(world()).quit();
+}
+
+// ---- privacy, messages ----
+
+std::string MenuGlav::privacyAddress() const {
+    const engine::Value* v = world().project().setting("privacyPolicyUrl");
+    return v && v->isString() ? v->string() : std::string();
+}
+
+void MenuGlav::PrivasiLink() {
+    const std::string url = privacyAddress();
+    if (url.empty()) {
+        engine::logWarning("no privacy-policy address: the project setting 'privacyPolicyUrl' is missing");
+        return;
+    }
+    engine::platform(world()).openUrl(url);
+}
+
+void MenuGlav::PrivasiOk() {
+    AllScore::PrivasilinkOk = true;
+    enableCanvas(_privasiCanvas, false);
+    if (SaveLoad* s = _saveLo.get()) s->SaveMenu();
+}
+
+void MenuGlav::ShowInformPanel(int TextId, float closeTime) {
+    // Whole seconds only: 3.5 waits 3 s, 0.9 does not wait.
+    const int wait = closeTime > 0 ? int(std::floor(closeTime)) : 0;
+    startRoutine("ShowInformPanel", informPanelRoutine(TextId, wait));
+}
+
+engine::Routine MenuGlav::informPanelRoutine(int textId, int waitSeconds) {
+    if (engine::SceneObject* p = _informPanel.get()) {
+        p->setActive(true);
+        if (auto* t = p->getComponentInChildren<engine::Text>(true)) t->text = Leng_select::text(textId);
+    }
+    co_await engine::realSeconds(float(waitSeconds));
+    activate(_informPanel, false);
+}
+
+int MenuGlav::LevelSceneBindex() { return world().activeScene(); }
+
+}  // namespace game

@@ -1,0 +1,122 @@
+// The game flow's level choice, in-level difficulty change and additional level (scene 5).
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/menu/ALLAudio.h"
+#include "game/menu/ByName.h"
+#include "game/menu/ChouseLevelDetalInfo.h"
+#include "game/menu/LevelDifficul.h"
+#include "game/menu/MenuFind.h"
+#include "game/menu/MenuGlav.h"
+#include "game/menu/PlayerLink.h"
+#include "game/state/AllScore.h"
+#include "game/state/SaveLoad.h"
+
+namespace game {
+
+namespace {
+constexpr int kAdditionalLevel = 5;
+
+void enableCanvas(const engine::Ref<engine::Canvas>& c, bool on) {
+    if (engine::Canvas* canvas = c.get()) canvas->setEnabled(on);
+}
+}  // namespace
+
+void MenuGlav::OpenChouseLevelPanel() {
+    SFXMix(0);
+    AllConvasFalse();
+    enableCanvas(_chouseLevelCanvas, true);
+    if (auto* panel = world().findObjectOfType<ChouseLevelDetalInfo>()) panel->UpTextDetal();
+    if (auto* back = findComponentAt<engine::Text>(world(), "BackToGame_Text")) back->setEnabled(world().activeScene() != 0);
+}
+
+void MenuGlav::ChouseLevel(int lev) { startRoutine("ChouseLevel", chouseLevelRoutine(lev)); }
+
+engine::Routine MenuGlav::chouseLevelRoutine(int lev) {
+    _timing = 1;
+    FadeDarkOn();
+    co_await engine::realSeconds(1);
+    if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
+    if (AllScore::_PlayerDiedAll) {
+        const int n = AllScore::_LevelIndex;
+        AllScore::AllResset();
+        AllScore::_LevelIndex = n;
+        world().loadScene(n);
+    } else {
+        world().loadScene(lev);
+    }
+    AllConvasFalse();
+    enterLevel(lev, false, false);
+}
+
+void MenuGlav::ChouseLevelConvasOff() {
+    enableCanvas(_chouseLevelCanvas, false);
+    PauseoOnOff();
+    enableCanvas(_qTextConvas, true);
+    enableCanvas(_helthConvas, true);
+    enableCanvas(_JoystConvas, true);
+}
+
+void MenuGlav::EsyLeveldef() {
+    _timing = 1;
+    const int n = world().activeScene();
+    if (LevelDifficul* d = _levelDifficul.get()) d->DifficulNow(1);
+    world().loadScene(n);
+    if (engine::SceneObject* p = _LevelChangPanel.get()) p->setActive(false);
+}
+
+void MenuGlav::HardLeveldef() {
+    _timing = 1;
+    const int n = world().activeScene();
+    if (LevelDifficul* d = _levelDifficul.get()) d->DifficulNow(2);
+    world().loadScene(n);
+    if (engine::SceneObject* p = _LevelChangPanel.get()) p->setActive(false);
+}
+
+void MenuGlav::DopLevelsaveDownload() {
+    if (!AllScore::_levelSaveOK) return;
+    m_isPause = false;
+    _timing = 1;
+    AllScore::_levelSaveLoad = true;
+    FadeDarkOn();
+    invoke("DopProdolj", 2);
+}
+
+void MenuGlav::DopLevelNewGame() {
+    m_isPause = false;
+    _timing = 1;
+    FadeDarkOn();
+    AllScore::LevelResset();
+    invoke("DopProdolj", 2);
+}
+
+void MenuGlav::DopProdolj() {
+    world().loadScene(kAdditionalLevel);
+    if (engine::Component* j = _joymenu.get()) callOp(*j, "LightOn");
+    SFXMix(0);
+    _timing = 1;
+    JoyConvas();
+    enableCanvas(_zadanieCanvas, false);
+    enableCanvas(_startMenuConvas, false);
+    enableCanvas(_qTextConvas, true);
+    enableCanvas(_helthConvas, true);
+    CursorOff();
+    PLkmContrOn();
+    if (engine::Component* c = _fpschar.get()) player_link::upPlayer(*c);
+}
+
+void MenuGlav::FinishBigLevel() {
+    stopRoutines();
+    _timing = 1;
+    AllConvasFalse();
+    PLkmContrOFF();
+    SFXMix(-80);
+    dangerMusicOff();
+    world().loadScene(0);
+    enableCanvas(_startMenuConvas, true);
+    setCursorVisible(true);
+    FadeDarkOff();
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "game/player/CameraFPS.h"
+
+#include <algorithm>
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "game/menu/MenuGlav.h"
+#include "game/player/PlayerLinks.h"
+#include "game/state/AllScore.h"
+
+namespace game {
+
+void CameraFPS::NullAll(float transformY) {
+    _Playerfinal.y = transformY;
+    camFinel.x = 5;
+}
+
+void CameraFPS::onStart() {
+    _androidOFF = links::keyboardMode(links::menu(world()));
+    cam = mainCameraOf(object());
+    if (engine::Camera* c = cam.get()) c->fieldOfView = 60;
+    speed = AllScore::_moseSpeed;
+}
+
+void CameraFPS::onLateUpdate() {
+    const engine::Input& in = engine::input(world());
+    delta = _androidOFF ? engine::Vec2(in.getAxis("Mouse X"), in.getAxis("Mouse Y")) : _lookAxis;
+    speed = AllScore::_moseSpeed;
+    const float k = std::clamp(smooth, 0.0f, 1.0f);
+
+    _Playerfinal.y = engine::lerp(_Playerfinal.y, _Playerfinal.y + speed * delta.x, k);
+    transform().setLocalEulerAngles(_Playerfinal);
+
+    const float c = delta.y * speed;
+    camFinel.x = engine::lerp(camFinel.x, _invetmouse ? camFinel.x + c : camFinel.x - c, k);
+    camFinel.x = std::clamp(camFinel.x, min, max);
+    if (engine::Camera* camera = cam.get()) camera->transform().setLocalEulerAngles(camFinel);
+}
+
+void describeCameraFPS(engine::Registry& r) {
+    r.type<CameraFPS>("CameraFPS", [](engine::TypeBuilder<CameraFPS>& t) {
+        t.field("speed", &CameraFPS::speed)
+            .field("smooth", &CameraFPS::smooth)
+            .field("min", &CameraFPS::min)
+            .field("max", &CameraFPS::max)
+            .field("cam", &CameraFPS::cam)
+            .field("_Playerfinal", &CameraFPS::_Playerfinal)
+            .field("camFinel", &CameraFPS::camFinel)
+            .field("_lookAxis", &CameraFPS::_lookAxis)
+            .field("_androidOFF", &CameraFPS::_androidOFF)
+            .field("delta", &CameraFPS::delta)
+            .op("NullAll", &CameraFPS::NullAll);
+    });
+    r.staticClass("CameraFPS", [](engine::StaticClassBuilder& s) { s.field("_invetmouse", &CameraFPS::_invetmouse); });
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+// The game's user-interface components: the language selector and table holders, the text
+// labels and the language drop-down list.
+#pragma once
+
+#include "engine/core/Registry.h"
+
+namespace game {
+
+void registerUi(engine::Registry& r);
+
+}  // namespace game

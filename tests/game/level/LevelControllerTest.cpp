@@ -1,0 +1,287 @@
+// The level controller in level 1 of the game's content: set-up by difficulty and save state,
+// placement, the level's end, the level clock, deaths and the info line.
+#include "game/menu/FlowFixture.h"
+
+#include "engine/core/Registry.h"
+#include "engine/ui/Text.h"
+#include "game/menu/LevelDifficul.h"
+#include "game/player/FPSCharControlerPlayer.h"
+
+namespace flowtest {
+namespace {
+
+using game::AllScore;
+using game::ZadanieEchLevelNewVar;
+
+// ---- pure helpers ----
+
+struct ClockCase {
+    float seconds;
+    const char* shown;
+};
+class ClockText : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockText, RemainingTimeWithTwoDigits) { EXPECT_EQ(ZadanieEchLevelNewVar::clockText(GetParam().seconds), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(Times, ClockText,
+                         ::testing::Values(ClockCase{0, "59:59"}, ClockCase{0.9f, "59:59"}, ClockCase{61, "58:58"},
+                                           ClockCase{3599, "00:00"}, ClockCase{3600, "-01:59"}, ClockCase{3661, "-02:58"}));
+
+TEST(ClockRate, WholeClockSecondsPerGameSecond) {
+    EXPECT_EQ(ZadanieEchLevelNewVar::clockRate(1), 60);
+    EXPECT_EQ(ZadanieEchLevelNewVar::clockRate(7), 8);  // 3600 div 420, truncated
+    EXPECT_EQ(ZadanieEchLevelNewVar::clockRate(60), 1);
+    EXPECT_EQ(ZadanieEchLevelNewVar::clockRate(0), 0);   // the clock stands
+    EXPECT_EQ(ZadanieEchLevelNewVar::clockRate(90), 0);
+}
+
+// ---- in the level ----
+
+class LevelFixture : public FlowFixture {
+protected:
+    // Level 1 loaded from the main menu; it is built and started in the same frame.
+    void enter() {
+        boot(0);
+        menu().PrivasiOk();
+        world->loadScene(1);
+        step();
+        ASSERT_EQ(world->activeScene(), 1);
+    }
+    game::FPSCharControlerPlayer* player() const { return world->findObjectOfType<game::FPSCharControlerPlayer>(); }
+    engine::Vec3 playerAt() const { return world->findWithTag("Player")->transform().position(); }
+    engine::Vec3 spawnAt() const { return world->find("SpaunPlayerPoint")->transform().position(); }
+};
+
+struct DifficultyCase {
+    int id;
+    const char* active;
+};
+class Difficulty : public LevelFixture, public ::testing::WithParamInterface<DifficultyCase> {};
+
+TEST_P(Difficulty, ExactlyTheContentOfTheChosenDifficultyIsOn) {
+    boot(0);
+    world->findObjectOfType<game::LevelDifficul>()->DifficulNow(GetParam().id);
+    world->loadScene(1);
+    step();
+    for (const char* root : {"ForGhost", "ForEasy", "ForHard"})
+        EXPECT_EQ(at(std::string("Level1/") + root)->activeSelf(), std::string(root) == GetParam().active) << root;
+    EXPECT_FALSE(level()->_hardLevel);  // the clock never runs for the menu's difficulties
+    EXPECT_FALSE(at<engine::Text>("All MENU/QEST_TEXT/Timer_Text")->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, Difficulty,
+                         ::testing::Values(DifficultyCase{0, "ForGhost"}, DifficultyCase{1, "ForEasy"}, DifficultyCase{2, "ForHard"}));
+
+TEST_F(LevelFixture, AFreshLevelPlacesThePlayerAtTheSpawnPointAndShowsItsItems) {
+    enter();
+    EXPECT_EQ(playerAt(), spawnAt());
+    EXPECT_EQ(AllScore::_playerSPos, spawnAt());
+    EXPECT_TRUE(at("Level1/DetalePredmet")->activeSelf());
+    EXPECT_EQ(player()->StartYPos, spawnAt().y);
+}
+
+TEST_F(LevelFixture, ASavedLevelPutsThePlayerAtTheSavedPositionButRevivesAtTheSpawnPoint) {
+    boot(0);
+    (*AllScore::_saveOnLevel)[1] = true;
+    auto list = std::make_shared<game::SpawnPointList>();
+    list->add(std::make_shared<game::PlayerSpaunPoint>(1, engine::Vec3{4, 1.5f, 9}));
+    list->add(std::make_shared<game::PlayerSpaunPoint>(2, engine::Vec3{-4, 1.5f, 2}));  // another level's: ignored
+    AllScore::_plspPoint->add(1, list);
+    world->loadScene(1);
+    step();
+    EXPECT_EQ(playerAt(), (engine::Vec3{4, 1.5f, 9}));
+    EXPECT_EQ(AllScore::_playerSPos, spawnAt());
+    EXPECT_FALSE(at("Level1/DetalePredmet")->activeSelf());
+    EXPECT_EQ(player()->EndYPos, 1.5f);
+}
+
+TEST_F(LevelFixture, AfterAGameOverWithoutASaveTheSavedPositionIsIgnored) {
+    boot(0);
+    (*AllScore::_saveOnLevel)[1] = true;
+    AllScore::_PlayerDiedAll = true;
+    auto list = std::make_shared<game::SpawnPointList>();
+    list->add(std::make_shared<game::PlayerSpaunPoint>(1, engine::Vec3{4, 1.5f, 9}));
+    AllScore::_plspPoint->add(1, list);
+    world->loadScene(1);
+    step();
+    EXPECT_EQ(playerAt(), spawnAt());
+}
+
+TEST_F(LevelFixture, TheLevelIsCompleteOnceWhenTheCountReachesTheNeed) {
+    enter();
+    auto* ads = this->ads();
+    const int asked = ads->videosAsked;
+    (*AllScore::_leveldetaleGet)[1] = level()->_DetalOnLevel;
+    step(3);
+    EXPECT_TRUE(level()->_lastadOk);
+    EXPECT_EQ(ads->videosAsked, asked + 1);
+    EXPECT_EQ(ZadanieEchLevelNewVar::_getDetal, level()->_DetalOnLevel);
+    run(1);
+    EXPECT_EQ(ads->videosAsked, asked + 1);  // the count stays equal; the step does not repeat
+    run(2.1f);
+    EXPECT_TRUE(level()->_nextLevOk);
+    EXPECT_TRUE(menu().isInvoking("NextLevel"));
+}
+
+TEST_F(LevelFixture, ALevelThatNeedsNothingCompletesOnItsFirstFrame) {
+    boot(0);
+    world->loadScene(1);
+    step();
+    ASSERT_TRUE(level());
+    // The designer's need is read every frame: 0 delivered of 0.
+    level()->_DetalOnLevel = 0;
+    level()->_lastadOk = false;
+    step();
+    EXPECT_TRUE(level()->_lastadOk);
+}
+
+TEST_F(LevelFixture, TheHandOverWaitsWhilePausedAndRetriesEveryTwoSeconds) {
+    enter();
+    menu().m_isPause = true;  // a panel holds the flag; game time keeps running
+    level()->NextLevel();
+    EXPECT_FALSE(level()->_nextLevOk);
+    EXPECT_TRUE(level()->isInvoking("NextLevel"));
+    run(2.1f);
+    EXPECT_FALSE(level()->_nextLevOk);
+    menu().m_isPause = false;
+    run(2.1f);
+    EXPECT_TRUE(level()->_nextLevOk);
+}
+
+TEST_F(LevelFixture, TheClockOfANegativeDifficultyRunsAnHourInTimeSpeedMinutes) {
+    boot(0);
+    world->findObjectOfType<game::LevelDifficul>()->_deficultID = -1;
+    ASSERT_TRUE(world->loadSceneNow(1));
+    level()->_timeSpeed = 1;  // an hour in one real minute: 60 clock seconds a second
+    step();
+    auto* clock = at<engine::Text>("All MENU/QEST_TEXT/Timer_Text");
+    EXPECT_TRUE(level()->_hardLevel);
+    EXPECT_TRUE(clock->enabled());
+    EXPECT_EQ(clock->text, "59:58");  // the first frame already counts one clock second
+    run(30);
+    EXPECT_EQ(clock->text.substr(0, 3), "29:");
+    engine::Ref<ZadanieEchLevelNewVar> before = level();
+    run(30.5f);
+    // Time is over without the details: the level restarts with a controller of its own.
+    EXPECT_FALSE(before);
+    EXPECT_EQ(world->activeScene(), 1);
+    ASSERT_TRUE(level());
+}
+
+TEST_F(LevelFixture, TheClockStandsWithTimeSpeedZero) {
+    boot(0);
+    world->findObjectOfType<game::LevelDifficul>()->_deficultID = -1;
+    world->loadScene(1);
+    step();
+    level()->_timeSpeed = 0;
+    run(5);
+    EXPECT_EQ(at<engine::Text>("All MENU/QEST_TEXT/Timer_Text")->text, "59:59");
+}
+
+TEST_F(LevelFixture, StartingLevelOneWithADeliveredDetailGivesDoorKey45) {
+    auto keys = std::make_shared<std::vector<bool>>(50);
+    boot(0);
+    game::stateHooks().doorKeys = [keys] { return keys; };
+    (*AllScore::_leveldetaleGet)[1] = 1;
+    world->loadScene(1);
+    step();
+    EXPECT_TRUE((*keys)[45]);
+    EXPECT_EQ(AllScore::KeySave, keys);
+}
+
+TEST_F(LevelFixture, ADeathWithCrystalsLeftRevivesAtTheSpawnPointAndClearsTheEnemies) {
+    enter();
+    engine::SceneObject& enemy = world->createObject("Scarecrow");
+    enemy.setTag("Enemy");
+    world->findWithTag("Player")->transform().setPosition({5, 1, 10});
+    AllScore::CurentPlayerHelth = 2;
+    game::FPSCharControlerPlayer::_playerdead = true;
+    level()->DeadPlayer();
+    EXPECT_TRUE(enemy.isDestroyed());
+    EXPECT_FALSE(game::FPSCharControlerPlayer::_playerdead);
+    EXPECT_EQ(playerAt(), spawnAt());
+    EXPECT_FALSE(canvasOn("GAME_OVER"));
+    EXPECT_FALSE(AllScore::_PlayerDiedAll);
+}
+
+TEST_F(LevelFixture, ADeathWithoutCrystalsEndsInTheGameOver) {
+    enter();
+    AllScore::CurentPlayerHelth = 0;
+    AllScore::_levelSaveLoad = true;
+    game::FPSCharControlerPlayer::_playerdead = true;
+    const int asked = ads()->videosAsked;
+    level()->DeadPlayer();
+    EXPECT_TRUE(AllScore::_PlayerDiedAll);
+    EXPECT_EQ(AllScore::_LevelIndex, 0);
+    EXPECT_EQ(AllScore::CurentPlayerHelth, 3);
+    EXPECT_FALSE(AllScore::_levelSaveLoad);
+    EXPECT_EQ(ads()->videosAsked, asked + 1);
+    EXPECT_TRUE(canvasOn("GAME_OVER"));
+    step();
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_EQ(playerAt(), spawnAt());
+}
+
+TEST_F(LevelFixture, TheInfoLineShowsItsTextForFourSecondsAfterTwo) {
+    enter();
+    auto* line = at<engine::Text>("All MENU/QEST_TEXT/QText");
+    EXPECT_FALSE(line->enabled());
+    level()->TextInfo(44);
+    run(1.9f);
+    EXPECT_FALSE(line->enabled());
+    run(0.2f);
+    EXPECT_TRUE(line->enabled());
+    EXPECT_EQ(line->text, "No place to drop the item");
+    run(4);
+    EXPECT_FALSE(line->enabled());
+}
+
+// The revival spawns enemies afresh through every enemy spawner. A stand-in spawner is used
+// while the game has none of its own.
+struct StandInSpawner : engine::Component {
+    bool _HendPoint = true;
+    int spawned = 0;
+    void SpounEnemy() { spawned += _HendPoint ? 100 : 1; }
+};
+
+TEST_F(LevelFixture, RevivalResetsEverySpawnersHandPointAndSpawnsInOrder) {
+    if (engine::registry().findType("EnemySpoun")) GTEST_SKIP() << "the game's own EnemySpoun is tested with the spawners";
+    engine::registry().type<StandInSpawner>("EnemySpoun", [](engine::TypeBuilder<StandInSpawner>& t) {
+        t.field("_HendPoint", &StandInSpawner::_HendPoint).op("SpounEnemy", &StandInSpawner::SpounEnemy);
+    });
+    boot(0);
+    ASSERT_TRUE(world->loadSceneNow(1));
+    // Two spawners of the level, there before the controller starts.
+    auto& first = world->createObject("SpawnerA").addComponent<StandInSpawner>();
+    auto& second = world->createObject("SpawnerB").addComponent<StandInSpawner>();
+    step();
+    ASSERT_EQ(level()->_enemSp.size(), 2u);
+    EXPECT_EQ(level()->_enemSp[0].get(), &first);
+    AllScore::CurentPlayerHelth = 1;
+    level()->DeadPlayer();
+    EXPECT_EQ(first.spawned, 1);
+    EXPECT_EQ(second.spawned, 1);
+    EXPECT_FALSE(first._HendPoint);
+}
+
+struct StandInRegistry : engine::Component {
+    int restored = 0;
+    void Spaundetal() { ++restored; }
+};
+
+TEST_F(LevelFixture, ASavedLevelAsksTheContentRegistryToRestoreItsItems) {
+    if (engine::registry().findType("InfoDetaleOnLevel")) GTEST_SKIP() << "the game's own registry is tested with it";
+    engine::registry().type<StandInRegistry>("InfoDetaleOnLevel", [](engine::TypeBuilder<StandInRegistry>& t) {
+        t.op("Spaundetal", &StandInRegistry::Spaundetal);
+    });
+    boot(0);
+    (*AllScore::_saveOnLevel)[1] = true;
+    ASSERT_TRUE(world->loadSceneNow(1));
+    auto& registry = world->createObject("Registry").addComponent<StandInRegistry>();
+    step();
+    EXPECT_EQ(registry.restored, 1);
+    EXPECT_FALSE(at("Level1/DetalePredmet")->activeSelf());
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,252 @@
+// The pause, the mixer, the information panel, the fade over the buttons and the in-game panels.
+#include "game/menu/FlowFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
+#include "game/menu/ByName.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace flowtest {
+namespace {
+
+using game::AllScore;
+
+TEST_F(FlowFixture, PauseMutesBothGroupsAndResumeRestoresThem) {
+    enterLevelOne();
+    EXPECT_EQ(mixer("MusikVol"), 0);
+    EXPECT_EQ(mixer("SoundEffectVoll"), 0);
+    engine::input(*world).setKey(engine::Key::Escape, true);
+    step();
+    engine::input(*world).setKey(engine::Key::Escape, false);
+    step();
+    EXPECT_TRUE(menu().m_isPause);
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_EQ(mixer("MusikVol"), -80);
+    EXPECT_EQ(mixer("SoundEffectVoll"), -80);
+    EXPECT_TRUE(engine::input(*world).cursorVisible);
+    EXPECT_FALSE(engine::input(*world).cursorLocked);
+    engine::input(*world).setKey(engine::Key::Escape, true);
+    step();
+    EXPECT_FALSE(menu().m_isPause);
+    EXPECT_EQ(world->time().timeScale, 1);
+    EXPECT_EQ(mixer("MusikVol"), 0);
+    EXPECT_EQ(mixer("SoundEffectVoll"), 0);
+}
+
+TEST_F(FlowFixture, EffectsLevelIsForcedEveryFrame) {
+    boot(0);
+    menu().SFXMix(-30);
+    EXPECT_EQ(mixer("SoundEffectVoll"), -30);
+    step();
+    EXPECT_EQ(mixer("SoundEffectVoll"), 0);
+    menu().MusicMix(-12);
+    step();
+    EXPECT_EQ(mixer("MusikVol"), -12);  // music keeps what it was given
+}
+
+TEST_F(FlowFixture, QuietPauseLeavesThePauseCanvasAlone) {
+    enterLevelOne();
+    menu().PauseoAdsOn();
+    step();
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_TRUE(AllScore::Pause);
+    EXPECT_FALSE(canvasOn("PAUSE_Convas"));
+    menu().PauseoAdsOff();
+    step();
+    EXPECT_EQ(world->time().timeScale, 1);
+    EXPECT_FALSE(AllScore::Pause);
+}
+
+struct PanelCase {
+    float closeTime;
+    float shownFor;  // whole seconds of real time
+};
+class InformPanelTimes : public FlowFixture, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(InformPanelTimes, ClosesAfterTheWholeSecondsInRealTimeAlsoWhilePaused) {
+    boot(0);
+    menu().PrivasiOk();
+    menu().PauseoAdsOn();  // time scale 0: the panel does not care
+    step();
+    engine::SceneObject* panel = at("All MENU/TextHelpConvas/InformPanel");
+    menu().ShowInformPanel(41, GetParam().closeTime);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(at<engine::Text>("All MENU/TextHelpConvas/InformPanel/Text")->text, "You have the maximum number of health crystal");
+    if (GetParam().shownFor > 0) {
+        run(GetParam().shownFor - 0.1f);
+        EXPECT_TRUE(panel->activeSelf());
+    }
+    run(0.2f);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, InformPanelTimes,
+                         ::testing::Values(PanelCase{3.5f, 3}, PanelCase{2.5f, 2}, PanelCase{1.5f, 1}, PanelCase{0.9f, 0}));
+
+TEST_F(FlowFixture, OverlappingInformPanelsEachCloseOnTheirOwnWaitWithTheLatestText) {
+    boot(0);
+    engine::SceneObject* panel = at("All MENU/TextHelpConvas/InformPanel");
+    menu().ShowInformPanel(41, 3.5f);
+    run(0.5f);
+    menu().ShowInformPanel(19, 1.5f);
+    EXPECT_EQ(at<engine::Text>("All MENU/TextHelpConvas/InformPanel/Text")->text, "Game Saved");
+    run(1.1f);
+    EXPECT_FALSE(panel->activeSelf());  // the second call's second is over
+    menu().ShowInformPanel(48, 2.5f);   // an empty slot shows the empty text
+    EXPECT_EQ(at<engine::Text>("All MENU/TextHelpConvas/InformPanel/Text")->text, "");
+    run(1.5f);
+    EXPECT_FALSE(panel->activeSelf());  // the first call ended at 3 s and hid this one too
+}
+
+TEST_F(FlowFixture, TheFadeToBlackCatchesPressesMeantForTheMenu) {
+    boot(0);
+    menu().PrivasiOk();
+    step();
+    menu().FadeDarkOn();
+    run(1.2f);
+    tapOn("All MENU/START_MENU/Buttons/Help");
+    EXPECT_FALSE(canvasOn("HELPconvas"));
+    menu().FadeDarkOff();
+    run(1.2f);
+    tapOn("All MENU/START_MENU/Buttons/Help");
+    EXPECT_TRUE(canvasOn("HELPconvas"));
+}
+
+TEST_F(FlowFixture, ThePrivacyCanvasCoversTheMenuUntilAccepted) {
+    boot(0);
+    tapOn("All MENU/START_MENU/Buttons/Help");
+    EXPECT_FALSE(canvasOn("HELPconvas"));
+    tapOn("All MENU/Privacy_Policy_Canvas/Panel/Ok");
+    EXPECT_TRUE(AllScore::PrivasilinkOk);
+    tapOn("All MENU/START_MENU/Buttons/Help");
+    EXPECT_TRUE(canvasOn("HELPconvas"));
+}
+
+TEST_F(FlowFixture, AcceptedPrivacyIsReadBackAtTheNextStart) {
+    boot(0);
+    menu().PrivasiOk();
+    ASSERT_TRUE(fs::exists(menuFile()));
+    // A new run on the same data folder.
+    app.reset();
+    freshRun();
+    std::vector<std::string> errors;
+    app = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+    world = app->world.get();
+    world->environment().dataDir = dir.string();
+    boot(0);
+    EXPECT_TRUE(AllScore::PrivasilinkOk);
+    EXPECT_FALSE(canvasOn("Privacy_Policy_Canvas"));
+}
+
+TEST_F(FlowFixture, CloseHelpWritesTheMenuSettingsEvenWithoutAChange) {
+    boot(0);
+    fs::remove(menuFile());
+    menu().HelpMenus();
+    EXPECT_TRUE(canvasOn("HELPconvas"));
+    menu().CloseHelpMenu();
+    EXPECT_FALSE(canvasOn("HELPconvas"));
+    EXPECT_TRUE(fs::exists(menuFile()));
+}
+
+TEST_F(FlowFixture, KeyboardModeSetBeforeStartTakesTheWideSensitivityRange) {
+    ASSERT_TRUE(world->loadSceneNow(0));
+    menu()._androiOff = true;  // as the desktop does between creation and start
+    step();
+    auto* slider = at<engine::Slider>("All MENU/HELPconvas/HelpPanel/SliderMouse");
+    EXPECT_EQ(slider->maxValue, 4);
+    EXPECT_EQ(slider->value, 4);
+}
+
+TEST_F(FlowFixture, GhostShopFreezesAndTakingACrystalResumes) {
+    enterLevelOne();
+    menu().GhostPanlShop();
+    step();
+    EXPECT_TRUE(at("All MENU/TextHelpConvas/Ghost_Panel_Shop")->activeSelf());
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_FALSE(canvasOn("PAUSE_Convas"));
+    const int before = AllScore::_ghostKristall;
+    at("All MENU/TextHelpConvas/Ghost_Panel_Shop/Take")->getComponent<engine::Button>()->Press();
+    step();
+    EXPECT_EQ(AllScore::_ghostKristall, before + 1);
+    EXPECT_FALSE(at("All MENU/TextHelpConvas/Ghost_Panel_Shop")->activeSelf());
+    EXPECT_EQ(world->time().timeScale, 1);
+    EXPECT_FALSE(menu().m_isPause);
+}
+
+TEST_F(FlowFixture, ClosingTheShopOverThePauseMenuKeepsThePause) {
+    enterLevelOne();
+    menu().PauseoOnOff();
+    menu().GhostPanlShop();
+    menu().GhostPanlShopOff();
+    step();
+    EXPECT_TRUE(menu().m_isPause);
+    EXPECT_EQ(world->time().timeScale, 0);
+    EXPECT_TRUE(canvasOn("PAUSE_Convas"));
+}
+
+TEST_F(FlowFixture, CompassTutorialCloseResumesAndTheGhostTutorialNeverPauses) {
+    enterLevelOne();
+    engine::SceneObject* kompas = at("All MENU/TextHelpConvas/KmpasTutorialPanel");
+    kompas->setActive(true);
+    menu().PauseoAdsOn();
+    menu().KompasTutorialPanelOff();
+    step();
+    EXPECT_FALSE(kompas->activeSelf());
+    EXPECT_EQ(world->time().timeScale, 1);
+    menu().GhostTutOpen();
+    step();
+    EXPECT_TRUE(at("All MENU/TextHelpConvas/GhostTutorialPanel")->activeSelf());
+    EXPECT_EQ(world->time().timeScale, 1);
+    menu().GhostTutClose();
+    EXPECT_FALSE(at("All MENU/TextHelpConvas/GhostTutorialPanel")->activeSelf());
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+TEST_F(FlowFixture, TheFirstPressOfThePauseButtonEndsItsHintForGood) {
+    enterLevelOne();
+    auto* hint = at<engine::Animator>("All MENU/QEST_TEXT/PausePuttom");
+    ASSERT_TRUE(hint);
+    hint->SetBool("button_on", true);
+    menu().PauseoOnOff();
+    EXPECT_FALSE(hint->GetBool("button_on"));
+    EXPECT_FALSE(game::AllScore::_pauseButton);
+    hint->SetBool("button_on", true);  // shown again by something else: a later press leaves it
+    menu().PauseoOnOff();
+    EXPECT_TRUE(hint->GetBool("button_on"));
+    EXPECT_FALSE(menu().m_isPause);
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+TEST_F(FlowFixture, TakingFromTheShopStartsTheCoolDownOfEveryShopObject) {
+    const engine::TypeInfo* timer = engine::registry().findType("GhostShopTimer");
+    if (!timer) GTEST_SKIP() << "no shop objects in this build";
+    enterLevelOne();
+    engine::Component& a = world->createObject("ShopA").addComponent(*timer);
+    engine::Component& b = world->createObject("ShopB").addComponent(*timer);
+    // Each shop object's timer runs when it is told to; what it counts is its own affair.
+    auto told = [](const engine::Component& c) { return c.type().field("_timerchek")->get(&c).number() != 0; };
+    ASSERT_FALSE(told(a));
+    ASSERT_FALSE(told(b));
+    menu().GhostPanlShop();
+    const int crystals = game::AllScore::_ghostKristall;
+    at("All MENU/TextHelpConvas/Ghost_Panel_Shop/Take")->getComponent<engine::Button>()->Press();
+    EXPECT_EQ(game::AllScore::_ghostKristall, crystals + 1);
+    EXPECT_EQ(game::componentsNamed(*world, "GhostShopTimer").size(), 2u);
+    EXPECT_TRUE(told(a));
+    EXPECT_TRUE(told(b));
+    EXPECT_EQ(world->time().timeScale, 1);
+}
+
+}  // namespace
+}  // namespace flowtest
