@@ -1,0 +1,277 @@
+// Pictures of the game's own content as a player first sees it on the desktop: the main menu
+// after the privacy notice, the first level once its fade has lifted, and the fade itself.
+// The frames are kept in shotsDir() (content_*.png) for a look by eye.
+#include <gtest/gtest.h>
+
+#ifdef MORV_RENDER_UI
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GlFixture.h"
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "game/Game.h"
+#include "game/menu/FlowFixture.h"  // tests/game/menu: freshRun()
+#include "game/menu/MenuGlav.h"
+#include "render/Frontend.h"
+#include "render/Window.h"
+#include "render/gl/Screenshot.h"
+
+using namespace engine;
+
+namespace {
+
+float luma(const uint8_t* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
+
+class ContentShot : public ::testing::Test {
+protected:
+    // The desktop window's first size.
+    static constexpr int kWidth = 1280, kHeight = 720;
+    static constexpr float kDt = 1.0f / 60;
+
+    void SetUp() override {
+        flowtest::freshRun();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        engine::registerEngineTypes(engine::registry());
+        game::registerTypes(engine::registry());
+        render::WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.hidden = true;
+        o.resizable = false;
+        std::string error;
+        window_ = render::Window::open(o, error);
+        if (!window_) GTEST_SKIP() << "no GL context: " << error;
+        std::vector<std::string> errors;
+        game_ = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+        ASSERT_TRUE(game_) << (errors.empty() ? "" : errors[0]);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("content-shot-" + std::string(info->name()));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        world().environment().dataDir = dataDir_.string();
+        world().environment().language = "en";
+        frontend_ = std::make_unique<render::Frontend>(world());
+        ASSERT_TRUE(frontend_->init(error)) << error;
+    }
+    void TearDown() override {
+        frontend_.reset();
+        game_.reset();
+        window_.reset();
+        flowtest::freshRun();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    World& world() { return *game_->world; }
+    SceneObject* at(const std::string& path) { return world().findPathAny(path); }
+    game::MenuGlav& menu() { return *at("All MENU")->getComponent<game::MenuGlav>(); }
+
+    void boot(int scene) {
+        frontend_->beginFrame(kWidth, kHeight);
+        ASSERT_TRUE(world().loadSceneNow(scene));
+        step();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            frontend_->beginFrame(kWidth, kHeight);
+            world().step(kDt);
+        }
+    }
+    void run(float seconds) { step(int(std::lround(seconds / kDt))); }
+    // The main menu as a player has it once the privacy notice is accepted with its button.
+    // NOTICE names a picture of the notice, when wanted.
+    void openMainMenu(const char* notice = nullptr) {
+        boot(0);
+        Canvas* privacy = at("All MENU/Privacy_Policy_Canvas")->getComponent<Canvas>();
+        ASSERT_TRUE(privacy->enabled()) << "a first start asks about the privacy policy";
+        if (notice) draw(notice);
+        const auto ok = ui(world()).centerOf(*at("All MENU/Privacy_Policy_Canvas/Panel/Ok"));
+        ASSERT_TRUE(ok);
+        ui(world()).tap(*ok);
+        step();
+        ASSERT_FALSE(privacy->enabled());
+    }
+    Rect rectOf(const std::string& path) {
+        SceneObject* o = at(path);
+        EXPECT_TRUE(o) << path;
+        const UiLayout* l = o ? ui(world()).layoutOf(*o) : nullptr;
+        EXPECT_TRUE(l) << path << " is not laid out";
+        return l ? l->rect : Rect{};
+    }
+    render::gl::Image draw(const std::string& name) {
+        frontend_->beginFrame(kWidth, kHeight);
+        frontend_->draw(kWidth, kHeight);
+        render::gl::Image img = render::gl::readPixels(kWidth, kHeight);
+        std::string error;
+        EXPECT_TRUE(render::gl::writePng(shotsDir() + "content_" + name + ".png", img, error)) << error;
+        return img;
+    }
+    // Pixels of a rectangle (clipped to the screen) that pass a test.
+    template <class F>
+    static int count(const render::gl::Image& img, const Rect& r, F&& pass) {
+        int n = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(kHeight, int(r.y + r.h)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(kWidth, int(r.x + r.w)); ++x)
+                if (pass(img.at(x, y))) ++n;
+        return n;
+    }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<engine::Game> game_;
+    std::unique_ptr<render::Frontend> frontend_;
+};
+
+struct Stats {
+    float meanLuma = 0, spread = 0;  // mean and standard deviation of the brightness
+    float litFraction = 0;           // share of pixels brighter than 40 of 255
+};
+
+Stats statsOf(const render::gl::Image& img) {
+    double sum = 0, sq = 0;
+    long lit = 0;
+    const long n = long(img.width) * img.height;
+    for (long k = 0; k < n; ++k) {
+        const float l = luma(&img.rgba[size_t(k) * 4]);
+        sum += l;
+        sq += double(l) * l;
+        if (l > 40) ++lit;
+    }
+    Stats s;
+    s.meanLuma = float(sum / n);
+    s.spread = float(std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n))));
+    s.litFraction = float(double(lit) / n);
+    return s;
+}
+
+// The title's red letters fill the middle of its box on the dark menu; every button's light
+// label can be read on its dark face.
+TEST_F(ContentShot, MainMenuShowsTheTitleAndReadableButtons) {
+    openMainMenu("privacy");
+    const auto img = draw("menu");
+    const std::string title = "All MENU/START_MENU/Title";
+    ASSERT_EQ(at(title)->getComponent<Text>()->text, "MORVANETH");
+    const Rect box = rectOf(title);
+    ASSERT_GT(box.w, kWidth * 0.3f);
+    ASSERT_GT(box.y, kHeight * 0.6f) << "the title stands in the top part of the screen";
+
+    const auto red = [](const uint8_t* p) { return p[0] > 140 && p[0] > p[1] + 90 && p[0] > p[2] + 90; };
+    int letters = 0, minX = kWidth, maxX = -1;
+    for (int y = int(box.y); y < int(box.y + box.h); ++y)
+        for (int x = std::max(0, int(box.x)); x < std::min(kWidth, int(box.x + box.w)); ++x)
+            if (red(img.at(x, y))) {
+                ++letters;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    EXPECT_GT(letters, int(box.w * box.h * 0.08f)) << "the title's letters are drawn";
+    // Centred in the box, and wide: nine letters, not a blot.
+    EXPECT_NEAR((minX + maxX) / 2.0f, box.center().x, box.w * 0.03f);
+    EXPECT_GT(maxX - minX, box.w * 0.35f);
+    // Behind the letters the menu stays dark.
+    const Rect above{box.x, box.y + box.h, box.w, std::min(float(kHeight) - (box.y + box.h), 40.0f)};
+    EXPECT_LT(img.meanLuma(int(std::max(0.0f, above.x)), int(above.y), int(std::min(above.w, float(kWidth))), int(above.h)), 20);
+    EXPECT_EQ(count(img, above, red), 0) << "no red outside the title's box";
+
+    const Rect settings = rectOf("All MENU/START_MENU/Settings");
+    for (const char* button : {"NewGame", "Continue", "SelectLocation", "Help", "Quit"}) {
+        SCOPED_TRACE(button);
+        const std::string path = std::string("All MENU/START_MENU/Buttons/") + button;
+        const Rect face = rectOf(path);
+        EXPECT_FALSE(at(path + "/Text")->getComponent<Text>()->text.empty());
+        const int label = count(img, face, [](const uint8_t* p) { return luma(p) > 150; });
+        const int dark = count(img, face, [](const uint8_t* p) { return luma(p) < 60; });
+        EXPECT_GT(label, int(face.w * face.h * 0.02f)) << "the label is drawn in light letters";
+        EXPECT_GT(dark, int(face.w * face.h * 0.6f)) << "on a dark face";
+        // The buttons stand apart from the settings panel at their right.
+        EXPECT_LT(face.x + face.w, settings.x) << "the button overlaps the settings panel";
+    }
+}
+
+// Once the level's fade has lifted, the first room is lit: a good part of the screen is
+// bright and the picture has light and shade, not one flat colour.
+TEST_F(ContentShot, FirstLevelIsLitAndVaried) {
+    openMainMenu();
+    menu().ChouseLevel(1);
+    run(1.1f);
+    step();
+    ASSERT_EQ(world().activeScene(), 1);
+    run(5);  // the banner and the quest line go, the fade is up
+    const Graphic* fade = at("All MENU/FADE_CONVAS/FadeImag")->getComponent<Graphic>();
+    ASSERT_LT(fade->color.a, 0.01f);
+    const auto img = draw("level1");
+    const Stats s = statsOf(img);
+    EXPECT_GT(s.litFraction, 0.4f);
+    EXPECT_GT(s.meanLuma, 35);
+    EXPECT_GT(s.spread, 20);
+    // The room itself, away from the interface at the sides: the middle of the screen has
+    // both light and shade.
+    const Rect middle{kWidth * 0.35f, kHeight * 0.2f, kWidth * 0.3f, kHeight * 0.6f};
+    const int area = int(middle.w * middle.h);
+    EXPECT_GT(count(img, middle, [](const uint8_t* p) { return luma(p) > 60; }), area / 10);
+    EXPECT_GT(count(img, middle, [](const uint8_t* p) { return luma(p) < 40; }), area / 50);
+}
+
+// The menu's fade to black covers the whole screen once its tween is over, the loading line
+// aside, and lifts again the same way.
+TEST_F(ContentShot, FadeCoversTheScreenWhileDark) {
+    openMainMenu();
+    SceneObject* fadeObject = at("All MENU/FADE_CONVAS/FadeImag");
+    Animator* anim = fadeObject->getComponent<Animator>();
+    const Graphic* fade = fadeObject->getComponent<Graphic>();
+    ASSERT_TRUE(anim && anim->hasParameter("ONOFF"));
+    ASSERT_EQ(anim->tweens().size(), 1u);
+    const Tween& tween = *anim->tweens()[0];
+
+    menu().FadeDarkOn();
+    EXPECT_TRUE(anim->GetBool("ONOFF"));
+    step(5);
+    EXPECT_GT(tween.u, 0);
+    EXPECT_LT(tween.u, 1) << "the fade takes its time";
+    int frames = 0;
+    while (tween.u < 1 && frames < 600) step(), ++frames;
+    ASSERT_GE(tween.u, 1) << "the tween ends";
+    step();
+    EXPECT_NEAR(fade->color.a, 1, 1e-4);
+    const auto dark = draw("fade_dark");
+
+    const Rect loading = rectOf("All MENU/FADE_CONVAS/FadeImag/Loading");
+    const auto inLoading = [&](int x, int y) {
+        return x >= loading.x && x < loading.x + loading.w && y >= loading.y && y < loading.y + loading.h;
+    };
+    int lit = 0;
+    float brightest = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (inLoading(x, y)) continue;
+            const float l = luma(dark.at(x, y));
+            brightest = std::max(brightest, l);
+            if (l > 4) ++lit;
+        }
+    EXPECT_EQ(lit, 0) << "brightest pixel " << brightest;
+    EXPECT_GT(count(dark, loading, [](const uint8_t* p) { return luma(p) > 80; }), 50)
+        << "the loading line shows on the black";
+
+    menu().FadeDarkOff();
+    frames = 0;
+    while (tween.u > 0 && frames < 600) step(), ++frames;
+    step();
+    const auto back = draw("fade_lifted");
+    const Rect title = rectOf("All MENU/START_MENU/Title");
+    EXPECT_GT(count(back, title, [](const uint8_t* p) { return p[0] > 140 && p[0] > p[1] + 90; }), int(title.w * title.h * 0.08f));
+    EXPECT_EQ(count(back, loading, [](const uint8_t* p) { return luma(p) > 80; }), 0) << "the loading line goes with the fade";
+}
+
+}  // namespace
+
+#endif
