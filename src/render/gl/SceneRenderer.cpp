@@ -273,19 +273,28 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
             break;
         }
     }
-    glUniform1i(s.uniform("uHaze"), hazeLight);
     glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
-    const int n = std::min(int(view.lights.size()), engine::SceneView::kMaxLights);
+    frameLights_.assign(view.lights.begin(), view.lights.begin() + std::min<size_t>(view.lights.size(), engine::SceneView::kMaxLights));
+    hazeLight_ = hazeLight;
+    uploaded_.clear();
+    std::vector<int> all;
+    for (int i = 0; i < int(frameLights_.size()); ++i) all.push_back(i);
+    uploadLights(s, all, hazeLight);
+}
+
+void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which, int hazeIndex) {
+    const int n = std::min(int(which.size()), int(engine::SceneView::kMaxLights));
     float pos[16 * 4], dir[16 * 4], col[16 * 3], cone[16 * 2];
-    for (int i = 0; i < n; ++i) {
-        const engine::LightItem& l = view.lights[size_t(i)];
+    for (int k = 0; k < n; ++k) {
+        const engine::LightItem& l = frameLights_[size_t(which[size_t(k)])];
         const float type = l.type == engine::LightType::Spot ? 0.0f : l.type == engine::LightType::Directional ? 1.0f : 2.0f;
-        pos[i * 4 + 0] = l.position.x, pos[i * 4 + 1] = l.position.y, pos[i * 4 + 2] = l.position.z, pos[i * 4 + 3] = type;
-        dir[i * 4 + 0] = l.direction.x, dir[i * 4 + 1] = l.direction.y, dir[i * 4 + 2] = l.direction.z, dir[i * 4 + 3] = l.range;
-        col[i * 3 + 0] = l.color.x, col[i * 3 + 1] = l.color.y, col[i * 3 + 2] = l.color.z;
-        cone[i * 2 + 0] = l.cosOuter, cone[i * 2 + 1] = l.cosInner;
+        pos[k * 4 + 0] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = type;
+        dir[k * 4 + 0] = l.direction.x, dir[k * 4 + 1] = l.direction.y, dir[k * 4 + 2] = l.direction.z, dir[k * 4 + 3] = l.range;
+        col[k * 3 + 0] = l.color.x, col[k * 3 + 1] = l.color.y, col[k * 3 + 2] = l.color.z;
+        cone[k * 2 + 0] = l.cosOuter, cone[k * 2 + 1] = l.cosInner;
     }
     glUniform1i(s.uniform("uLightCount"), n);
+    glUniform1i(s.uniform("uHaze"), hazeIndex);
     if (n > 0) {
         glUniform4fv(s.uniform("uLightPos"), n, pos);
         glUniform4fv(s.uniform("uLightDir"), n, dir);
@@ -294,8 +303,35 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     }
 }
 
+// Each surface is lit only by the lights whose range reaches its bounding sphere (the others
+// add nothing there): on a software renderer the per-pixel loop is most of the frame's cost.
+void SceneRenderer::selectLights(const engine::DrawItem& it, std::vector<int>& out, int& hazeIndex) const {
+    out.clear();
+    hazeIndex = -1;
+    if (hazeLight_ >= 0) {
+        out.push_back(hazeLight_);
+        hazeIndex = 0;
+    }
+    const engine::Vec3 center(it.model[3]);
+    const float scale = std::max({glm::length(engine::Vec3(it.model[0])), glm::length(engine::Vec3(it.model[1])),
+                                  glm::length(engine::Vec3(it.model[2]))});
+    const float radius = engine::primitiveBoundingRadius(it.primitive) * scale;
+    for (int i = 0; i < int(frameLights_.size()); ++i) {
+        if (i == hazeLight_) continue;
+        const engine::LightItem& l = frameLights_[size_t(i)];
+        if (l.type == engine::LightType::Directional || glm::length(l.position - center) <= l.range + radius) out.push_back(i);
+    }
+}
+
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
+    std::vector<int> lights;
+    int haze = -1;
     for (const engine::DrawItem* it : items) {
+        selectLights(*it, lights, haze);
+        if (lights != uploaded_) {
+            uploadLights(shader_, lights, haze);
+            uploaded_ = lights;
+        }
         const Mesh& m = meshes_[size_t(it->primitive)];
         const engine::Mat4& model = it->model;
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));

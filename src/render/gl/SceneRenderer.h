@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/SceneView.h"
 #include "render/gl/Shader.h"
@@ -32,12 +33,17 @@ private:
         int count = 0;
     };
     void drawItems(const std::vector<const engine::DrawItem*>& items);
+    void uploadLights(Shader& s, const std::vector<int>& which, int hazeIndex);
+    void selectLights(const engine::DrawItem& it, std::vector<int>& out, int& hazeIndex) const;
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
 
     Shader shader_, sky_, glow_;
     unsigned emptyVao_ = 0;
     int viewport_[2] = {1, 1};
+    std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
+    int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
+    std::vector<int> uploaded_;                   // the lights the shader holds now
     unsigned depthTex_ = 0;
     int depthSize_[2] = {0, 0};
     std::array<Mesh, 6> meshes_{};

@@ -2,6 +2,10 @@
 // scenes from text.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -71,7 +75,9 @@ struct UiScene {
 
     explicit UiScene(const std::string& objectsJson) {
         registerForTests();
-        project.contentDir = testing::TempDir();
+        // ctest runs test cases side by side: each process writes its scene in a folder of its own.
+        project.contentDir = testing::TempDir() + "ui-" + std::to_string(::getpid());
+        std::filesystem::create_directories(project.contentDir);
         project.scenes = {"ui_scene.json"};
         loader = std::make_unique<ContentLoader>(project);
         world = std::make_unique<World>(project, loader.get());
