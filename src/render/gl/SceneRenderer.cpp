@@ -194,6 +194,8 @@ void main() {
         vVis /= 5.0;
     }
     gl_Position = uViewProj * vec4(uCenter + (uRight * c.x + uUp * c.y) * uSize, 1.0);
+    // A lamp out of sight adds nothing: its quad is moved out of view so no pixel is shaded.
+    if (vVis <= 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 const char* kGlowFragment = R"(#version 330 core
