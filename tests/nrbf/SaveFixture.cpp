@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/state/SaveCodec.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 
@@ -23,51 +24,20 @@ const TypeSpec kBools = TypeSpec::primitiveArray(PrimitiveType::Boolean);
 
 const TypeRef kStringT = TypeRef::string();
 const TypeRef kIntT = TypeRef::primitiveOf(PrimitiveType::Int32);
-const TypeRef kPrefGoT = TypeRef::ofClass("PrefGo", kLibrary);
-const TypeRef kDoorT = TypeRef::ofClass("DoorZaglushka", kLibrary);
-const TypeRef kPointT = TypeRef::ofClass("PlayerSpaunPoint", kLibrary);
-const TypeRef kVec3T = TypeRef::ofClass("SaveLoad+PlayerDataV+Vec3", kLibrary, true);
-const TypeRef kEnemyT = TypeRef::ofClass("SaveLoad+PlayerDataV+EnemySaveData", kLibrary, true);
-
-const ClassPtr kPrefGo = nrbf::makeClass("PrefGo", kLibrary,
-    {{"_scene", kInt}, {"_spPointNamber", kInt}, {"_detalFree", kBool}, {"_namPrefab", TypeSpec::string()},
-     {"_hendOfset", kBool}, {"_svX", kFloat}, {"_svY", kFloat}, {"_svZ", kFloat}});
-const ClassPtr kDoor = nrbf::makeClass("DoorZaglushka", kLibrary,
-    {{"_scene", kInt}, {"_zaglushkanamber", kInt}, {"_zaglushkaDerevo", kBool}, {"_doorId", kInt}, {"_doorOpen", kBool}});
-const ClassPtr kPoint = nrbf::makeClass("PlayerSpaunPoint", kLibrary,
-    {{"_levelIndex", kInt}, {"PlPonitX", kFloat}, {"PlPonitY", kFloat}, {"PlPonitZ", kFloat}});
-const ClassPtr kVec3 = nrbf::makeClass(kVec3T.name, kLibrary, {{"x", kFloat}, {"y", kFloat}, {"z", kFloat}}, true);
-const ClassPtr kEnemy = nrbf::makeClass(kEnemyT.name, kLibrary, {{"Position", kVec3T.asMember()}}, true);
-const ClassPtr kProgress = nrbf::makeClass("SaveLoad+PlayerDataV", kLibrary,
-    {{"LevelTest", kInt},
-     {"_saveOnLevelVs", kBools},
-     {"_LevelIndexVs", kInt},
-     {"_fanaricVs", kInt},
-     {"_detaleNameFree", nrbf::listOf(kStringT).asMember()},
-     {"_detaleNamePoint", nrbf::listOf(kStringT).asMember()},
-     {"_pointNamberId", nrbf::listOf(kIntT).asMember()},
-     {"_detaleNameInventar", nrbf::listOf(kStringT).asMember()},
-     {"_keyGetOnlevel", kBools},
-     {"_zaglushkaDerev", kBools},
-     {"_leveldetaleGetVs", TypeSpec::primitiveArray(PrimitiveType::Int32)},
-     {"CurentPlayerHelthSv", kInt},
-     {"_doorOpenSV", kBools},
-     {"_ghostTutorialOk", kBool},
-     {"_ghostKristall", kInt},
-     {"_ghostTimer", kFloat},
-     {"_ghosOk", kBool},
-     {"_playerDiedAll", kBool},
-     {"_pauseButton", kBool},
-     {"_kompasButton", kBool},
-     {"LevelADSOpen", kBools},
-     {"_playerPoss", nrbf::dictionaryOf(kIntT, nrbf::listOf(kPointT)).asMember()},
-     {"_diction", nrbf::dictionaryOf(kIntT, nrbf::listOf(kPrefGoT)).asMember()},
-     {"_doorzaglushak", nrbf::dictionaryOf(kIntT, nrbf::listOf(kDoorT)).asMember()},
-     {"_enemysData", nrbf::listOf(kEnemyT).asMember()}});
-const ClassPtr kMenu = nrbf::makeClass("SaveLoad+Datamenu", kLibrary,
-    {{"_moseSpeed", kFloat}, {"_privasilinkOk", kBool}, {"_TogleHand", kBool}});
-const ClassPtr kPosition = nrbf::makeClass("SaveLoadBigL+PlayerDataV", kLibrary,
-    {{"PlPosX", kFloat}, {"PlPosY", kFloat}, {"PlPosZ", kFloat}});
+// The record layouts are the game's own.
+const TypeRef& kPrefGoT = game::saveClasses().prefGoT;
+const TypeRef& kDoorT = game::saveClasses().doorT;
+const TypeRef& kPointT = game::saveClasses().pointT;
+const TypeRef& kVec3T = game::saveClasses().vec3T;
+const TypeRef& kEnemyT = game::saveClasses().enemyT;
+const ClassPtr& kPrefGo = game::saveClasses().prefGo;
+const ClassPtr& kDoor = game::saveClasses().door;
+const ClassPtr& kPoint = game::saveClasses().point;
+const ClassPtr& kVec3 = game::saveClasses().vec3;
+const ClassPtr& kEnemy = game::saveClasses().enemy;
+const ClassPtr& kProgress = game::saveClasses().progress;
+const ClassPtr& kMenu = game::saveClasses().menu;
+const ClassPtr& kPosition = game::saveClasses().position;
 
 Value encodeStr(nrbf::Encoder& e, const Str& s) {
     if (!s) return nrbf::Null{};

@@ -22,51 +22,75 @@ const TypeSpec kBools = TypeSpec::primitiveArray(PrimitiveType::Boolean);
 
 const TypeRef kStringT = TypeRef::string();
 const TypeRef kIntT = TypeRef::primitiveOf(PrimitiveType::Int32);
-const TypeRef kPrefGoT = TypeRef::ofClass("PrefGo", kSaveLibrary);
-const TypeRef kDoorT = TypeRef::ofClass("DoorZaglushka", kSaveLibrary);
-const TypeRef kPointT = TypeRef::ofClass("PlayerSpaunPoint", kSaveLibrary);
-const TypeRef kVec3T = TypeRef::ofClass("SaveLoad+PlayerDataV+Vec3", kSaveLibrary, true);
-const TypeRef kEnemyT = TypeRef::ofClass("SaveLoad+PlayerDataV+EnemySaveData", kSaveLibrary, true);
+// Built on first use, from nothing but constants of its own: other files' tests read it while
+// their statics are made.
+SaveClasses makeSaveClasses() {
+    const std::string lib = kSaveLibraryText;
+    const TypeSpec i32 = TypeSpec::primitiveOf(PrimitiveType::Int32);
+    const TypeSpec b = TypeSpec::primitiveOf(PrimitiveType::Boolean);
+    const TypeSpec f = TypeSpec::primitiveOf(PrimitiveType::Single);
+    const TypeSpec bools = TypeSpec::primitiveArray(PrimitiveType::Boolean);
+    const TypeRef str = TypeRef::string();
+    const TypeRef i32T = TypeRef::primitiveOf(PrimitiveType::Int32);
+    SaveClasses c;
+    c.prefGoT = TypeRef::ofClass("PrefGo", lib);
+    c.doorT = TypeRef::ofClass("DoorZaglushka", lib);
+    c.pointT = TypeRef::ofClass("PlayerSpaunPoint", lib);
+    c.vec3T = TypeRef::ofClass("SaveLoad+PlayerDataV+Vec3", lib, true);
+    c.enemyT = TypeRef::ofClass("SaveLoad+PlayerDataV+EnemySaveData", lib, true);
+    c.prefGo = nrbf::makeClass("PrefGo", lib,
+        {{"_scene", i32}, {"_spPointNamber", i32}, {"_detalFree", b}, {"_namPrefab", TypeSpec::string()},
+         {"_hendOfset", b}, {"_svX", f}, {"_svY", f}, {"_svZ", f}});
+    c.door = nrbf::makeClass("DoorZaglushka", lib,
+        {{"_scene", i32}, {"_zaglushkanamber", i32}, {"_zaglushkaDerevo", b}, {"_doorId", i32}, {"_doorOpen", b}});
+    c.point = nrbf::makeClass("PlayerSpaunPoint", lib,
+        {{"_levelIndex", i32}, {"PlPonitX", f}, {"PlPonitY", f}, {"PlPonitZ", f}});
+    c.vec3 = nrbf::makeClass(c.vec3T.name, lib, {{"x", f}, {"y", f}, {"z", f}}, true);
+    c.enemy = nrbf::makeClass(c.enemyT.name, lib, {{"Position", c.vec3T.asMember()}}, true);
+    c.progress = nrbf::makeClass("SaveLoad+PlayerDataV", lib,
+        {{"LevelTest", i32},
+         {"_saveOnLevelVs", bools},
+         {"_LevelIndexVs", i32},
+         {"_fanaricVs", i32},
+         {"_detaleNameFree", nrbf::listOf(str).asMember()},
+         {"_detaleNamePoint", nrbf::listOf(str).asMember()},
+         {"_pointNamberId", nrbf::listOf(i32T).asMember()},
+         {"_detaleNameInventar", nrbf::listOf(str).asMember()},
+         {"_keyGetOnlevel", bools},
+         {"_zaglushkaDerev", bools},
+         {"_leveldetaleGetVs", TypeSpec::primitiveArray(PrimitiveType::Int32)},
+         {"CurentPlayerHelthSv", i32},
+         {"_doorOpenSV", bools},
+         {"_ghostTutorialOk", b},
+         {"_ghostKristall", i32},
+         {"_ghostTimer", f},
+         {"_ghosOk", b},
+         {"_playerDiedAll", b},
+         {"_pauseButton", b},
+         {"_kompasButton", b},
+         {"LevelADSOpen", bools},
+         {"_playerPoss", nrbf::dictionaryOf(i32T, nrbf::listOf(c.pointT)).asMember()},
+         {"_diction", nrbf::dictionaryOf(i32T, nrbf::listOf(c.prefGoT)).asMember()},
+         {"_doorzaglushak", nrbf::dictionaryOf(i32T, nrbf::listOf(c.doorT)).asMember()},
+         {"_enemysData", nrbf::listOf(c.enemyT).asMember()}});
+    c.menu = nrbf::makeClass("SaveLoad+Datamenu", lib, {{"_moseSpeed", f}, {"_privasilinkOk", b}, {"_TogleHand", b}});
+    c.position = nrbf::makeClass("SaveLoadBigL+PlayerDataV", lib, {{"PlPosX", f}, {"PlPosY", f}, {"PlPosZ", f}});
+    return c;
+}
 
-const ClassPtr kPrefGo = nrbf::makeClass("PrefGo", kSaveLibrary,
-    {{"_scene", kInt}, {"_spPointNamber", kInt}, {"_detalFree", kBool}, {"_namPrefab", TypeSpec::string()},
-     {"_hendOfset", kBool}, {"_svX", kFloat}, {"_svY", kFloat}, {"_svZ", kFloat}});
-const ClassPtr kDoor = nrbf::makeClass("DoorZaglushka", kSaveLibrary,
-    {{"_scene", kInt}, {"_zaglushkanamber", kInt}, {"_zaglushkaDerevo", kBool}, {"_doorId", kInt}, {"_doorOpen", kBool}});
-const ClassPtr kPoint = nrbf::makeClass("PlayerSpaunPoint", kSaveLibrary,
-    {{"_levelIndex", kInt}, {"PlPonitX", kFloat}, {"PlPonitY", kFloat}, {"PlPonitZ", kFloat}});
-const ClassPtr kVec3 = nrbf::makeClass(kVec3T.name, kSaveLibrary, {{"x", kFloat}, {"y", kFloat}, {"z", kFloat}}, true);
-const ClassPtr kEnemy = nrbf::makeClass(kEnemyT.name, kSaveLibrary, {{"Position", kVec3T.asMember()}}, true);
-const ClassPtr kProgress = nrbf::makeClass("SaveLoad+PlayerDataV", kSaveLibrary,
-    {{"LevelTest", kInt},
-     {"_saveOnLevelVs", kBools},
-     {"_LevelIndexVs", kInt},
-     {"_fanaricVs", kInt},
-     {"_detaleNameFree", nrbf::listOf(kStringT).asMember()},
-     {"_detaleNamePoint", nrbf::listOf(kStringT).asMember()},
-     {"_pointNamberId", nrbf::listOf(kIntT).asMember()},
-     {"_detaleNameInventar", nrbf::listOf(kStringT).asMember()},
-     {"_keyGetOnlevel", kBools},
-     {"_zaglushkaDerev", kBools},
-     {"_leveldetaleGetVs", TypeSpec::primitiveArray(PrimitiveType::Int32)},
-     {"CurentPlayerHelthSv", kInt},
-     {"_doorOpenSV", kBools},
-     {"_ghostTutorialOk", kBool},
-     {"_ghostKristall", kInt},
-     {"_ghostTimer", kFloat},
-     {"_ghosOk", kBool},
-     {"_playerDiedAll", kBool},
-     {"_pauseButton", kBool},
-     {"_kompasButton", kBool},
-     {"LevelADSOpen", kBools},
-     {"_playerPoss", nrbf::dictionaryOf(kIntT, nrbf::listOf(kPointT)).asMember()},
-     {"_diction", nrbf::dictionaryOf(kIntT, nrbf::listOf(kPrefGoT)).asMember()},
-     {"_doorzaglushak", nrbf::dictionaryOf(kIntT, nrbf::listOf(kDoorT)).asMember()},
-     {"_enemysData", nrbf::listOf(kEnemyT).asMember()}});
-const ClassPtr kMenu = nrbf::makeClass("SaveLoad+Datamenu", kSaveLibrary,
-    {{"_moseSpeed", kFloat}, {"_privasilinkOk", kBool}, {"_TogleHand", kBool}});
-const ClassPtr kPosition = nrbf::makeClass("SaveLoadBigL+PlayerDataV", kSaveLibrary,
-    {{"PlPosX", kFloat}, {"PlPosY", kFloat}, {"PlPosZ", kFloat}});
+const TypeRef& kPrefGoT = saveClasses().prefGoT;
+const TypeRef& kDoorT = saveClasses().doorT;
+const TypeRef& kPointT = saveClasses().pointT;
+const TypeRef& kVec3T = saveClasses().vec3T;
+const TypeRef& kEnemyT = saveClasses().enemyT;
+const ClassPtr& kPrefGo = saveClasses().prefGo;
+const ClassPtr& kDoor = saveClasses().door;
+const ClassPtr& kPoint = saveClasses().point;
+const ClassPtr& kVec3 = saveClasses().vec3;
+const ClassPtr& kEnemy = saveClasses().enemy;
+const ClassPtr& kProgress = saveClasses().progress;
+const ClassPtr& kMenu = saveClasses().menu;
+const ClassPtr& kPosition = saveClasses().position;
 
 // ---- writing ----
 
@@ -190,6 +214,11 @@ std::string checkPerLevel(const char* name, std::size_t size) {
 }
 
 }  // namespace
+
+const SaveClasses& saveClasses() {
+    static const SaveClasses c = makeSaveClasses();
+    return c;
+}
 
 std::vector<std::uint8_t> writeProgressRecord(const Progress& d, std::string& error) {
     nrbf::Graph g;

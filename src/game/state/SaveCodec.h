@@ -12,11 +12,21 @@
 
 #include "game/state/SaveLoad.h"
 #include "game/state/SaveLoadBigL.h"
+#include "nrbf/Codec.h"
 #include "nrbf/Reader.h"
 
 namespace game {
 
-inline const std::string kSaveLibrary = "Morvaneth, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr char kSaveLibraryText[] = "Morvaneth, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const std::string kSaveLibrary = kSaveLibraryText;
+
+// The serialized layouts of the save records (class names, members in order, member types),
+// shared by the game's codec and the tests that build records of their own.
+struct SaveClasses {
+    nrbf::TypeRef prefGoT, doorT, pointT, vec3T, enemyT;
+    nrbf::ClassPtr prefGo, door, point, vec3, enemy, progress, menu, position;
+};
+const SaveClasses& saveClasses();
 
 // The bytes of a record; empty with `error` set when the record cannot be written.
 std::vector<std::uint8_t> writeProgressRecord(const SaveLoad::PlayerDataV& record, std::string& error);
