@@ -294,7 +294,7 @@ void InventaryPanel::SelectActive(int ActivNamber) {
 void InvetarPanelForPC::onCreate() {
     _inventpanel = world().findObjectOfType<InventaryPanel>();
     _glavMenu = ilinks::menu(world());
-    if (ilinks::keyboardMode(world())) startRoutine("keys", keys());
+    startRoutine("keys", keys());
 }
 
 engine::Routine InvetarPanelForPC::keys() {
@@ -302,7 +302,8 @@ engine::Routine InvetarPanelForPC::keys() {
         const engine::Input& in = engine::input(world());
         InventaryPanel* p = _inventpanel.get();
         if (!p) p = world().findObjectOfType<InventaryPanel>(), _inventpanel = p;
-        if (p) {
+        // The mode is read every frame: keyboard mode is chosen after the menu's objects exist.
+        if (p && ilinks::keyboardMode(world())) {
             if (in.getKeyDown(engine::Key::Alpha1)) p->SelectActive(0);
             else if (in.getKeyDown(engine::Key::Alpha2)) p->SelectActive(1);
             else if (in.getKeyDown(engine::Key::Alpha3)) p->SelectActive(2);

@@ -419,8 +419,8 @@ void MenuGlav::OffsetClear() {
         const auto children = holder->transform().children();
         for (engine::SceneObject* c : children) world().destroy(*c);
     }
-    if (engine::SceneObject* inv = world().find("INVENTAR"))
-        if (engine::Component* d = componentOn(*inv, "DragDropKey")) callOp(*d, "DellObg");
+    // The inventory lives on the player, not on "INVENTAR".
+    if (engine::Component* d = firstComponentNamed(world(), "DragDropKey")) callOp(*d, "DellObg");
 }
 
 void MenuGlav::MGameOver() {

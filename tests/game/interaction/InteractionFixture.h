@@ -107,16 +107,16 @@ protected:
 
         player = w->instantiate(TemplateRef{"Player"}, Vec3(0, 0.05f, 0), Quat(1, 0, 0, 0));
         ASSERT_TRUE(player);
-        inv = &player->addComponent<game::DragDropKey>();
+        inv = player->getComponent<game::DragDropKey>();
         cam = player->findChild("MainCamera");
         ASSERT_TRUE(cam);
         hand = cam->findChild("KeyObg_offset");
         ASSERT_TRUE(hand);
-        inspector = &cam->addComponent<game::TakePredmet>();
+        inspector = cam->getComponent<game::TakePredmet>();
         inspector->_MaxDistance = 2.5f;
         take = game::ilinks::findButton(*w, "Hand_Take");
         drop = game::ilinks::findButton(*w, "Hand_off");
-        ASSERT_TRUE(take && drop);
+        ASSERT_TRUE(take && drop && inv && inspector);
         frames(3);
     }
 

@@ -232,6 +232,7 @@ TEST_F(FlowFixture, TakingFromTheShopStartsTheCoolDownOfEveryShopObject) {
     const engine::TypeInfo* timer = engine::registry().findType("GhostShopTimer");
     if (!timer) GTEST_SKIP() << "no shop objects in this build";
     enterLevelOne();
+    const size_t levelShops = game::componentsNamed(*world, "GhostShopTimer").size();
     engine::Component& a = world->createObject("ShopA").addComponent(*timer);
     engine::Component& b = world->createObject("ShopB").addComponent(*timer);
     // Each shop object's timer runs when it is told to; what it counts is its own affair.
@@ -242,7 +243,7 @@ TEST_F(FlowFixture, TakingFromTheShopStartsTheCoolDownOfEveryShopObject) {
     const int crystals = game::AllScore::_ghostKristall;
     at("All MENU/TextHelpConvas/Ghost_Panel_Shop/Take")->getComponent<engine::Button>()->Press();
     EXPECT_EQ(game::AllScore::_ghostKristall, crystals + 1);
-    EXPECT_EQ(game::componentsNamed(*world, "GhostShopTimer").size(), 2u);
+    EXPECT_EQ(game::componentsNamed(*world, "GhostShopTimer").size(), levelShops + 2);
     EXPECT_TRUE(told(a));
     EXPECT_TRUE(told(b));
     EXPECT_EQ(world->time().timeScale, 1);
