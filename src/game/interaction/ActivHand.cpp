@@ -6,6 +6,7 @@
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
 #include "game/interaction/InteractionLinks.h"
+#include "game/player/PlayerLinks.h"
 
 namespace game {
 
@@ -56,6 +57,9 @@ void ActivHand::onUpdate() {
         if (!_dragdropObj) _dragdropObj = world().findObjectOfType<DragDropObjects>();
         if (!_dragdropKey) _dragdropKey = world().findObjectOfType<DragDropKey>();
     }
+    // The buttons of the hand layout shown now: the layout may have changed since they were found.
+    links::shownNamed(world(), _handTake, "Hand_Take");
+    links::shownNamed(world(), _hand_off, "Hand_off");
     const bool kb = _androidOFF;
     _BoolPricel = !(kb && (_BoolHActive || _BoolZamok || _BoolFKey));
     if (!_BoolHActive && !_BoolFKey) enableImage(_handTake, false);

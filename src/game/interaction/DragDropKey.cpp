@@ -14,6 +14,7 @@
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/PlayerLinks.h"
 #include "game/state/StateHooks.h"
 #include "game/ui/FixedButton.h"
 
@@ -68,10 +69,9 @@ void DragDropKey::onCreate() {
 
 void DragDropKey::onUpdate() {
     engine::World& w = world();
-    if (!_takeButn) _takeButn = ilinks::findButton(w, "Hand_Take");
-    if (!_PushButn) _PushButn = ilinks::findButton(w, "Hand_off");
-    const bool takeHeld = ilinks::held(_takeButn.get());
-    const bool dropHeld = ilinks::held(_PushButn.get());
+    // The buttons of the hand layout shown now, not those of a layout hidden since.
+    const bool takeHeld = ilinks::held(links::shownNamed(w, _takeButn, "Hand_Take"));
+    const bool dropHeld = ilinks::held(links::shownNamed(w, _PushButn, "Hand_off"));
     if (!takeHeld) _pushbtUp = false;
     if (!dropHeld) _pushbtDaun = false;
     const bool fDown = engine::input(w).getKeyDown(engine::Key::F);

@@ -8,6 +8,7 @@
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/InteractionLinks.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/PlayerLinks.h"
 #include "game/ui/FixedButton.h"
 
 namespace game {
@@ -48,8 +49,9 @@ void DragDropObjects::onUpdate() {
     if (!camera_) camera_ = ilinks::mainCamera(w);
     engine::SceneObject* cam = camera_.get();
     if (!ph || !cam) return;
-    if (!_takeButn) _takeButn = ilinks::findButton(w, "Hand_Take");
-    if (!_PushButn) _PushButn = ilinks::findButton(w, "Hand_off");
+    // The buttons of the hand layout shown now, not those of a layout hidden since.
+    links::shownNamed(w, _takeButn, "Hand_Take");
+    links::shownNamed(w, _PushButn, "Hand_off");
     if (!_drdropkey) _drdropkey = w.findObjectOfType<DragDropKey>();
 
     if (!ph->raycast(cam->transform().position(), cam->transform().forward(), hit, _rayDistance, _mask)) {

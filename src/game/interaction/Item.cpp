@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
+#include "game/player/PlayerLinks.h"
 #include "game/interaction/InteractionLinks.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Pickups.h"
@@ -32,7 +33,8 @@ void disableOwnCollider(engine::SceneObject& o) {
 
 bool Item::eDown() const { return engine::input(world()).getKeyDown(engine::Key::E); }
 bool Item::eUp() const { return engine::input(world()).getKeyUp(engine::Key::E); }
-bool Item::takeHeld() const { return ilinks::held(_fixbuton.get()); }
+// The take button of the hand layout shown now (the layouts can change while playing).
+bool Item::takeHeld() const { return ilinks::held(links::shownNamed(world(), _fixbuton, "Hand_Take")); }
 
 void Item::onCreate() {
     _anim = getComponent<engine::Animator>();

@@ -61,7 +61,7 @@ public:
     float _zvukvolume1P = 1;     // setting: volume of clip 0
     float _zvukvolume2P = 1;     // setting: volume of clip 1
     bool elShitokActiv = false;  // ElShit: switch position
-    engine::Ref<FixedButton> _fixbuton;  // "Hand_Take"
+    mutable engine::Ref<FixedButton> _fixbuton;  // "Hand_Take" of the shown hand layout
     engine::SceneEvent _event;   // setting: fired by _EventObg, _Transperent, _zamokEvent
     engine::Ref<engine::SceneObject> _transperentObj;  // setting: transparent preview
     int _transperIndex = 0;      // setting, _Transperent: key flag of the fitting item

@@ -1,5 +1,7 @@
 #include "game/interaction/SkaffDoorOpen.h"
 
+#include "game/player/PlayerLinks.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
@@ -48,8 +50,9 @@ void SkaffDoorOpen::Reaction() {
         return;
     }
     ActivHand::_BoolHActive = true;
-    if (!_fibutton) _fibutton = ilinks::findButton(world(), "Hand_Take");
-    const bool pressed = _androidOFF ? engine::input(world()).getKey(engine::Key::E) : ilinks::held(_fibutton.get());
+    // The take button of the hand layout shown now (the layouts can change while playing).
+    const bool pressed = _androidOFF ? engine::input(world()).getKey(engine::Key::E)
+                                     : ilinks::held(links::shownNamed(world(), _fibutton, "Hand_Take"));
     GG = pressed;
     if (!_pushButn && pressed) {
         ZamokOk();

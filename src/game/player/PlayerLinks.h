@@ -35,6 +35,17 @@ void fadeDarkOff(MenuGlav* menu);
 ZadanieEchLevelNewVar* levelController(const engine::World& w);
 // Every cursor display looks for the take and drop buttons again (after a layout change).
 void findHandsAgain(const engine::World& w);
+// The component T of the shown object of that name, kept in `cached`. The take and drop
+// buttons exist once in each hand layout and only one layout is shown: a cached one whose
+// object is no longer shown (the layout changed) is looked for again by name.
+template <class T>
+T* shownNamed(const engine::World& w, engine::Ref<T>& cached, std::string_view name) {
+    if (T* c = cached.get(); c && c->object().activeInHierarchy()) return c;
+    engine::SceneObject* o = w.find(name);
+    T* found = o ? o->getComponent<T>() : nullptr;
+    cached = found;
+    return found;
+}
 
 // An object by path. A path whose first name is not a scene root ("JOYSTICK_can/HandLeft"
 // under "All MENU") is looked up from the first active object of that name.

@@ -2,7 +2,8 @@
 // controller, the touch controls and the items interface, the key flags on "INVENTAR", the
 // drop parent "ForDataleSpaun", a noise bulletin, and the player with the inventory on his body
 // and the inspector and prop carrier on his camera. The player stands at the origin looking
-// along +z; his camera is 1.6 m up. Frames are 1/60 s; touch mode unless `keyboard` is set.
+// along +z; his camera is 1.6 m up. Frames are 1/60 s; touch mode unless `keyboard` is set;
+// `take` and `drop` are the buttons of the hand layout shown after the first frames.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ struct EventCounter : Component {
 class InteractionFixture : public ::testing::Test {
 protected:
     bool keyboard = false;
+    bool leftHanded = false;  // the touch buttons in the left-hand layout from the start
 
     static void resetState() {
         AllScore::initialize();
@@ -77,6 +79,7 @@ protected:
 
     void SetUp() override {
         resetState();
+        AllScore::_TogleHand = leftHanded;
         registerEngineTypes(registry());
         game::registerTypes(registry());
         registry().type<EventCounter>("EventCounter", [](TypeBuilder<EventCounter>& t) { t.op("Hit", &EventCounter::Hit); });
