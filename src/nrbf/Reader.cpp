@@ -335,9 +335,9 @@ private:
         Object* o = graph_->object(cls);
         define(id, o, at);
         for (std::size_t i = 0; i < cls->members.size(); ++i) {
-            const TypeSpec& spec = cls->members[i].type;
-            if (spec.kind == BinaryType::Primitive) {
-                o->members[i] = primitive(spec.primitive);
+            const TypeSpec& memberType = cls->members[i].type;
+            if (memberType.kind == BinaryType::Primitive) {
+                o->members[i] = primitive(memberType.primitive);
             } else if (slot(&o->members[i], depth + 1, false) != 1) {
                 fail(at, "a null run inside the members of " + cls->name);
             }

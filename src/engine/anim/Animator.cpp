@@ -351,19 +351,19 @@ std::string Animator::setParametersFromData(const Value& v, DecodeContext&) {
     params_.clear();
     if (v.isNull()) return {};
     if (!v.isMap()) return detail::expected("a map of parameter names to \"bool\", \"float\", \"int\" or \"trigger\"", v);
-    for (const auto& [name, spec] : v.map()) {
+    for (const auto& [name, declared] : v.map()) {
         const std::string at = "parameter '" + name + "': ";
         std::string typeText;
         const Value* def = nullptr;
-        if (spec.isString()) {
-            typeText = spec.string();
-        } else if (spec.isMap()) {
-            DataMap m(spec, at);
+        if (declared.isString()) {
+            typeText = declared.string();
+        } else if (declared.isMap()) {
+            DataMap m(declared, at);
             if (auto e = m.check({"type", "default"}); !e.empty()) return e;
             if (auto e = m.text("type", typeText); !e.empty()) return e;
             def = m.get("default");
         } else {
-            return at + detail::expected("\"bool\", \"float\", \"int\", \"trigger\" or {\"type\", \"default\"}", spec);
+            return at + detail::expected("\"bool\", \"float\", \"int\", \"trigger\" or {\"type\", \"default\"}", declared);
         }
         AnimParamType type;
         if (!paramTypeFromName(typeText, type))

@@ -196,16 +196,6 @@ void installAudio(World& w) { audio(w); }
 
 namespace {
 
-template <class T, class G>
-void readOnlyField(TypeBuilder<T>& t, std::string name, std::string typeName, G get) {
-    FieldInfo f;
-    f.name = name;
-    f.typeName = std::move(typeName);
-    f.get = [get](const Object* o) { return Value(get(*static_cast<const T*>(static_cast<const Component*>(o)))); };
-    f.set = [name](Object*, const Value&, DecodeContext&) { return "'" + name + "' is read-only"; };
-    t.info().fields.push_back(std::move(f));
-}
-
 void describeSource(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
@@ -218,8 +208,8 @@ void describeSource(TypeBuilder<AudioSource>& t) {
         .field("maxDistance", &AudioSource::maxDistance)
         .field("rolloffMode", &AudioSource::rolloffMode)
         .field("output", &AudioSource::output);
-    readOnlyField(t, "isPlaying", "bool", [](const AudioSource& s) { return s.isPlaying(); });
-    readOnlyField(t, "time", "float", [](const AudioSource& s) { return s.time(); });
+    t.readOnly("isPlaying", "bool", [](const AudioSource& s) { return s.isPlaying(); });
+    t.readOnly("time", "float", [](const AudioSource& s) { return s.time(); });
     t.op("Play", &AudioSource::Play)
         .op("PlayOneShot", &AudioSource::PlayOneShotByName)
         .op("PlayClip", &AudioSource::PlayClip)

@@ -406,6 +406,18 @@ public:
         info_.ops.push_back(std::move(o));
         return *this;
     }
+    // A field scenarios and tools can read but not set: a value the component works out
+    // (isPlaying, particleCount).
+    template <class G>
+    TypeBuilder& readOnly(std::string name, std::string typeName, G get) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = std::move(typeName);
+        f.get = [get](const Object* o) { return Value(get(*detail::castObject<T>(o))); };
+        f.set = [name](Object*, const Value&, DecodeContext&) { return "'" + name + "' is read-only"; };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     // Inherits the fields and operations of a registered base type.
     template <class B>
         requires std::is_base_of_v<B, T>

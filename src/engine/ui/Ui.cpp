@@ -4,16 +4,6 @@ namespace engine {
 
 namespace {
 
-template <class T, class G>
-void readOnlyField(TypeBuilder<T>& t, std::string name, std::string typeName, G get) {
-    FieldInfo f;
-    f.name = name;
-    f.typeName = std::move(typeName);
-    f.get = [get](const Object* o) { return Value(get(*static_cast<const T*>(static_cast<const Component*>(o)))); };
-    f.set = [name](Object*, const Value&, DecodeContext&) { return "'" + name + "' is read-only"; };
-    t.info().fields.push_back(std::move(f));
-}
-
 void describeRect(TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)
@@ -125,8 +115,8 @@ void describeJoystick(TypeBuilder<Joystick>& t) {
         .field("deadZone", &Joystick::deadZone)
         .field("axisOptions", &Joystick::axisOptions)
         .field("handle", &Joystick::handle);
-    readOnlyField(t, "Horizontal", "float", [](const Joystick& j) { return j.Horizontal(); });
-    readOnlyField(t, "Vertical", "float", [](const Joystick& j) { return j.Vertical(); });
+    t.readOnly("Horizontal", "float", [](const Joystick& j) { return j.Horizontal(); });
+    t.readOnly("Vertical", "float", [](const Joystick& j) { return j.Vertical(); });
 }
 
 void describeTouchField(TypeBuilder<TouchField>& t) {
@@ -160,8 +150,8 @@ void describeParticles(TypeBuilder<ParticleSystem>& t) {
         .field("coneAngle", &ParticleSystem::coneAngle)
         .field("simulationSpace", &ParticleSystem::simulationSpace)
         .field("seed", &ParticleSystem::seed);
-    readOnlyField(t, "isPlaying", "bool", [](const ParticleSystem& p) { return p.isPlaying(); });
-    readOnlyField(t, "particleCount", "int", [](const ParticleSystem& p) { return p.particleCount(); });
+    t.readOnly("isPlaying", "bool", [](const ParticleSystem& p) { return p.isPlaying(); });
+    t.readOnly("particleCount", "int", [](const ParticleSystem& p) { return p.particleCount(); });
     t.op("Play", &ParticleSystem::Play)
         .op("Stop", &ParticleSystem::Stop)
         .op("Pause", &ParticleSystem::Pause)

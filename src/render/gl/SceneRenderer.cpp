@@ -110,7 +110,7 @@ void main() {
 
     // Ambient: a little more from the sky than from the ground.
     vec3 lit = toLinear(uAmbient) * (0.75 + 0.25 * n.y);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, uSmooth);
     for (int i = 0; i < uLightCount; ++i) {
         int type = int(uLightPos[i].w + 0.5);
@@ -137,9 +137,9 @@ void main() {
         vec3 c = uLightColor[i] * att;
         lit += c * ndl;
         vec3 h = normalize(l + v);
-        spec += c * pow(max(dot(n, h), 0.0), shininess) * uSmooth * 0.6 * step(0.0, ndl);
+        specular += c * pow(max(dot(n, h), 0.0), shininess) * uSmooth * 0.6 * step(0.0, ndl);
     }
-    vec3 color = albedo * lit + spec + toLinear(uEmission);
+    vec3 color = albedo * lit + specular + toLinear(uEmission);
     if (uFog != 0) {
         float f = exp(-pow(uFogDensity * eyeDist, 2.0));
         color = mix(toLinear(uFogColor), color, f);

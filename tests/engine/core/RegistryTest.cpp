@@ -35,6 +35,7 @@ TEST(Registry, DerivedTypesInheritFieldsAndOpsAndOpsConvertTheirArguments) {
     });
     registry().type<Scarecrow>("Scarecrow", [](TypeBuilder<Scarecrow>& t) {
         t.base<Monster>().field("sight", &Scarecrow::sight).op("Say", &Scarecrow::Say);
+        t.readOnly("alive", "bool", [](const Scarecrow& s) { return s.health > 0; });
     });
     WorldFixture f;
     auto& s = f.world.createObject("S").addComponent<Scarecrow>();
@@ -52,6 +53,10 @@ TEST(Registry, DerivedTypesInheritFieldsAndOpsAndOpsConvertTheirArguments) {
     // Missing arguments take their type's empty value.
     info.op("Say")->call(&s, std::span<const Value>(args, 1));
     EXPECT_EQ(s.said, "hoho!");
+    // A worked-out field reads like any other and refuses to be set.
+    EXPECT_EQ(info.field("alive")->get(&s).toText(), "true");
+    DecodeContext ctx;
+    EXPECT_NE(info.field("alive")->set(&s, Value(false), ctx).find("'alive' is read-only"), std::string::npos);
     EXPECT_EQ(f.world.findComponentsOfType(*registry().findType("Monster")).size(), 1u);
     EXPECT_EQ(f.world.find("S")->getComponent("Monster"), &s);
 }
