@@ -207,12 +207,7 @@ void MenuGlav::ADSMPouse() {
     } else {
         if (_androiOff)
             if (engine::Slider* s = findComponentAt<engine::Slider>(world(), "SliderMouse")) s->value = 4;
-        PLkmContrOFF();
-        MusicMix(-80);
-        SFXMix(-80);
-        setCursorVisible(true);
-        AllScore::Pause = true;
-        _timing = 0;
+        quietPause();
     }
 }
 
@@ -485,7 +480,9 @@ void MenuGlav::GameEnd() {
     enableCanvas(_gameEndConvas, true);
 }
 
-void MenuGlav::GameEndFin() {
+void MenuGlav::GameEndFin() { quietPause(); }
+
+void MenuGlav::quietPause() {
     PLkmContrOFF();
     MusicMix(-80);
     SFXMix(-80);

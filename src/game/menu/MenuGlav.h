@@ -161,6 +161,8 @@ public:
     std::string privacyAddress() const;
 
 private:
+    // The touch controls off, both mixer groups silent, the cursor shown, the game paused.
+    void quietPause();
     void FindPlayer();
     void CursorOff();
     void JoyConvas();

@@ -22,6 +22,17 @@ void resetKeyLevel() {
     if (stateHooks().resetKeyLevel) stateHooks().resetKeyLevel();
 }
 
+// The six lists of a level's loose items become new empty objects; whoever holds the old
+// ones keeps their contents.
+void newLevelLists() {
+    AllScore::_detaleFree = emptyList<engine::Ref<engine::SceneObject>>();
+    AllScore::_vectest = emptyList<engine::Vec3>();
+    AllScore::_detaleNameFree = emptyList<std::string>();
+    AllScore::_detaleNamePoint = emptyList<std::string>();
+    AllScore::_pointNamberId = emptyList<int>();
+    AllScore::_detaleNameInventar = emptyList<std::string>();
+}
+
 }  // namespace
 
 void AllScore::AllResset() {
@@ -62,12 +73,7 @@ void AllScore::AllResset() {
 void AllScore::LevelResset() {
     resetKeyLevel();
     CurentPlayerHelth = StartPlayerHelth;
-    _detaleFree = emptyList<engine::Ref<engine::SceneObject>>();
-    _vectest = emptyList<engine::Vec3>();
-    _detaleNameFree = emptyList<std::string>();
-    _detaleNamePoint = emptyList<std::string>();
-    _pointNamberId = emptyList<int>();
-    _detaleNameInventar = emptyList<std::string>();
+    newLevelLists();
     _levelSaveOK = false;
     _ghostSpaunCritall = 0;
 }
@@ -121,12 +127,7 @@ void AllScore::initialize() {
     _leveldetaleGet = std::make_shared<std::vector<int>>(6);
     KeySave = nullptr;
     _playerHide = false;
-    _detaleFree = emptyList<engine::Ref<engine::SceneObject>>();
-    _vectest = emptyList<engine::Vec3>();
-    _detaleNameFree = emptyList<std::string>();
-    _detaleNamePoint = emptyList<std::string>();
-    _pointNamberId = emptyList<int>();
-    _detaleNameInventar = emptyList<std::string>();
+    newLevelLists();
     _levelSaveOK = false;
     _levelSaveLoad = false;
     _zaglushkaDerev = nullptr;
