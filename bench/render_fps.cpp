@@ -4,10 +4,15 @@
 
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/state/AllScore.h"
 #include "render/Frontend.h"
 #include "render/Window.h"
 
@@ -35,24 +40,37 @@ void BM_FirstLevelFrame(benchmark::State& state) {
         state.SkipWithError(errors.empty() ? "project refused" : errors[0].c_str());
         return;
     }
-    g->world->environment().dataDir = "/tmp/morvaneth-bench-data";
+    // A data folder of its own, empty at the start: no earlier run's settings or saves.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("morvaneth-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    g->world->environment().dataDir = data.string();
     render::Frontend frontend(*g->world);
     if (!frontend.init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // A player who reaches the level has accepted the privacy notice in the menu.
+    game::AllScore::PrivasilinkOk = true;
     frontend.beginFrame(1280, 720);
     if (!g->world->loadSceneNow(g->world->sceneCount() > 1 ? 1 : 0)) {
         state.SkipWithError("the first level was refused");
         return;
     }
-    for (int i = 0; i < 30; ++i) g->world->step(1.0f / 60);  // past the level's set-up
+    // Past the level's set-up, with a few frames drawn so that the renderer has built what it
+    // builds on first use (a software renderer compiles its shader variants at the first draw).
+    for (int i = 0; i < 30; ++i) {
+        frontend.beginFrame(1280, 720);
+        g->world->step(1.0f / 60);
+        if (i >= 20) frontend.draw(1280, 720);
+    }
+    glFinish();
     for (auto _ : state) {
         frontend.beginFrame(1280, 720);
         g->world->step(1.0f / 60);
         frontend.draw(1280, 720);
         glFinish();
     }
+    std::filesystem::remove_all(data);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GlFixture.h"
 #include "engine/gfx/Gfx.h"
 
@@ -36,6 +38,19 @@ TEST_F(RenderScene, NightIsDarkButTheFlashlightShowsTheWay) {
     EXPECT_LT(dark.meanLuma(int(s->x) - 2, int(s->y) - 2, 5, 5), crate / 3);
 }
 
+// The beam is seen in the foggy air itself, against the open sky, and only where it goes.
+TEST_F(RenderScene, TheFlashlightBeamShowsInTheFog) {
+    load(0);
+    const auto lit = draw("night_beam");
+    const float inBeam = lit.meanLuma(165, 12, 10, 8);    // sky inside the beam's circle
+    const float beside = lit.meanLuma(295, 12, 10, 8);    // sky well outside it
+    world().find("Player/Main Camera/Flashlight")->getComponent<Light>()->setEnabled(false);
+    const float off = draw("night_beam_off").meanLuma(165, 12, 10, 8);
+    EXPECT_GT(inBeam, beside + 8) << inBeam << " " << beside;
+    EXPECT_GT(inBeam, off + 8) << inBeam << " " << off;
+    EXPECT_NEAR(off, beside, 4);
+}
+
 // A lamp's halo shows only while the lamp is in sight: a post small enough to hide just the
 // lamp hides its halo too, though the halo is wider than the post.
 TEST_F(RenderScene, LampHaloNeedsALineOfSight) {
@@ -55,6 +70,32 @@ TEST_F(RenderScene, LampHaloNeedsALineOfSight) {
     const float hidden = hiddenShot.meanLuma(hx - 1, hy - 1, 3, 3);
     EXPECT_GT(open, hidden + 5);
     EXPECT_LT(hiddenShot.meanLuma(int(s->x) - 1, int(s->y) - 1, 3, 3), 20) << "the post hides the lamp";
+}
+
+// Ten small lamps along one long, turned wall: each one lights the wall where it stands,
+// however many lamps share the surface and wherever on it they are. The wall is read a little
+// below each lamp, clear of its halo.
+TEST_F(RenderScene, EveryLampLightsTheLongWallItStandsBy) {
+    load(4);
+    Camera* cam = drawnCamera(world());
+    ASSERT_TRUE(cam);
+    const Vec3 towardWall = world().find("Wall")->transform().rotation() * Vec3(0, 0, 1);
+    auto spotBelow = [&](int i) {
+        return world().find("Lamp" + std::to_string(i))->transform().position() + towardWall * 0.5f + Vec3(0, -0.45f, 0);
+    };
+    auto lumaAt = [&](const render::gl::Image& img, const Vec3& p) {
+        auto s = cam->worldToScreenPoint(p, {float(kWidth), float(kHeight)});
+        EXPECT_TRUE(s);
+        return s ? img.meanLuma(int(s->x) - 1, int(s->y) - 1, 3, 3) : 0.0f;
+    };
+    const auto all = draw("lamps_wall");
+    for (int i = 0; i < 10; ++i) {
+        Light* lamp = world().find("Lamp" + std::to_string(i))->getComponent<Light>();
+        lamp->setEnabled(false);
+        const auto without = draw("lamps_wall_one_off");
+        lamp->setEnabled(true);
+        EXPECT_GT(lumaAt(all, spotBelow(i)), lumaAt(without, spotBelow(i)) + 20) << "lamp " << i;
+    }
 }
 
 TEST_F(RenderScene, FogSwallowsWhatIsFarAway) {

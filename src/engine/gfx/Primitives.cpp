@@ -133,4 +133,16 @@ float primitiveBoundingRadius(Primitive p) {
     return 1;
 }
 
+Vec3 primitiveHalfExtents(Primitive p) {
+    switch (p) {
+    case Primitive::Box: return Vec3(0.5f);
+    case Primitive::Sphere: return Vec3(0.5f);
+    case Primitive::Cylinder:
+    case Primitive::Capsule: return Vec3(0.5f, 1, 0.5f);
+    case Primitive::Plane: return Vec3(5, 0, 5);
+    case Primitive::Quad: return Vec3(0.5f, 0.5f, 0);
+    }
+    return Vec3(1);
+}
+
 }  // namespace engine

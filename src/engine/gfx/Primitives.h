@@ -22,5 +22,7 @@ struct MeshData {
 MeshData makePrimitiveMesh(Primitive p);
 // Radius of a sphere around the origin that holds the primitive at scale 1.
 float primitiveBoundingRadius(Primitive p);
+// Half sizes of the box around the origin that holds the primitive at scale 1.
+Vec3 primitiveHalfExtents(Primitive p);
 
 }  // namespace engine

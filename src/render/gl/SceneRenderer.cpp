@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/gfx/Primitives.h"
 
 namespace render::gl {
@@ -27,10 +29,16 @@ void main() {
 }
 )";
 
-// Lighting happens in linear light: colours given by designers are sRGB and are converted on
-// the way in and out. Lamps fall off smoothly to nothing at their range; spot cones have a soft
-// rim and a brighter core like a real flashlight's reflector.
+// Lighting happens in linear light: colours given by designers are sRGB; they reach the shader
+// already converted (uColor, uEmission, uAmbient, uFogColor, uSky) and leave it converted back.
+// Lamps fall off smoothly to nothing at their range; spot cones have a soft rim and a brighter
+// core like a real flashlight's reflector.
+//
+// The numbers of lights are fixed per program (POINTS, SPOTS, DIRECTIONAL, HAZE are defined in
+// front of this text): the loops then unroll and every light is read at a constant place, which
+// a software renderer runs several times faster than a loop over a count in a uniform.
 const char* kFragmentCommon = R"(
+#define LIGHTS (POINTS + SPOTS + DIRECTIONAL)
 out vec4 fragColor;
 uniform vec3 uEye;
 uniform vec4 uColor;
@@ -40,15 +48,15 @@ uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uLightCount;
-uniform vec4 uLightPos[16];    // xyz position, w type (0 spot, 1 directional, 2 point)
-uniform vec4 uLightDir[16];    // xyz direction, w range
-uniform vec3 uLightColor[16];
-uniform vec2 uLightCone[16];   // cos outer, cos inner
+// Points first, then spots, then directional lights.
+uniform vec4 uLightPos[LIGHTS + 1];    // xyz position
+uniform vec4 uLightDir[LIGHTS + 1];    // xyz unit direction, w range
+uniform vec3 uLightColor[LIGHTS + 1];
+uniform vec2 uLightCone[LIGHTS + 1];   // cos outer, cos inner
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// Interleaved gradient noise: cheap, and even enough for dithering and jitter.
+float hash(vec2 p) { return fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715)))); }
 
 // Night darkens the edges of the view, the way eyes in the dark do.
 uniform vec2 uViewport;
@@ -60,30 +68,85 @@ float vignette() {
 }
 
 // Light scattered by the foggy air along the view ray: the flashlight's beam seen from the
-// side. Sampled in steps, each shifted by a per-pixel jitter so no banding shows.
-uniform int uHaze;
+// side. Only the part of the ray inside the beam's cone is sampled, in steps each shifted by a
+// per-pixel jitter so no banding shows; rays that miss the cone cost next to nothing.
+uniform vec3 uHazePos;
+uniform vec4 uHazeDir;     // xyz unit direction, w range
+uniform vec3 uHazeColor;
+uniform vec2 uHazeCone;
 uniform float uHazeStrength;
 vec3 haze(vec3 eye, vec3 dir, float dist) {
-    if (uHaze < 0) return vec3(0.0);
-    vec3 lp = uLightPos[uHaze].xyz;
-    vec3 ld = normalize(uLightDir[uHaze].xyz);
-    float range = uLightDir[uHaze].w;
-    float len = min(dist, range);
-    const int N = 16;
-    float stepLen = len / float(N);
+#if HAZE
+    vec3 ld = uHazeDir.xyz;
+    float range = uHazeDir.w;
+    float cosOuter = uHazeCone.x;
+    vec3 w0 = eye - uHazePos;
+    float t0 = 0.0, t1 = min(dist, range + length(w0));
+    // In front of the lamp: dot(w, ld) >= 0 for w = w0 + dir * t.
+    float hd = dot(dir, ld), h0 = dot(w0, ld);
+    if (abs(hd) > 1e-6) {
+        if (hd > 0.0) t0 = max(t0, -h0 / hd);
+        else t1 = min(t1, -h0 / hd);
+    } else if (h0 < 0.0) {
+        t1 = -1.0;
+    }
+    // Inside the cone: dot(w, ld)^2 >= cosOuter^2 |w|^2, a quadratic in t.
+    float c2 = cosOuter * cosOuter;
+    float qa = hd * hd - c2;
+    float qb = 2.0 * (hd * h0 - c2 * dot(dir, w0));
+    float qc = h0 * h0 - c2 * dot(w0, w0);
+    float disc = qb * qb - 4.0 * qa * qc;
+    if (abs(qa) < 1e-6) {
+        if (abs(qb) > 1e-6) {
+            if (qb > 0.0) t0 = max(t0, -qc / qb);
+            else t1 = min(t1, -qc / qb);
+        } else if (qc < 0.0) {
+            t1 = -1.0;
+        }
+    } else if (disc < 0.0) {
+        if (qa < 0.0) t1 = -1.0;
+    } else {
+        float sq = sqrt(disc);
+        float lo = min((-qb - sq) / (2.0 * qa), (-qb + sq) / (2.0 * qa));
+        float hi = max((-qb - sq) / (2.0 * qa), (-qb + sq) / (2.0 * qa));
+        if (qa < 0.0) {
+            t0 = max(t0, lo);
+            t1 = min(t1, hi);
+        } else {
+            // Outside [lo, hi] is inside the double cone; the front half holds one piece.
+            float a1 = min(t1, lo) - t0, b1 = t1 - max(t0, hi);
+            if (a1 >= b1) t1 = min(t1, lo);
+            else t0 = max(t0, hi);
+        }
+    }
+    const int N = 10;
+    float stepLen = max(t1 - t0, 0.0) / float(N);
     float jitter = hash(gl_FragCoord.xy + 0.37);
     float sum = 0.0;
     for (int k = 0; k < N; ++k) {
-        float t = (float(k) + jitter) * stepLen;
-        vec3 d = eye + dir * t - lp;
+        if (stepLen <= 0.0) break;
+        float t = t0 + (float(k) + jitter) * stepLen;
+        vec3 d = w0 + dir * t;
         float r = length(d);
         float c = dot(d / max(r, 1e-3), ld);
-        float cone = smoothstep(uLightCone[uHaze].x, uLightCone[uHaze].y, c);
-        float q = clamp(r / range, 0.0, 1.0);
+        float cone = smoothstep(cosOuter, uHazeCone.y, c);
+        float q = min(r / range, 1.0);
         float e = 1.0 - q * q;
-        sum += cone * e * e / (1.0 + 8.0 * q * q) * exp(-pow(uFogDensity * t, 2.0)) * stepLen;
+        float ft = uFogDensity * t;
+        sum += cone * e * e / (1.0 + 8.0 * q * q) * exp(-ft * ft);
     }
-    return uLightColor[uHaze] * sum * uHazeStrength;
+    return uHazeColor * (sum * stepLen * uHazeStrength);
+#else
+    return vec3(0.0);
+#endif
+}
+
+// Diffuse and specular light of one light of colour `c` (already attenuated) from direction l.
+void addLight(vec3 c, vec3 l, vec3 n, vec3 v, float shininess, inout vec3 lit, inout vec3 spec) {
+    float nl = dot(n, l);
+    lit += c * max(nl, 0.0);
+    vec3 h = normalize(l + v);
+    spec += c * (pow(max(dot(n, h), 0.0), shininess) * float(nl > 0.0));
 }
 
 #ifdef SKY
@@ -93,7 +156,7 @@ uniform vec3 uSky;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 color = (toLinear(uSky) + haze(uEye, dir, 1e4)) * vignette();
+    vec3 color = (uSky + haze(uEye, dir, 1e4)) * vignette();
     color = toSrgb(color) + (hash(gl_FragCoord.xy) - 0.5) / 255.0;
     fragColor = vec4(color, 1.0);
 }
@@ -106,43 +169,34 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float eyeDist = length(toEye);
     vec3 v = toEye / max(eyeDist, 1e-4);
-    vec3 albedo = toLinear(uColor.rgb);
 
     // Ambient: a little more from the sky than from the ground.
-    vec3 lit = toLinear(uAmbient) * (0.75 + 0.25 * n.y);
+    vec3 lit = uAmbient * (0.75 + 0.25 * n.y);
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, uSmooth);
-    for (int i = 0; i < uLightCount; ++i) {
-        int type = int(uLightPos[i].w + 0.5);
-        vec3 l;
-        float att = 1.0;
-        if (type == 1) {
-            l = -normalize(uLightDir[i].xyz);
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float t = clamp(dist / uLightDir[i].w, 0.0, 1.0);
-            float edge = 1.0 - t * t;
-            att = edge * edge / (1.0 + 8.0 * t * t);
-            if (type == 0) {
-                float c = dot(-l, normalize(uLightDir[i].xyz));
-                float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, c);
-                float core = smoothstep(uLightCone[i].y, mix(uLightCone[i].y, 1.0, 0.6), c);
-                att *= cone * (0.65 + 0.55 * core);
-            }
-        }
-        if (att <= 0.0) continue;
-        float ndl = max(dot(n, l), 0.0);
-        vec3 c = uLightColor[i] * att;
-        lit += c * ndl;
-        vec3 h = normalize(l + v);
-        specular += c * pow(max(dot(n, h), 0.0), shininess) * uSmooth * 0.6 * step(0.0, ndl);
+    for (int i = 0; i < POINTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        float t = min(dist / uLightDir[i].w, 1.0);
+        float edge = 1.0 - t * t;
+        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t)), d / max(dist, 1e-4), n, v, shininess, lit, specular);
     }
-    vec3 color = albedo * lit + specular + toLinear(uEmission);
+    for (int i = POINTS; i < POINTS + SPOTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float t = min(dist / uLightDir[i].w, 1.0);
+        float edge = 1.0 - t * t;
+        float c = dot(-l, uLightDir[i].xyz);
+        float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, c);
+        float core = smoothstep(uLightCone[i].y, mix(uLightCone[i].y, 1.0, 0.6), c);
+        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core)), l, n, v, shininess, lit, specular);
+    }
+    for (int i = POINTS + SPOTS; i < LIGHTS; ++i) addLight(uLightColor[i], -uLightDir[i].xyz, n, v, shininess, lit, specular);
+    vec3 color = uColor.rgb * lit + specular * (uSmooth * 0.6) + uEmission;
     if (uFog != 0) {
-        float f = exp(-pow(uFogDensity * eyeDist, 2.0));
-        color = mix(toLinear(uFogColor), color, f);
+        float fd = uFogDensity * eyeDist;
+        color = mix(uFogColor, color, exp(-fd * fd));
         color += haze(uEye, -v, eyeDist);
     }
     color = toSrgb(color * vignette());
@@ -211,6 +265,12 @@ void main() {
 }
 )";
 
+// A designer's sRGB colour in linear light, as the shaders compute with it.
+engine::Vec3 toLinear(const engine::Color& c) {
+    auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    return {f(c.r), f(c.g), f(c.b)};
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -223,11 +283,25 @@ SceneRenderer::~SceneRenderer() {
     }
 }
 
+namespace {
+
+std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
+    std::string s = "#version 330 core\n";
+    if (sky) s += "#define SKY\n";
+    s += "#define POINTS " + std::to_string(k.points) + "\n#define SPOTS " + std::to_string(k.spots) + "\n#define DIRECTIONAL " +
+         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") + "\n";
+    return s + kFragmentCommon;
+}
+
+}  // namespace
+
 bool SceneRenderer::init(std::string& error) {
-    const std::string lit = std::string("#version 330 core\n") + kFragmentCommon;
-    const std::string sky = std::string("#version 330 core\n#define SKY\n") + kFragmentCommon;
-    if (!shader_.build(kVertex, lit.c_str(), error)) return false;
-    if (!sky_.build(kSkyVertex, sky.c_str(), error)) return false;
+    // The programs for the usual light counts are built now, so that the first frames do not
+    // stop to build them; the others when a surface first needs them.
+    for (int haze = 0; haze < 2; ++haze)
+        for (int points = 0; points <= 4; ++points)
+            if (!litProgram({points, 1, 1, haze == 1}, &error)) return false;
+    if (!sky_.build(kSkyVertex, fragmentSource({0, 0, 0, true}, true).c_str(), error)) return false;
     if (!glow_.build(kGlowVertex, kGlowFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenTextures(1, &depthTex_);
@@ -257,46 +331,54 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
+SceneRenderer::LitProgram* SceneRenderer::litProgram(const LitKey& key, std::string* error) {
+    auto [it, added] = lit_.try_emplace(key);
+    LitProgram& p = it->second;
+    if (added) {
+        std::string why;
+        p.failed = !p.shader.build(kVertex, fragmentSource(key, false).c_str(), why);
+        if (p.failed) {
+            if (error) *error = why;
+            else engine::logError("the lit program for " + std::to_string(key.points) + " lamps and " + std::to_string(key.spots) +
+                                  " spots was refused: " + why);
+        }
+    }
+    return p.failed ? nullptr : &p;
+}
+
 void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     const engine::Mat4 viewProj = view.projection * view.view;
     glUniformMatrix4fv(s.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glUniform3fv(s.uniform("uEye"), 1, &view.eye.x);
-    glUniform3f(s.uniform("uAmbient"), view.ambient.r, view.ambient.g, view.ambient.b);
+    const engine::Vec3 ambient = toLinear(view.ambient), fogColor = toLinear(view.fogColor);
+    glUniform3fv(s.uniform("uAmbient"), 1, &ambient.x);
     glUniform1i(s.uniform("uFog"), view.fog ? 1 : 0);
-    glUniform3f(s.uniform("uFogColor"), view.fogColor.r, view.fogColor.g, view.fogColor.b);
+    glUniform3fv(s.uniform("uFogColor"), 1, &fogColor.x);
     glUniform1f(s.uniform("uFogDensity"), view.fogDensity);
     glUniform2f(s.uniform("uViewport"), float(viewport_[0]), float(viewport_[1]));
-    // The beam in the air: the spot light carried at the eye (the flashlight), in fog only.
-    int hazeLight = -1;
-    for (int i = 0; i < int(view.lights.size()) && i < engine::SceneView::kMaxLights; ++i) {
-        const engine::LightItem& l = view.lights[size_t(i)];
-        if (view.fog && l.type == engine::LightType::Spot && glm::length(l.position - view.eye) < 1.5f) {
-            hazeLight = i;
-            break;
-        }
-    }
+    // The beam in the air, when there is one.
+    engine::LightItem beam;
+    beam.color = engine::Vec3(0);
+    if (hazeLight_ >= 0) beam = frameLights_[size_t(hazeLight_)];
+    const engine::Vec3 dir = glm::length(beam.direction) > 1e-6f ? glm::normalize(beam.direction) : engine::Vec3(0, 0, 1);
+    glUniform3fv(s.uniform("uHazePos"), 1, &beam.position.x);
+    glUniform4f(s.uniform("uHazeDir"), dir.x, dir.y, dir.z, std::max(beam.range, 1e-3f));
+    glUniform3fv(s.uniform("uHazeColor"), 1, &beam.color.x);
+    glUniform2f(s.uniform("uHazeCone"), beam.cosOuter, beam.cosInner);
     glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
-    frameLights_.assign(view.lights.begin(), view.lights.begin() + std::min<size_t>(view.lights.size(), engine::SceneView::kMaxLights));
-    hazeLight_ = hazeLight;
-    uploaded_.clear();
-    std::vector<int> all;
-    for (int i = 0; i < int(frameLights_.size()); ++i) all.push_back(i);
-    uploadLights(s, all, hazeLight);
 }
 
-void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which, int hazeIndex) {
-    const int n = std::min(int(which.size()), int(engine::SceneView::kMaxLights));
-    float pos[16 * 4], dir[16 * 4], col[16 * 3], cone[16 * 2];
+void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which) {
+    float pos[kMaxLit * 4], dir[kMaxLit * 4], col[kMaxLit * 3], cone[kMaxLit * 2];
+    const int n = std::min(int(which.size()), kMaxLit);
     for (int k = 0; k < n; ++k) {
         const engine::LightItem& l = frameLights_[size_t(which[size_t(k)])];
-        const float type = l.type == engine::LightType::Spot ? 0.0f : l.type == engine::LightType::Directional ? 1.0f : 2.0f;
-        pos[k * 4 + 0] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = type;
-        dir[k * 4 + 0] = l.direction.x, dir[k * 4 + 1] = l.direction.y, dir[k * 4 + 2] = l.direction.z, dir[k * 4 + 3] = l.range;
+        const engine::Vec3 d = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : engine::Vec3(0, 0, 1);
+        pos[k * 4 + 0] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = 0;
+        dir[k * 4 + 0] = d.x, dir[k * 4 + 1] = d.y, dir[k * 4 + 2] = d.z, dir[k * 4 + 3] = std::max(l.range, 1e-3f);
         col[k * 3 + 0] = l.color.x, col[k * 3 + 1] = l.color.y, col[k * 3 + 2] = l.color.z;
         cone[k * 2 + 0] = l.cosOuter, cone[k * 2 + 1] = l.cosInner;
     }
-    glUniform1i(s.uniform("uLightCount"), n);
-    glUniform1i(s.uniform("uHaze"), hazeIndex);
     if (n > 0) {
         glUniform4fv(s.uniform("uLightPos"), n, pos);
         glUniform4fv(s.uniform("uLightDir"), n, dir);
@@ -305,43 +387,89 @@ void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which, int h
     }
 }
 
-// Each surface is lit only by the lights whose range reaches its bounding sphere (the others
-// add nothing there): on a software renderer the per-pixel loop is most of the frame's cost.
-void SceneRenderer::selectLights(const engine::DrawItem& it, std::vector<int>& out, int& hazeIndex) const {
+// Each surface is lit only by the lights whose range reaches its box (the others add nothing
+// there), nearest first when there are more lamps than a program takes: on a software renderer
+// the per-pixel light loop is most of the frame's cost.
+SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, std::vector<int>& out) const {
     out.clear();
-    hazeIndex = -1;
-    if (hazeLight_ >= 0) {
-        out.push_back(hazeLight_);
-        hazeIndex = 0;
-    }
+    // The distance from a lamp to the surface's box, along the box's own axes.
     const engine::Vec3 center(it.model[3]);
-    const float scale = std::max({glm::length(engine::Vec3(it.model[0])), glm::length(engine::Vec3(it.model[1])),
-                                  glm::length(engine::Vec3(it.model[2]))});
-    const float radius = engine::primitiveBoundingRadius(it.primitive) * scale;
+    const engine::Vec3 half = engine::primitiveHalfExtents(it.primitive);
+    engine::Vec3 axis[3];
+    float extent[3];
+    for (int k = 0; k < 3; ++k) {
+        const engine::Vec3 column(it.model[k]);
+        const float len = glm::length(column);
+        axis[k] = len > 1e-6f ? column / len : engine::Vec3(0);
+        extent[k] = half[k] * len;
+    }
+    auto outside = [&](const engine::LightItem& l) {
+        const engine::Vec3 q = l.position - center;
+        float sum = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float e = std::max(std::abs(glm::dot(q, axis[k])) - extent[k], 0.0f);
+            sum += e * e;
+        }
+        return sum;
+    };
+    std::vector<std::pair<float, int>> points;
+    std::vector<int> spots, directional;
+    if (hazeLight_ >= 0) spots.push_back(hazeLight_);
     for (int i = 0; i < int(frameLights_.size()); ++i) {
         if (i == hazeLight_) continue;
         const engine::LightItem& l = frameLights_[size_t(i)];
-        if (l.type == engine::LightType::Directional || glm::length(l.position - center) <= l.range + radius) out.push_back(i);
+        if (l.type == engine::LightType::Directional) {
+            if (int(directional.size()) < kMaxDirectional) directional.push_back(i);
+            continue;
+        }
+        const float d = outside(l);
+        if (d > l.range * l.range) continue;
+        if (l.type == engine::LightType::Spot) {
+            if (int(spots.size()) < kMaxSpots) spots.push_back(i);
+        } else {
+            points.emplace_back(d, i);
+        }
     }
+    if (int(points.size()) > kMaxPoints) {
+        std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        points.resize(kMaxPoints);
+    }
+    for (const auto& p : points) out.push_back(p.second);
+    out.insert(out.end(), spots.begin(), spots.end());
+    out.insert(out.end(), directional.begin(), directional.end());
+    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0};
 }
 
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
     std::vector<int> lights;
-    int haze = -1;
+    LitProgram* current = nullptr;
     for (const engine::DrawItem* it : items) {
-        selectLights(*it, lights, haze);
-        if (lights != uploaded_) {
-            uploadLights(shader_, lights, haze);
-            uploaded_ = lights;
+        LitProgram* p = litProgram(selectLights(*it, lights));
+        if (!p) continue;
+        Shader& s = p->shader;
+        if (p != current) {
+            s.use();
+            current = p;
+            if (p->frame != frame_) {
+                p->frame = frame_;
+                p->lightsKnown = false;
+                setFrameUniforms(s, *view_);
+            }
+        }
+        if (!p->lightsKnown || lights != p->lights) {
+            p->lightsKnown = true;
+            p->lights = lights;
+            uploadLights(s, lights);
         }
         const Mesh& m = meshes_[size_t(it->primitive)];
         const engine::Mat4& model = it->model;
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(shader_.uniform("uModel"), 1, GL_FALSE, &model[0][0]);
-        glUniformMatrix3fv(shader_.uniform("uNormalMat"), 1, GL_FALSE, &normalMat[0][0]);
-        glUniform4f(shader_.uniform("uColor"), it->color.r, it->color.g, it->color.b, it->color.a);
-        glUniform3f(shader_.uniform("uEmission"), it->emission.r, it->emission.g, it->emission.b);
-        glUniform1f(shader_.uniform("uSmooth"), it->smoothness);
+        glUniformMatrix4fv(s.uniform("uModel"), 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix3fv(s.uniform("uNormalMat"), 1, GL_FALSE, &normalMat[0][0]);
+        const engine::Vec3 albedo = toLinear(it->color), emission = toLinear(it->emission);
+        glUniform4f(s.uniform("uColor"), albedo.x, albedo.y, albedo.z, it->color.a);
+        glUniform3fv(s.uniform("uEmission"), 1, &emission.x);
+        glUniform1f(s.uniform("uSmooth"), it->smoothness);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -400,6 +528,21 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     }
 }
 
+void SceneRenderer::drawSky(const engine::SceneView& view) {
+    sky_.use();
+    setFrameUniforms(sky_, view);
+    const engine::Mat4 inv = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+    const engine::Vec3 sky = toLinear(view.background);
+    glUniform3fv(sky_.uniform("uSky"), 1, &sky.x);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::draw(const engine::SceneView& view, int width, int height, const std::function<void()>& afterWorld) {
     viewport_[0] = std::max(1, width);
     viewport_[1] = std::max(1, height);
@@ -416,29 +559,30 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
     // Our triangles wind with their outward cross product; in a left-handed world seen through
     // a left-handed projection that is clockwise on screen.
     glFrontFace(GL_CW);
-    if (view.fog) {
-        // The sky: fog colour with the beam in it, behind everything.
-        sky_.use();
-        setFrameUniforms(sky_, view);
-        const engine::Mat4 inv = glm::inverse(view.projection * view.view);
-        glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
-        glUniform3f(sky_.uniform("uSky"), view.background.r, view.background.g, view.background.b);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
+    ++frame_;
+    view_ = &view;
+    frameLights_.assign(view.lights.begin(), view.lights.begin() + std::min<size_t>(view.lights.size(), engine::SceneView::kMaxLights));
+    // The beam in the air: the spot light carried at the eye (the flashlight), in fog only.
+    hazeLight_ = -1;
+    for (int i = 0; i < int(frameLights_.size()); ++i) {
+        const engine::LightItem& l = frameLights_[size_t(i)];
+        if (view.fog && l.type == engine::LightType::Spot && glm::length(l.position - view.eye) < 1.5f) {
+            hazeLight_ = i;
+            break;
+        }
     }
-    shader_.use();
-    setFrameUniforms(shader_, view);
 
-    auto pass = [&](const std::vector<engine::DrawItem>& list) {
+    auto pass = [&](const std::vector<engine::DrawItem>& list, bool world) {
         std::vector<const engine::DrawItem*> solid, clear;
         for (const auto& it : list) (it.color.a < 0.999f ? clear : solid).push_back(&it);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         drawItems(solid);
+        if (world && view.fog) {
+            // The sky, fog colour with the beam in it, only where no surface was drawn: it is at
+            // the far plane, and the depth test spares every covered pixel its costly haze.
+            drawSky(view);
+        }
         if (clear.empty()) return;
         std::reverse(clear.begin(), clear.end());  // far to near
         glEnable(GL_BLEND);
@@ -448,7 +592,7 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     };
-    pass(view.world);
+    pass(view.world, true);
     drawGlows(view);
     if (afterWorld) {
         afterWorld();
@@ -460,13 +604,14 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
         glDisable(GL_BLEND);
     }
     if (!view.inHand.empty()) {
-        shader_.use();
         glClear(GL_DEPTH_BUFFER_BIT);
-        pass(view.inHand);
+        pass(view.inHand, false);
     }
     glBindVertexArray(0);
+    glUseProgram(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    view_ = nullptr;
 }
 
 }  // namespace render::gl

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,23 +28,43 @@ public:
     // is still there, before the in-hand layer.
     void draw(const engine::SceneView& view, int width, int height, const std::function<void()>& afterWorld = {});
 
+    // How many lights of each kind a lit program takes, and whether it draws the beam in the fog.
+    struct LitKey {
+        int points = 0, spots = 0, directional = 0;
+        bool haze = false;
+        auto operator<=>(const LitKey&) const = default;
+    };
+
 private:
+    static constexpr int kMaxPoints = 12, kMaxSpots = 2, kMaxDirectional = 2;
+    static constexpr int kMaxLit = kMaxPoints + kMaxSpots + kMaxDirectional;
+    struct LitProgram {
+        Shader shader;
+        bool failed = false;
+        unsigned frame = 0;       // the frame whose uniforms it holds
+        std::vector<int> lights;  // the lights it holds, if known
+        bool lightsKnown = false;
+    };
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
     void drawItems(const std::vector<const engine::DrawItem*>& items);
-    void uploadLights(Shader& s, const std::vector<int>& which, int hazeIndex);
-    void selectLights(const engine::DrawItem& it, std::vector<int>& out, int& hazeIndex) const;
+    void uploadLights(Shader& s, const std::vector<int>& which);
+    LitKey selectLights(const engine::DrawItem& it, std::vector<int>& out) const;
+    LitProgram* litProgram(const LitKey& key, std::string* error = nullptr);
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
+    void drawSky(const engine::SceneView& view);
 
-    Shader shader_, sky_, glow_;
+    std::map<LitKey, LitProgram> lit_;
+    Shader sky_, glow_;
+    unsigned frame_ = 0;
+    const engine::SceneView* view_ = nullptr;  // the frame being drawn
     unsigned emptyVao_ = 0;
     int viewport_[2] = {1, 1};
     std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
     int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
-    std::vector<int> uploaded_;                   // the lights the shader holds now
     unsigned depthTex_ = 0;
     int depthSize_[2] = {0, 0};
     std::array<Mesh, 6> meshes_{};
