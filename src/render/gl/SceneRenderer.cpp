@@ -68,13 +68,27 @@ float vignette() {
 }
 
 // Light scattered by the foggy air along the view ray: the flashlight's beam seen from the
-// side. Only the part of the ray inside the beam's cone is sampled, in steps each shifted by a
-// per-pixel jitter so no banding shows; rays that miss the cone cost next to nothing.
+// side. Only the part of the ray inside the beam's cone is integrated; rays that miss the cone
+// cost next to nothing.
 uniform vec3 uHazePos;
 uniform vec4 uHazeDir;     // xyz unit direction, w range
 uniform vec3 uHazeColor;
 uniform vec2 uHazeCone;
 uniform float uHazeStrength;
+#if HAZE
+// The beam's light scattered towards the eye at distance t along the ray from w0 (the eye
+// relative to the lamp): the cone's soft rim, the fall-off with range, the fog on the way back.
+float beamAt(vec3 w0, vec3 dir, float t) {
+    vec3 d = w0 + dir * t;
+    float r = length(d);
+    float cone = smoothstep(uHazeCone.x, uHazeCone.y, dot(d / max(r, 1e-3), uHazeDir.xyz));
+    float q = min(r / uHazeDir.w, 1.0);
+    float e = 1.0 - q * q;
+    float ft = uFogDensity * t;
+    return cone * e * e / (1.0 + 8.0 * q * q) * exp(-ft * ft);
+}
+#endif
+
 vec3 haze(vec3 eye, vec3 dir, float dist) {
 #if HAZE
     vec3 ld = uHazeDir.xyz;
@@ -119,23 +133,14 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
             else t0 = max(t0, hi);
         }
     }
-    const int N = 10;
-    float stepLen = max(t1 - t0, 0.0) / float(N);
-    float jitter = hash(gl_FragCoord.xy + 0.37);
-    float sum = 0.0;
-    for (int k = 0; k < N; ++k) {
-        if (stepLen <= 0.0) break;
-        float t = t0 + (float(k) + jitter) * stepLen;
-        vec3 d = w0 + dir * t;
-        float r = length(d);
-        float c = dot(d / max(r, 1e-3), ld);
-        float cone = smoothstep(cosOuter, uHazeCone.y, c);
-        float q = min(r / range, 1.0);
-        float e = 1.0 - q * q;
-        float ft = uFogDensity * t;
-        sum += cone * e * e / (1.0 + 8.0 * q * q) * exp(-ft * ft);
-    }
-    return uHazeColor * (sum * stepLen * uHazeStrength);
+    // The light along that piece, by five-point Gauss-Legendre quadrature: the integrand is
+    // smooth there (the cone's rim and the range fade it out softly).
+    if (t1 <= t0) return vec3(0.0);
+    float mid = 0.5 * (t0 + t1), halfLen = 0.5 * (t1 - t0);
+    float sum = 0.5688888889 * beamAt(w0, dir, mid)
+              + 0.4786286705 * (beamAt(w0, dir, mid - 0.5384693101 * halfLen) + beamAt(w0, dir, mid + 0.5384693101 * halfLen))
+              + 0.2369268851 * (beamAt(w0, dir, mid - 0.9061798459 * halfLen) + beamAt(w0, dir, mid + 0.9061798459 * halfLen));
+    return uHazeColor * (sum * halfLen * uHazeStrength);
 #else
     return vec3(0.0);
 #endif
