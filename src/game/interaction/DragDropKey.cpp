@@ -202,15 +202,20 @@ void DragDropKey::RemoveFromInventory() {
     engine::World& w = world();
     const int sel = _activobjNamber;
     // A copy destroyed earlier in this frame still counts here, so its slot is emptied.
+    const InventaryPanel* panel = w.findObjectOfType<InventaryPanel>();
+    const engine::SpriteRef empty = panel ? panel->_bagrauntspr : engine::SpriteRef{};
     if (sel >= 0 && sel < slotCount() && _objInventar[size_t(sel)].get()) {
-        const InventaryPanel* panel = w.findObjectOfType<InventaryPanel>();
-        setSlotSprite(sel, panel ? panel->_bagrauntspr : engine::SpriteRef{});
+        setSlotSprite(sel, empty);
         engine::SceneObject* c = _objInventar[size_t(sel)].get();
         if (!c->isDestroyed()) w.destroy(*c);
         _objInventar[size_t(sel)].reset();
         keyFlagOf(_item.get(), false);
         Grab = false;
     }
+    // Copies destroyed together (a level start clears the whole hand) leave their slots
+    // empty, and the slots show it.
+    for (int j = 0; j < slotCount(); ++j)
+        if (!slot(j)) setSlotSprite(j, empty);
     for (int j = std::min(slotCount(), kLayoutSlots) - 1; j >= 0; --j) {
         engine::SceneObject* c = slot(j);
         if (!c) continue;

@@ -84,6 +84,8 @@ void GhostShopTimer::onCreate() {
     _TimerOff = true;
     setShown(_cristalactive, true);
     _timerSec = 120;
+    // The first cool-down lasts as long as every later one: it starts full, not used up.
+    _timerchek = _timerSec;
 }
 
 void GhostShopTimer::Timeractive() {

@@ -55,7 +55,7 @@ public:
     engine::Ref<engine::SceneObject> _cristalactive;  // setting: shown while ready
     engine::Ref<engine::Image> _timerImage;       // setting: the dial
     float _timerSec = 120;   // seconds of the cool-down
-    float _timerchek = 0;    // seconds left
+    float _timerchek = 0;    // seconds left of the cool-down (full when the shop is created)
     bool _TimerOff = false;  // ready
 
     void Timeractive();

@@ -71,6 +71,7 @@ void describeMenu(engine::TypeBuilder<MenuGlav>& t) {
     using M = MenuGlav;
     describeFields(t);
     t.op("PauseoOnOff", &M::PauseoOnOff)
+        .op("JoyConvas", &M::JoyConvas)
         .op("MPouse", &M::MPouse)
         .op("ADSMPouse", &M::ADSMPouse)
         .op("PauseoAdsOn", &M::PauseoAdsOn)

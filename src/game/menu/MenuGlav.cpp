@@ -137,7 +137,9 @@ void MenuGlav::onStart() {
         setCursorVisible(true);
         PLkmContrOFF();
     }
-    if (!_androiOff) enableCanvas(_JoystConvas, true);
+    // Shown in touch mode; in keyboard mode hidden, also in a level entered directly, whose
+    // touch controls are built shown.
+    JoyConvas();
 
     if (LevelDifficul* d = _levelDifficul.get()) {
         d->DificalList();

@@ -157,6 +157,9 @@ public:
     void onUpdate() override;
     void onApplicationPause(bool paused) override;
 
+    // The touch-control canvas shown in touch mode, hidden in keyboard mode.
+    void JoyConvas();
+
     // The privacy-policy address opened by PrivasiLink (the project's "privacyPolicyUrl").
     std::string privacyAddress() const;
 
@@ -165,7 +168,6 @@ private:
     void quietPause();
     void FindPlayer();
     void CursorOff();
-    void JoyConvas();
     // The entry steps every way into a level runs once the load is asked for.
     void enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickInStep5);
     void showBanner(int level);

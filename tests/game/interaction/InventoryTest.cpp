@@ -135,6 +135,25 @@ TEST_F(Inventory, ACopyDestroyedThisFrameLeavesItsSlotFree) {
     EXPECT_EQ(hand->transform().childCount(), 1u);
 }
 
+// A level start throws away everything in the hand: every slot shows its empty frame again,
+// not only the selected one.
+TEST_F(Inventory, ALevelStartEmptiesTheShownSlotsToo) {
+    takeOne("ClockDetail");
+    takeOne("RoomKey_3");
+    takeOne("Valve");
+    SceneObject* panel = find("All MENU/ItemsUi/Inventar_panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->transform().child(1).getComponent<Image>()->sprite.name, "key");
+    for (SceneObject* c : hand->transform().children()) w->destroy(*c);
+    inv->DellObg();
+    frames(1);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(slotCopy(int(i)), nullptr);
+        EXPECT_EQ(panel->transform().child(i).getComponent<Image>()->sprite.name, "frame") << "slot " << i;
+    }
+    EXPECT_FALSE(inv->Grab);
+}
+
 // ---- the clock receptacle ----
 
 class Receptacle : public InteractionFixture {

@@ -102,24 +102,27 @@ TEST_F(Compass, TheButtonBlinks) {
 
 // ---- pick-ups and props ----
 
-TEST_F(InteractionFixture, TheGhostShopIsReadyAtOnceTheFirstTimeThenCountsDown) {
+// Every cool-down, the first one too, refuses the shop for its whole length and then makes it
+// ready again; asking while it runs changes nothing.
+TEST_F(InteractionFixture, TheGhostShopCountsDownEveryTimeItGivesACrystal) {
     SceneObject& shop = w->createObject("Shop");
     SceneObject& crystal = w->createObject("Crystal", &shop);
     auto& t = shop.addComponent<game::GhostShopTimer>();
     t._cristalactive = &crystal;
     EXPECT_TRUE(t._TimerOff);
-    t.Timeractive();
-    EXPECT_TRUE(t._TimerOff) << "the first cool-down ends in the same frame";
-    EXPECT_TRUE(crystal.activeSelf());
-    t.Timeractive();
-    EXPECT_FALSE(t._TimerOff);
-    EXPECT_FALSE(crystal.activeSelf());
-    EXPECT_FLOAT_EQ(t._timerchek, 119);
-    seconds(60);
-    EXPECT_NEAR(t._timerchek, 59, 1);
-    seconds(61);
-    EXPECT_TRUE(t._TimerOff);
-    EXPECT_TRUE(crystal.activeSelf());
+    for (int round = 0; round < 2; ++round) {
+        t.Timeractive();
+        EXPECT_FALSE(t._TimerOff) << "round " << round;
+        EXPECT_FALSE(crystal.activeSelf());
+        EXPECT_FLOAT_EQ(t._timerchek, 119);
+        seconds(60);
+        EXPECT_NEAR(t._timerchek, 59, 1);
+        t.Timeractive();
+        EXPECT_NEAR(t._timerchek, 59, 1) << "a second request does not restart the count";
+        seconds(61);
+        EXPECT_TRUE(t._TimerOff) << "round " << round;
+        EXPECT_TRUE(crystal.activeSelf());
+    }
 }
 
 struct BigCrystalCase {
