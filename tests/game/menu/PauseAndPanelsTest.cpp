@@ -235,8 +235,8 @@ TEST_F(FlowFixture, TakingFromTheShopStartsTheCoolDownOfEveryShopObject) {
     const size_t levelShops = game::componentsNamed(*world, "GhostShopTimer").size();
     engine::Component& a = world->createObject("ShopA").addComponent(*timer);
     engine::Component& b = world->createObject("ShopB").addComponent(*timer);
-    // Each shop object's timer runs when it is told to; what it counts is its own affair.
-    auto told = [](const engine::Component& c) { return c.type().field("_timerchek")->get(&c).number() != 0; };
+    // Each shop object's cool-down runs when it is told to: the shop is not ready meanwhile.
+    auto told = [](const engine::Component& c) { const engine::Value v = c.type().field("_TimerOff")->get(&c); return v.isBool() && !std::get<bool>(v.v); };
     ASSERT_FALSE(told(a));
     ASSERT_FALSE(told(b));
     menu().GhostPanlShop();
