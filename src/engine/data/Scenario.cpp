@@ -150,6 +150,17 @@ struct Parser {
         return c.staticClass != nullptr;
     }
 
+    // A point written as a list of three numbers: (1, 0, 2.5).
+    static bool vec3(const std::string& text, Vec3& out) {
+        const Value v = parseValueText(text);
+        if (!v.isArray() || v.array().size() != 3) return false;
+        for (int i = 0; i < 3; ++i) {
+            if (!v.array()[size_t(i)].isNumber()) return false;
+            out[i] = float(v.array()[size_t(i)].number());
+        }
+        return true;
+    }
+
     bool number(const std::string& s, double& out, bool integer) {
         char* end = nullptr;
         out = std::strtod(s.c_str(), &end);
@@ -267,6 +278,14 @@ struct Parser {
                 c.mode = m;
                 return count(t, 4, 4, "expect scene OP N") && compare(c, t[2]) && number(t[3], c.number, true);
             }
+            if (m == "position") {
+                c.mode = m;
+                if (!count(t, 6, 6, "expect position PATH near (X, Y, Z) RADIUS")) return false;
+                c.path = t[2];
+                if (t[3] != "near") return fail("expected near, got '" + t[3] + "'"), false;
+                if (!vec3(raw[4], c.point)) return fail("expected a point like (1, 0, 2.5), got '" + raw[4] + "'"), false;
+                return number(t[5], c.number, false) && (c.number >= 0 || (fail("the radius must be 0 or more"), false));
+            }
             if (m == "file") {
                 c.mode = m;
                 if (!count(t, 4, 4, "expect file RELATIVE-PATH exists|missing")) return false;
@@ -284,6 +303,11 @@ struct Parser {
             return true;
         }
         if (v == "print") {
+            if (t.size() == 3 && t[1] == "position") {
+                c.mode = "position";
+                c.path = t[2];
+                return true;
+            }
             if (t.size() == 4 && t[1] == "static") {
                 c.mode = "static";
                 return staticClass(c, t[2]) && field(c, t[3]);
@@ -538,6 +562,14 @@ struct Runner {
             return;
         }
         if (v == "print") {
+            if (c.mode == "position") {
+                if (SceneObject* o = find(c, c.path)) {
+                    const Vec3 p = o->transform().position();
+                    out << c.path << " at (" << p.x << ", " << p.y << ", " << p.z << "), facing " << o->transform().eulerAngles().y
+                        << " degrees\n";
+                }
+                return;
+            }
             if (c.mode == "text") out << c.value << "\n";
             else {
                 const Object* self = nullptr;
@@ -565,6 +597,19 @@ struct Runner {
             const bool want = c.value == "true";
             if ((o != nullptr) != want)
                 fail(c, std::string("expect failed: expected '") + c.path + "' to " + (want ? "exist" : "be gone") + ", actual " + (o ? "exists" : "missing"));
+            return;
+        }
+        if (c.mode == "position") {
+            SceneObject* o = find(c, c.path);
+            if (!o) return;
+            const Vec3 p = o->transform().position();
+            const float d = glm::length(p - c.point);
+            if (d > c.number) {
+                std::ostringstream m;
+                m << "expect failed: expected '" << c.path << "' within " << c.number << " m of (" << c.point.x << ", " << c.point.y << ", "
+                  << c.point.z << "), actual (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
+                fail(c, m.str());
+            }
             return;
         }
         if (c.mode == "scene") {

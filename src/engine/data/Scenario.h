@@ -38,7 +38,7 @@ struct ScenarioCommand {
     int line = 0;
     std::string text;                // the line as written
     std::string verb;                // wait, frames, key, axis, pointer, hold, release, call, set, expect, load, print
-    std::string mode;                // down/up/tap/click, static, active, exists, scene, file, field, text
+    std::string mode;                // down/up/tap/click, static, active, exists, scene, file, position, field, text
     std::vector<std::string> args;   // raw tokens after verb (and mode), quotes removed
     std::vector<std::string> raw;    // same tokens as written (quotes kept), for values
     std::string path;
@@ -51,6 +51,7 @@ struct ScenarioCommand {
     CompareOp compare = CompareOp::Eq;
     std::string value;               // value token as written
     double number = 0;
+    Vec3 point{0};                   // expect position: where
     int key = 0;
 };
 

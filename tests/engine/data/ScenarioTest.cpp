@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScenarioCase{"expect A Gauge perLevel[x] == 1", "malformed field"},
                       ScenarioCase{"expect file ../etc/passwd exists", "relative to the data folder"},
                       ScenarioCase{"pointer click \"All MENU", "a quote is not closed"},
-                      ScenarioCase{"expect active A maybe", "expected true or false"}));
+                      ScenarioCase{"expect active A maybe", "expected true or false"},
+                      ScenarioCase{"expect position A near (1, 2) 0.5", "expected a point like (1, 0, 2.5)"},
+                      ScenarioCase{"expect position A at (1, 2, 3) 0.5", "expected near, got 'at'"},
+                      ScenarioCase{"expect position A near (1, 2, 3) -1", "the radius must be 0 or more"},
+                      ScenarioCase{"expect position A near (1, 2, 3)", "expect position PATH near (X, Y, Z) RADIUS"}));
 
 struct RunFixture {
     RunFixture() : world(makeProject()) {
@@ -170,9 +174,12 @@ TEST(Scenario, CommandsDriveTheWorldAndExpectationsReadIt) {
         wait 0.1
         print "waited"
         print Hero Gauge count
+        expect position tag:Player near (0.1, 0, 0) 0.2
+        print position Hero
     )",
                              out);
     EXPECT_EQ(failed, 0) << out;
+    EXPECT_NE(out.find("Hero at (0, 0, 0), facing 0 degrees"), std::string::npos) << out;
     EXPECT_NEAR(f.world.time().time, 0.12, 1e-5);
     EXPECT_NE(out.find("waited"), std::string::npos);
     EXPECT_NE(out.find("count = 5"), std::string::npos) << out;
@@ -192,6 +199,8 @@ TEST(Scenario, FailuresNameTheLineTheExpectationAndTheActualValue) {
         {"pointer click \"All MENU/GAME_OVER\"", "is not active: a player could not press it"},
         {"expect scene == 3", "expected scene == 3, actual -1"},
         {"expect \"All MENU\" Gauge count == 0", "has no component Gauge"},
+        {"expect position Hero near (0, 5, 0) 0.5", "expected 'Hero' within 0.5 m of (0, 5, 0), actual (0, 0, 0), 5 m away"},
+        {"expect position Ghost near (0, 0, 0) 1", "no object found at 'Ghost'"},
     };
     for (const auto& c : cases) {
         RunFixture f;

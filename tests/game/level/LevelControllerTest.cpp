@@ -3,6 +3,8 @@
 #include "game/menu/FlowFixture.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/player/FPSCharControlerPlayer.h"
@@ -146,6 +148,40 @@ TEST_F(LevelFixture, TheHandOverWaitsWhilePausedAndRetriesEveryTwoSeconds) {
     menu().m_isPause = false;
     run(2.1f);
     EXPECT_TRUE(level()->_nextLevOk);
+}
+
+// The side rooms are shut by their doors and by nothing else, in every difficulty (hard mode
+// adds a barricade in the hall): rays across each doorway from the hall meet the door, and with
+// the door's collider off they reach the room's far wall.
+TEST_F(LevelFixture, TheRoomDoorsAloneShutTheDoorways) {
+    struct Way {
+        const char* door;
+        float fromX, dirX, farWallX;
+    };
+    for (int difficulty : {0, -1}) {
+        boot(0);
+        world->findObjectOfType<game::LevelDifficul>()->_deficultID = difficulty;
+        ASSERT_TRUE(world->loadSceneNow(1));
+        step();
+        EXPECT_EQ(level()->_hardLevel, difficulty < 0);
+        engine::PhysicsWorld* ph = engine::physics(*world);
+        ASSERT_TRUE(ph);
+        for (const Way& way : {Way{"Door_Room", -1.5f, -1, -8.9f}, Way{"Door_Electric", 1.5f, 1, 8.9f}}) {
+            engine::SceneObject* door = world->find(std::string("Level1/Level1_Items/") + way.door);
+            ASSERT_TRUE(door) << way.door;
+            for (float z : {7.45f, 8.0f, 8.55f})
+                for (float y : {0.3f, 1.0f, 2.0f}) {
+                    engine::RaycastHit hit;
+                    ASSERT_TRUE(ph->raycast({way.fromX, y, z}, {way.dirX, 0, 0}, hit, 20)) << way.door << " z " << z << " y " << y;
+                    EXPECT_EQ(hit.object.get(), door) << way.door << " z " << z << " y " << y << ": hit " << hit.object->name();
+                }
+            for (engine::Collider* c : door->getComponents<engine::Collider>()) c->setEnabled(false);
+            step();
+            engine::RaycastHit hit;
+            ASSERT_TRUE(ph->raycast({way.fromX, 1.9f, 8.0f}, {way.dirX, 0, 0}, hit, 20));
+            EXPECT_NEAR(hit.point.x, way.farWallX, 0.05f) << way.door << ": hit " << hit.object->name() << " (difficulty " << difficulty << ")";
+        }
+    }
 }
 
 TEST_F(LevelFixture, TheClockOfANegativeDifficultyRunsAnHourInTimeSpeedMinutes) {
