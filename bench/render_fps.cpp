@@ -1,6 +1,8 @@
 // Frames per second of the first level at 1280×720 through the desktop renderer (Mesa's
 // software OpenGL here): one frame is a world step, the drawing and a finished GL pipeline.
-// The view is the one a player has on entering the level, without and with the flashlight.
+// The view is the one a player has on entering the level, without and with the flashlight, at
+// the window's full resolution and with the world drawn at three quarters of it (what the
+// automatic resolution picks on a slower machine).
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -58,7 +60,9 @@ void BM_FirstLevelFrame(benchmark::State& state) {
         state.SkipWithError("the first level was refused");
         return;
     }
-    // Argument 1: the player carries the flashlight and has it on (its beam shows in the fog).
+    // Second argument: the share of the resolution the world is drawn at, in percent.
+    frontend.setRenderScale(float(state.range(1)) / 100.0f);
+    // First argument 1: the player carries the flashlight and has it on (its beam shows in the fog).
     game::AllScore::Fanaric = state.range(0) == 1 ? 1 : 0;
     if (auto* panel = g->world->findObjectOfType<game::JoystikMenu>()) panel->_lighteactive = state.range(0) == 1;
     // Past the level's set-up, with a few frames drawn so that the renderer has built what it
@@ -69,8 +73,8 @@ void BM_FirstLevelFrame(benchmark::State& state) {
         if (i >= 20) frontend.draw(1280, 720);
     }
     glFinish();
-    // MORVANETH_BENCH_SHOT=/tmp/view_ keeps the measured view as /tmp/view_0.png, _1.png.
-    if (const char* shot = getenv("MORVANETH_BENCH_SHOT")) frontend.screenshot(std::string(shot) + std::to_string(state.range(0)) + ".png", 1280, 720, error);
+    // MORVANETH_BENCH_SHOT=/tmp/view_ keeps the measured views as /tmp/view_FLASHLIGHT_SHARE.png.
+    if (const char* shot = getenv("MORVANETH_BENCH_SHOT")) frontend.screenshot(std::string(shot) + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + ".png", 1280, 720, error);
     for (auto _ : state) {
         frontend.beginFrame(1280, 720);
         g->world->step(1.0f / 60);
@@ -80,6 +84,6 @@ void BM_FirstLevelFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FirstLevelFrame)->ArgName("flashlight")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FirstLevelFrame)->ArgNames({"flashlight", "share"})->Args({0, 100})->Args({1, 100})->Args({1, 75})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

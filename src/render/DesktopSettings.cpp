@@ -49,6 +49,12 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         if (v.is_number_integer() && v.get<int>() >= least && v.get<int>() <= 16384) *out = v.get<int>();
         else bad(key, least == 320 ? "a width in pixels (320 or more)" : "a height in pixels (180 or more)");
     }
+    if (j.contains("renderScale")) {
+        const json& v = j["renderScale"];
+        if (v == "auto") s.renderScale = 0;
+        else if (v.is_number() && v.get<double>() >= 0.5 && v.get<double>() <= 1) s.renderScale = v.get<float>();
+        else bad("renderScale", "\"auto\" or a number from 0.5 to 1");
+    }
     return s;
 }
 
@@ -56,6 +62,8 @@ bool DesktopSettings::save(const std::string& path, std::string& error) const {
     json j = {{"input", inputModeName(input)}, {"fullscreen", fullscreen}, {"masterVolume", masterVolume},
               {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
               {"windowWidth", windowWidth}, {"windowHeight", windowHeight}};
+    if (renderScale > 0) j["renderScale"] = renderScale;
+    else j["renderScale"] = "auto";
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     const std::string tmp = path + ".tmp";

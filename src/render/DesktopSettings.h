@@ -1,5 +1,6 @@
 // The desktop's own settings, kept beside the saves in the data folder as settings.json:
-// the input mode, full screen and the output volumes. A file with a bad entry keeps the
+// the input mode, full screen, the output volumes, the window's size and the share of the
+// resolution the world is drawn at ("renderScale": "auto" or a number from 0.5 to 1). A file with a bad entry keeps the
 // good entries, names the file and the entry in the log, and is kept as settings.json.bad
 // before the next write, so nothing the player wrote is lost.
 #pragma once
@@ -19,6 +20,7 @@ struct DesktopSettings {
     float effectsVolume = 1;
     int windowWidth = 1280;
     int windowHeight = 720;
+    float renderScale = 0;   // 0: automatic (see ResolutionScale.h)
 
     // Reads `path`; a missing file gives the defaults without an error. Bad entries are listed
     // in `errors` (file and entry named) and keep their defaults.

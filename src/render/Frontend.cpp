@@ -1,8 +1,16 @@
 #include "render/Frontend.h"
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/gfx/SceneView.h"
 #include "render/DesktopSettings.h"
+#include "render/ResolutionScale.h"
+#include "render/gl/RenderTarget.h"
 #include "render/gl/SceneRenderer.h"
 #include "render/gl/Screenshot.h"
 #include "render/input/SdlInput.h"
@@ -36,6 +44,8 @@ struct Frontend::Impl {
         (void)w;
     }
     gl::SceneRenderer scene;
+    ResolutionScale resolution;
+    gl::RenderTarget scaled;  // the world at a share of the window's resolution
 #ifdef MORV_RENDER_UI
     UiRenderer ui;
     WorldEffects effects;
@@ -78,10 +88,9 @@ bool Frontend::init(std::string& error) {
 }
 
 void Frontend::applySettings(const DesktopSettings& s) {
+    setRenderScale(s.renderScale);
 #ifdef MORV_RENDER_AUDIO
     if (impl_->sound) impl_->sound->setVolumes({s.masterVolume, s.musicVolume, s.effectsVolume});
-#else
-    (void)s;
 #endif
 }
 
@@ -119,15 +128,33 @@ void Frontend::beginFrame(int width, int height) {
 #endif
 }
 
+void Frontend::setRenderScale(float share) { impl_->resolution = ResolutionScale(share); }
+
+float Frontend::renderScale() const { return impl_->resolution.scale(); }
+
 void Frontend::draw(int width, int height) {
+    const auto start = std::chrono::steady_clock::now();
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
     const engine::SceneView view = engine::buildSceneView(world_, aspect);
+    // The world at a share of the resolution when asked (a slow renderer), stretched onto the
+    // window; the interface then at full resolution over it.
+    const float share = impl_->resolution.scale();
+    const int sw = std::max(1, int(std::lround(float(width) * share))), sh = std::max(1, int(std::lround(float(height) * share)));
+    const bool scaled = share < 0.999f && impl_->scaled.bind(sw, sh);
+    const int ww = scaled ? sw : width, wh = scaled ? sh : height;
 #ifdef MORV_RENDER_UI
-    impl_->scene.draw(view, width, height, [&] { impl_->effects.draw(view); });
+    impl_->scene.draw(view, ww, wh, [&] { impl_->effects.draw(view); });
+    if (scaled) impl_->scaled.blitToWindow(width, height);
     impl_->ui.draw(width, height);
 #else
-    impl_->scene.draw(view, width, height);
+    impl_->scene.draw(view, ww, wh);
+    if (scaled) impl_->scaled.blitToWindow(width, height);
 #endif
+    if (impl_->resolution.automatic()) {
+        // The time the picture really took, not the time the driver took to queue it.
+        glFinish();
+        impl_->resolution.frame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
 }
 
 bool Frontend::screenshot(const std::string& file, int width, int height, std::string& error) const {

@@ -25,8 +25,12 @@ public:
     void connectInput(SdlInput& input);
     // Before the world's step: the screen size the interface is laid out for.
     void beginFrame(int width, int height);
-    // Draws the frame into the bound framebuffer: the world, then the interface over it.
+    // Draws the frame into the window's framebuffer: the world, then the interface over it.
     void draw(int width, int height);
+    // The share of the window's resolution the world is drawn at (see ResolutionScale.h):
+    // 1 by default; 0 picks it from the drawing time, frame by frame.
+    void setRenderScale(float share);
+    float renderScale() const;
     // Writes what was last drawn as a PNG.
     bool screenshot(const std::string& file, int width, int height, std::string& error) const;
     // The game asked to quit.

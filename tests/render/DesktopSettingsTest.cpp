@@ -23,6 +23,7 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     s.fullscreen = true;
     s.musicVolume = 0.25f;
     s.windowWidth = 1600;
+    s.renderScale = 0.75f;
     std::string error;
     ASSERT_TRUE(s.save(f, error)) << error;
     const DesktopSettings back = DesktopSettings::load(f, errors);
@@ -31,7 +32,15 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     EXPECT_TRUE(back.fullscreen);
     EXPECT_FLOAT_EQ(back.musicVolume, 0.25f);
     EXPECT_EQ(back.windowWidth, 1600);
+    EXPECT_FLOAT_EQ(back.renderScale, 0.75f);
     EXPECT_FALSE(std::filesystem::exists(f + ".tmp"));
+    // Automatic is written as such and read back.
+    DesktopSettings autoScale;
+    ASSERT_TRUE(autoScale.save(f, error)) << error;
+    std::ifstream in(f);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"renderScale\": \"auto\""), std::string::npos) << text;
+    EXPECT_FLOAT_EQ(DesktopSettings::load(f, errors).renderScale, 0.0f);
 }
 
 TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
@@ -43,6 +52,8 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
         {R"({"fullscreen": "yes", "input": "keyboard"})", "/fullscreen"},
         {R"({"masterVolume": 3, "input": "keyboard"})", "/masterVolume"},
         {R"({"windowWidth": 12, "input": "keyboard"})", "/windowWidth"},
+        {R"({"renderScale": 0.2, "input": "keyboard"})", "/renderScale"},
+        {R"({"renderScale": "fast", "fullscreen": true})", "/renderScale"},
         {R"({"input": )", "not a JSON object"},
         {R"([1, 2])", "not a JSON object"},
     };

@@ -29,6 +29,35 @@ protected:
     }
 };
 
+// At a share of the resolution the world is drawn smaller and stretched to the whole window,
+// while the interface stays at full resolution: the same letters, pixel for pixel, over the
+// same wall.
+TEST_F(RenderUi, AtHalfResolutionTheWorldIsStretchedAndTheInterfaceStaysSharp) {
+    const auto full = draw("hud_scale_full");
+    frontend->setRenderScale(0.5f);
+    EXPECT_FLOAT_EQ(frontend->renderScale(), 0.5f);
+    const auto half = draw("hud_scale_half");
+    ASSERT_EQ(half.width, kWidth);
+    ASSERT_EQ(half.height, kHeight);
+    // The wall fills the window at both shares, as bright.
+    for (int x : {4, kWidth / 2, kWidth - 5})
+        for (int y : {4, kHeight / 4, kHeight - 5})
+            EXPECT_NEAR(half.meanLuma(x - 2, y - 2, 5, 5), full.meanLuma(x - 2, y - 2, 5, 5), 6) << x << ", " << y;
+    // The title's white letters are the same pixels.
+    const Rect panel = rectOf("HUD/Panel");
+    int same = 0, whiteFull = 0;
+    for (int y = int(panel.y); y < int(panel.y + panel.h); ++y)
+        for (int x = int(panel.x); x < int(panel.x + panel.w); ++x) {
+            auto white = [&](const render::gl::Image& im) {
+                const uint8_t* p = im.at(x, y);
+                return p[0] > 200 && p[1] > 200 && p[2] > 200;
+            };
+            if (white(full)) ++whiteFull, same += white(half);
+        }
+    EXPECT_GT(whiteFull, 40);
+    EXPECT_GE(same, whiteFull * 98 / 100);
+}
+
 TEST_F(RenderUi, DrawsTheInterfaceOverTheWorld) {
     const auto img = draw("hud");
     // The dark panel covers the yellow wall; the wall shows where there is no interface.
