@@ -3,6 +3,8 @@
 // The frames are kept in shotsDir() (content_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #ifdef MORV_RENDER_UI
 
 #include <algorithm>
@@ -21,8 +23,10 @@
 #include "game/Game.h"
 #include "game/menu/FlowFixture.h"  // tests/game/menu: freshRun()
 #include "game/menu/MenuGlav.h"
+#include "game/state/AllScore.h"
 #include "render/Frontend.h"
 #include "render/Window.h"
+#include "render/input/SdlInput.h"
 #include "render/gl/Screenshot.h"
 
 using namespace engine;
@@ -270,6 +274,131 @@ TEST_F(ContentShot, FadeCoversTheScreenWhileDark) {
     const Rect title = rectOf("All MENU/START_MENU/Title");
     EXPECT_GT(count(back, title, [](const uint8_t* p) { return p[0] > 140 && p[0] > p[1] + 90; }), int(title.w * title.h * 0.08f));
     EXPECT_EQ(count(back, loading, [](const uint8_t* p) { return luma(p) > 80; }), 0) << "the loading line goes with the fade";
+}
+
+// A desktop player's first session, with the real mouse and keyboard events the window
+// delivers: the privacy notice accepted, a new game, the story read, a walk into the first
+// level, the pause, the language changed in the help panel, and the game left from the pause.
+class DesktopJourney : public ContentShot {
+protected:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input_->poll();
+            frontend_->beginFrame(kWidth, kHeight);
+            world().step(kDt);
+            input_->applyCursor();
+        }
+    }
+    void seconds(float s) { frames(int(std::lround(s / kDt))); }
+    // A left click at the middle of an interface object, where the window counts y from the top.
+    void click(const std::string& path) {
+        SceneObject* o = at(path);
+        ASSERT_TRUE(o) << path;
+        const auto c = ui(world()).centerOf(*o);
+        ASSERT_TRUE(c) << path << " is not laid out";
+        clickAt(*c);
+    }
+    void clickAt(Vec2 p) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = int(p.x);
+            e.button.y = kHeight - 1 - int(p.y);
+            SDL_PushEvent(&e);
+            frames(1);
+        }
+        frames(1);
+    }
+    void key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    std::unique_ptr<render::SdlInput> input_;
+};
+
+TEST_F(DesktopJourney, PrivacyNewGameStoryWalkPauseLanguageAndQuit) {
+    input_ = std::make_unique<render::SdlInput>(world(), *window_, render::InputMode::Keyboard);
+    frontend_->connectInput(*input_);
+    frontend_->beginFrame(kWidth, kHeight);
+    ASSERT_TRUE(world().loadSceneNow(0));
+    // Keyboard and mouse, as the desktop sets it before the first frame.
+    menu()._androiOff = true;
+    menu()._cursorOff = true;
+    frames(1);
+
+    Canvas* privacy = at("All MENU/Privacy_Policy_Canvas")->getComponent<Canvas>();
+    ASSERT_TRUE(privacy->enabled());
+    click("All MENU/Privacy_Policy_Canvas/Panel/Ok");
+    ASSERT_FALSE(privacy->enabled()) << "the notice's OK button closes it";
+
+    click("All MENU/START_MENU/Buttons/NewGame");
+    seconds(2.2f);
+    Canvas* story = at("All MENU/ZADANIE_Canvas")->getComponent<Canvas>();
+    ASSERT_TRUE(story->enabled()) << "a new game tells its story first";
+    seconds(2);  // the fade lifts off it
+    const auto storyShot = draw("journey_story");
+    const Text* storyText = at("All MENU/ZADANIE_Canvas/Story")->getComponent<Text>();
+    EXPECT_GT(storyText->text.size(), 100u);
+    EXPECT_GT(count(storyShot, rectOf("All MENU/ZADANIE_Canvas/Story"), [](const uint8_t* p) { return luma(p) > 150; }), 500)
+        << "the story's letters are drawn";
+
+    click("All MENU/ZADANIE_Canvas/Continue");
+    seconds(2.2f);
+    ASSERT_EQ(world().activeScene(), 1);
+    seconds(3);
+    EXPECT_FALSE(at("All MENU/JOYSTICK_can")->getComponent<Canvas>()->enabled()) << "no touch controls with a keyboard";
+
+    // W walks him north, from the spawn point towards the house.
+    SceneObject* player = world().findWithTag("Player");
+    ASSERT_TRUE(player);
+    const float startZ = player->transform().position().z;
+    key(SDL_SCANCODE_W, true);
+    seconds(1);
+    key(SDL_SCANCODE_W, false);
+    frames(2);
+    EXPECT_GT(player->transform().position().z, startZ + 3) << "a second of W is about four metres";
+    draw("journey_walk");
+
+    // Escape pauses: the game's time stands, the pause menu shows with the pointer.
+    key(SDL_SCANCODE_ESCAPE, true);
+    frames(1);
+    key(SDL_SCANCODE_ESCAPE, false);
+    frames(1);
+    ASSERT_TRUE(menu().m_isPause);
+    EXPECT_TRUE(at("All MENU/PAUSE_Convas")->getComponent<Canvas>()->enabled());
+    EXPECT_FLOAT_EQ(world().time().timeScale, 0);
+    const float pausedZ = player->transform().position().z;
+    draw("journey_pause");
+
+    // The language, in the help panel: German from the drop-down's list.
+    const std::string quitLabel = at("All MENU/PAUSE_Convas/PausePanel/Quit/Text")->getComponent<Text>()->text;
+    click("All MENU/PAUSE_Convas/PausePanel/Help");
+    ASSERT_TRUE(at("All MENU/HELPconvas")->getComponent<Canvas>()->enabled());
+    Dropdown* language = at("All MENU/HELPconvas/HelpPanel/LanguageDropdown")->getComponent<Dropdown>();
+    click("All MENU/HELPconvas/HelpPanel/LanguageDropdown");
+    ASSERT_TRUE(language->expanded());
+    frontend_->beginFrame(kWidth, kHeight);
+    const auto german = std::find(language->options.begin(), language->options.end(), "Deutsch");
+    ASSERT_NE(german, language->options.end());
+    const size_t row = size_t(german - language->options.begin());
+    ASSERT_LT(row, language->itemRects.size());
+    clickAt(language->itemRects[row].center());
+    EXPECT_EQ(language->value, int(row));
+    draw("journey_language");
+    click("All MENU/HELPconvas/HelpPanel/Close");
+    EXPECT_EQ(game::AllScore::LangSel, 3);
+    EXPECT_NE(at("All MENU/PAUSE_Convas/PausePanel/Quit/Text")->getComponent<Text>()->text, quitLabel) << "the pause menu speaks German";
+    EXPECT_FLOAT_EQ(player->transform().position().z, pausedZ) << "nothing moved while paused";
+
+    // Quit, from the pause menu: the desktop loop ends on it.
+    EXPECT_FALSE(frontend_->quitRequested());
+    click("All MENU/PAUSE_Convas/PausePanel/Quit");
+    EXPECT_TRUE(frontend_->quitRequested());
 }
 
 }  // namespace
