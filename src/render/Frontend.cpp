@@ -38,7 +38,7 @@ namespace render {
 struct Frontend::Impl {
     explicit Impl(engine::World& w)
 #ifdef MORV_RENDER_UI
-        : ui(w), effects(w, ui.font())
+        : ui(w), effects(w, ui.font(), ui.sprites())
 #endif
     {
         (void)w;

@@ -233,6 +233,62 @@ TEST_F(RenderUi, LinesParticlesAndSignsAreDrawnInTheWorld) {
     EXPECT_LT(hidden.at(int(s->x), int(s->y))[0] - hidden.at(int(s->x), int(s->y))[1], 40);
 }
 
+// A canvas in the world (the receptacle's count, the ghost shop's dial): its text and its
+// picture stand where its transform puts them, a canvas unit being a unit of that transform,
+// readable from the front; a wall in front of them hides them.
+TEST_F(RenderUi, AWorldSpaceCanvasShowsItsTextAndPictureInTheWorld) {
+    SceneObject& sign = world().createObject("Sign");
+    sign.transform().setPosition({-1.5f, 0.2f, 3});
+    sign.transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    sign.addComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+    SceneObject& label = world().createObject("Count", &sign);
+    label.addComponent<RectTransform>().sizeDelta = {200, 60};
+    Text& text = label.addComponent<Text>();
+    text.text = "8/10";
+    text.fontSize = 40;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = {0.1f, 0.2f, 1, 1};
+    SceneObject& ring = world().createObject("Ring", &sign);
+    auto& rr = ring.addComponent<RectTransform>();
+    rr.sizeDelta = {80, 80};
+    rr.anchoredPosition = {300, 0};  // 3 m to the right of the text
+    Image& pic = ring.addComponent<Image>();
+    pic.sprite = SpriteRef{"ring"};
+    pic.color = {0.1f, 1, 0.2f, 1};
+    frame();
+    Camera* cam = drawnCamera(world());
+    const Vec2 size{float(kWidth), float(kHeight)};
+    auto blueAndGreen = [&](const render::gl::Image& img, double& blueX, double& greenX) {
+        int blue = 0, green = 0;
+        blueX = greenX = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = img.at(x, y);
+                if (p[2] > 150 && p[0] < 90 && p[1] < 110) ++blue, blueX += x;
+                if (p[1] > 150 && p[0] < 90 && p[2] < 110) ++green, greenX += x;
+            }
+        if (blue) blueX /= blue;
+        if (green) greenX /= green;
+        return std::pair{blue, green};
+    };
+    double blueX = 0, greenX = 0;
+    const auto [blue, green] = blueAndGreen(draw("world_canvas"), blueX, greenX);
+    EXPECT_GT(blue, 40) << "the count's letters";
+    EXPECT_GT(green, 30) << "the ring";
+    const auto textAt = cam->worldToScreenPoint({-1.5f, 0.2f, 3}, size);
+    const auto ringAt = cam->worldToScreenPoint({1.5f, 0.2f, 3}, size);
+    ASSERT_TRUE(textAt && ringAt);
+    EXPECT_NEAR(blueX, textAt->x, 6);
+    EXPECT_NEAR(greenX, ringAt->x, 6) << "canvas +X is the reader's right";
+
+    // Moved behind the wall (at z 4), nothing of it shows.
+    sign.transform().setPosition({-1.5f, 0.2f, 5});
+    frame();
+    const auto [blueHidden, greenHidden] = blueAndGreen(draw("world_canvas_hidden"), blueX, greenX);
+    EXPECT_EQ(blueHidden, 0);
+    EXPECT_EQ(greenHidden, 0);
+}
+
 }  // namespace
 #endif
 

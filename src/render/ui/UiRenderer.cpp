@@ -205,9 +205,9 @@ void UiRenderer::drawRawImage(const engine::RawImage& img, const engine::UiDrawI
     batch_.quad(sprites_.texture(), item.rect.min(), item.rect.max(), a, b, item.color);
 }
 
-void UiRenderer::drawText(const engine::Text& t, const engine::UiDrawItem& item, float scale) {
+gl::TextLayout layoutText(gl::Font& font, const engine::Text& t, const engine::Rect& rect, int size, float scale) {
     const auto& runs = t.runs();
-    if (runs.empty()) return;
+    if (runs.empty()) return {};
     std::vector<gl::TextRun> mine;
     mine.reserve(runs.size());
     const bool bold = t.fontStyle == engine::FontStyle::Bold || t.fontStyle == engine::FontStyle::BoldAndItalic;
@@ -215,14 +215,18 @@ void UiRenderer::drawText(const engine::Text& t, const engine::UiDrawItem& item,
     for (const engine::TextRun& r : runs)
         mine.push_back({r.text, times(r.color, t.tint), r.bold || bold, r.italic || italic, r.size > 0 ? float(r.size) * scale : 0.0f});
     gl::TextBox box;
-    box.min = item.rect.min();
-    box.max = item.rect.max();
-    box.pixelSize = float(std::max(1, t.resolvedFontSize)) * scale;
+    box.min = rect.min();
+    box.max = rect.max();
+    box.pixelSize = float(std::max(1, size)) * scale;
     box.h = hAlignOf(t.alignment);
     box.v = vAlignOf(t.alignment);
     box.lineSpacing = t.lineSpacing;
     box.wrap = true;
-    const gl::TextLayout l = font_.layout(mine, box);
+    return font.layout(mine, box);
+}
+
+void UiRenderer::drawText(const engine::Text& t, const engine::UiDrawItem& item, float scale) {
+    const gl::TextLayout l = layoutText(font_, t, item.rect, t.resolvedFontSize, scale);
     for (const gl::PlacedGlyph& g : l.glyphs) batch_.quad(font_.texture(), g.min, g.max, g.uvMin, g.uvMax, g.color);
 }
 

@@ -22,6 +22,9 @@ struct UiDrawItem;
 
 namespace render {
 
+// A text element's letters laid out in `rect` (its units) at font size `size` times `scale`.
+gl::TextLayout layoutText(gl::Font& font, const engine::Text& t, const engine::Rect& rect, int size, float scale);
+
 class UiRenderer {
 public:
     explicit UiRenderer(engine::World& world) : world_(world) {}
@@ -33,6 +36,7 @@ public:
     void draw(int width, int height);
 
     gl::Font& font() { return font_; }
+    const gl::SpriteAtlas& sprites() const { return sprites_; }
 
 private:
     void drawImage(const engine::Image& img, const engine::UiDrawItem& item, float scale);

@@ -6,8 +6,12 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Effects.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "render/ui/UiRenderer.h"
 
 namespace render {
 
@@ -44,12 +48,15 @@ in float vMode;
 in float vDist;
 out vec4 fragColor;
 uniform sampler2D uFont;
+uniform sampler2D uSprites;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 void main() {
     vec4 c = vColor;
-    if (vMode > 1.5) {
+    if (vMode > 2.5) {
+        c *= texture(uSprites, vUv);
+    } else if (vMode > 1.5) {
         c.a *= texture(uFont, vUv).a;
     } else if (vMode > 0.5) {
         float r = length(vUv * 2.0 - 1.0);
@@ -93,6 +100,34 @@ void WorldEffects::quad(const Vec3 p[4], const Vec2 uv[4], const Color& c, float
     for (int i : {0, 1, 2, 0, 2, 3}) verts_.push_back({p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a, mode});
 }
 
+void WorldEffects::canvasElements(const engine::SceneObject& node, const engine::Rect& parent, const engine::Mat4& m) {
+    for (const engine::SceneObject* child : node.transform().children()) {
+        if (!child->activeSelf()) continue;
+        const engine::RectTransform* rt = child->getComponent<engine::RectTransform>();
+        const engine::Rect r = rt ? rt->layoutIn(parent) : parent;
+        auto at = [&](Vec2 p) { return Vec3(m * engine::Vec4(p.x, p.y, 0, 1)); };
+        if (const auto* text = child->getComponent<engine::Text>(); text && text->enabled() && text->color.a > 0.001f) {
+            for (const gl::PlacedGlyph& g : layoutText(font_, *text, r, text->fontSize, 1).glyphs) {
+                const Vec3 p[4] = {at(g.min), at({g.max.x, g.min.y}), at(g.max), at({g.min.x, g.max.y})};
+                const Vec2 uv[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+                quad(p, uv, g.color, 2);
+            }
+        }
+        if (const auto* img = child->getComponent<engine::Image>(); img && img->enabled() && img->color.a > 0.001f) {
+            const Vec3 p[4] = {at(r.min()), at({r.x + r.w, r.y}), at(r.max()), at({r.x, r.y + r.h})};
+            if (img->sprite) {
+                const gl::SpriteFrame& f = sprites_.find(img->sprite.name);
+                const Vec2 uv[4] = {f.uvMin, {f.uvMax.x, f.uvMin.y}, f.uvMax, {f.uvMin.x, f.uvMax.y}};
+                quad(p, uv, img->color, 3);
+            } else {
+                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                quad(p, uv, img->color, 0);
+            }
+        }
+        canvasElements(*child, r, m);
+    }
+}
+
 void WorldEffects::draw(const engine::SceneView& view) {
     if (!view.hasCamera) return;
     verts_.clear();
@@ -132,6 +167,13 @@ void WorldEffects::draw(const engine::SceneView& view) {
                     const Vec3 p[4] = {c - right * h - up * h, c + right * h - up * h, c + right * h + up * h, c - right * h + up * h};
                     quad(p, unitUv, pt.color, 1);
                 }
+            } else if (auto* canvas = dynamic_cast<const engine::Canvas*>(comp.get())) {
+                if (canvas->renderMode != engine::CanvasRenderMode::WorldSpace) continue;
+                // The canvas's own rectangle, around its pivot; one canvas unit is one unit of
+                // its transform, which designers scale down (0.005: 200 units are a metre).
+                const engine::RectTransform* rt = o.getComponent<engine::RectTransform>();
+                const Vec2 size = rt ? rt->sizeDelta : Vec2(100, 100), pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
+                canvasElements(o, engine::Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, o.transform().localToWorld());
             } else if (auto* tm = dynamic_cast<const engine::TextMesh*>(comp.get())) {
                 // Laid out at a fixed pixel size and scaled into the world: a line is
                 // fontSize × characterSize / 10 metres high.
@@ -173,6 +215,9 @@ void WorldEffects::draw(const engine::SceneView& view) {
     glUniform3f(shader_.uniform("uFogColor"), view.fogColor.r, view.fogColor.g, view.fogColor.b);
     glUniform1f(shader_.uniform("uFogDensity"), view.fogDensity);
     glUniform1i(shader_.uniform("uFont"), 0);
+    glUniform1i(shader_.uniform("uSprites"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sprites_.texture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
     glEnable(GL_DEPTH_TEST);
