@@ -3,8 +3,6 @@
 // The frames are kept in shotsDir() (content_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #ifdef MORV_RENDER_UI
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "GlFixture.h"
+#include "SdlEvents.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Graphic.h"
@@ -300,24 +299,12 @@ protected:
     }
     void clickAt(Vec2 p) {
         for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = int(p.x);
-            e.button.y = kHeight - 1 - int(p.y);
-            SDL_PushEvent(&e);
+            sdltest::pushMouseButton(int(p.x), kHeight - 1 - int(p.y), down);
             frames(1);
         }
         frames(1);
     }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
+    void key(SDL_Scancode code, bool down) { sdltest::pushKey(code, down); }
     std::unique_ptr<render::SdlInput> input_;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "GlFixture.h"
+#include "SdlEvents.h"
 #include "engine/input/Input.h"
 #include "render/input/SdlInput.h"
 #ifdef MORV_RENDER_UI
@@ -15,21 +16,8 @@ namespace {
 
 class RenderSdlInput : public GlFixture {
 protected:
-    void key(SDL_Scancode s, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = s;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
-    void mouseButton(int x, int y, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
+    void key(SDL_Scancode s, bool down) { sdltest::pushKey(s, down); }
+    void mouseButton(int x, int y, bool down) { sdltest::pushMouseButton(x, y, down); }
 };
 
 TEST_F(RenderSdlInput, KeysArriveByTheirNames) {
