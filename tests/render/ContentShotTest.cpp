@@ -25,6 +25,8 @@
 #include "game/state/AllScore.h"
 #include "render/Frontend.h"
 #include "render/Window.h"
+#include "render/DesktopOptionsLink.h"
+#include "render/DesktopSettings.h"
 #include "render/input/SdlInput.h"
 #include "render/gl/Screenshot.h"
 
@@ -386,6 +388,75 @@ TEST_F(DesktopJourney, PrivacyNewGameStoryWalkPauseLanguageAndQuit) {
     EXPECT_FALSE(frontend_->quitRequested());
     click("All MENU/PAUSE_Convas/PausePanel/Quit");
     EXPECT_TRUE(frontend_->quitRequested());
+}
+
+// The desktop's options in the help panel: shown with the settings' values, each change the
+// player makes reported once, changes made elsewhere (F11) followed, the words in the chosen
+// language.
+TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
+    input_ = std::make_unique<render::SdlInput>(world(), *window_, render::InputMode::Touch);
+    frontend_->connectInput(*input_);
+    frontend_->beginFrame(kWidth, kHeight);
+    ASSERT_TRUE(world().loadSceneNow(0));
+    render::DesktopOptionsLink link(world());
+    render::DesktopSettings settings;
+    settings.masterVolume = 0.8f;
+    frames(1);
+    EXPECT_FALSE(link.update(settings).any());
+    const std::string group = "All MENU/HELPconvas/HelpPanel/DesktopOptions";
+    ASSERT_TRUE(at(group)->activeSelf()) << "the desktop shows its options";
+    click("All MENU/Privacy_Policy_Canvas/Panel/Ok");
+    click("All MENU/START_MENU/Buttons/Help");
+    ASSERT_TRUE(at("All MENU/HELPconvas")->getComponent<Canvas>()->enabled());
+    Dropdown* mode = at(group + "/InputDropdown")->getComponent<Dropdown>();
+    Toggle* full = at(group + "/FullscreenToggle")->getComponent<Toggle>();
+    Slider* volume = at(group + "/VolumeSlider")->getComponent<Slider>();
+    EXPECT_EQ(mode->value, 0);
+    EXPECT_EQ(mode->options, (std::vector<std::string>{"Touch screen", "Keyboard and mouse"}));
+    EXPECT_FALSE(full->isOn);
+    EXPECT_FLOAT_EQ(volume->value, 0.8f);
+    draw("desktop_options");
+
+    click(group + "/InputDropdown");
+    ASSERT_TRUE(mode->expanded());
+    frontend_->beginFrame(kWidth, kHeight);
+    ASSERT_EQ(mode->itemRects.size(), 2u);
+    clickAt(mode->itemRects[1].center());
+    render::DesktopOptionsLink::Picked picked = link.update(settings);
+    ASSERT_TRUE(picked.input);
+    EXPECT_EQ(*picked.input, render::InputMode::Keyboard);
+    EXPECT_FALSE(picked.fullscreen || picked.volume);
+    EXPECT_FALSE(link.update(settings).input) << "a change is reported once";
+    settings.input = render::InputMode::Keyboard;
+
+    click(group + "/FullscreenToggle");
+    picked = link.update(settings);
+    ASSERT_TRUE(picked.fullscreen);
+    EXPECT_TRUE(*picked.fullscreen);
+    settings.fullscreen = true;
+
+    // A press a quarter of the way along the volume bar.
+    const Rect bar = rectOf(group + "/VolumeSlider");
+    clickAt({bar.x + 20 + (bar.w - 40) * 0.25f, bar.y + bar.h / 2});
+    picked = link.update(settings);
+    ASSERT_TRUE(picked.volume);
+    EXPECT_NEAR(*picked.volume, 0.25f, 0.05f);
+
+    // F11 left full screen: the box follows without reporting a change.
+    settings.fullscreen = false;
+    EXPECT_FALSE(link.update(settings).any());
+    EXPECT_FALSE(full->isOn);
+
+    // In German.
+    Dropdown* language = at("All MENU/HELPconvas/HelpPanel/LanguageDropdown")->getComponent<Dropdown>();
+    const auto german = std::find(language->options.begin(), language->options.end(), "Deutsch");
+    ASSERT_NE(german, language->options.end());
+    language->SetValue(int(german - language->options.begin()));
+    frames(2);
+    EXPECT_EQ(mode->options[1], "Tastatur und Maus");
+    EXPECT_EQ(at(group + "/InputLabel")->getComponent<Text>()->text, "Steuerung:");
+    EXPECT_EQ(mode->value, 1) << "the choice stays through the new words";
+    draw("desktop_options_german");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/morvaneth/Desktop.h"
-#include "app/morvaneth/InputMode.h"
+#include "game/ui/DesktopOptions.h"
+#include "render/DesktopOptionsLink.h"
 
 #include <chrono>
 #include <cstdio>
@@ -89,8 +90,9 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
 
     frame.beginFrame(window->width(), window->height());
     if (!world.loadSceneNow(o.scene)) return 2;
-    if (settings.input == render::InputMode::Keyboard) app::applyKeyboardMode(world);
+    if (settings.input == render::InputMode::Keyboard) game::setKeyboardMode(world, true);
 
+    render::DesktopOptionsLink options(world);
     const ScreenshotRequest shot;
     long frames = o.frames;
     if (o.seconds >= 0) frames = -1;
@@ -130,6 +132,21 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
         }
         frame.beginFrame(window->width(), window->height());
         world.step(dt);
+        // The options the player changed in the help panel.
+        const render::DesktopOptionsLink::Picked picked = options.update(settings);
+        if (picked.input) {
+            settings.input = *picked.input;
+            input.setMode(settings.input);
+            game::setKeyboardMode(world, settings.input == render::InputMode::Keyboard);
+        }
+        if (picked.fullscreen) {
+            window->setFullscreen(*picked.fullscreen);
+            settings.fullscreen = window->fullscreen();
+        }
+        if (picked.volume) {
+            settings.masterVolume = *picked.volume;
+            frame.applySettings(settings);
+        }
         input.applyCursor();
         frame.draw(window->width(), window->height());
         ++frameCount;

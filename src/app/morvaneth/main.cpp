@@ -11,7 +11,7 @@
 #include "app/morvaneth/Options.h"
 #ifdef MORV_HAS_DESKTOP
 #include "app/morvaneth/Desktop.h"
-#include "app/morvaneth/InputMode.h"
+#include "game/ui/DesktopOptions.h"
 #endif
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -90,7 +90,7 @@ int runHeadless(const app::Options& o) {
         return 2;
     }
     if (!world.loadSceneNow(o.scene)) return 2;
-    if (o.input == "keyboard") app::applyKeyboardMode(world);
+    if (o.input == "keyboard") game::setKeyboardMode(world, true);
 
     int failures = 0;
     if (scenario) failures = scenario->run(world, o.dt, std::cout);

@@ -1,6 +1,7 @@
 #include "game/ui/GameUi.h"
 
 #include "game/menu/LevelDifficul.h"
+#include "game/ui/DesktopOptions.h"
 #include "game/ui/DropDaunLengSell.h"
 #include "game/ui/Leng_select.h"
 #include "game/ui/TextLabels.h"
@@ -67,6 +68,7 @@ void registerUi(engine::Registry& r) {
     r.type<HelpTextInfo>("HelpTextInfo", describeHelpText);
     r.type<TextProb>("TextProb", describeTextProb);
     r.type<DropDaunLengSell>("DropDaunLengSell", describeDropLang);
+    describeDesktopOptions(r);
 }
 
 }  // namespace game

@@ -1,0 +1,59 @@
+#include "render/DesktopOptionsLink.h"
+
+#include <cmath>
+
+#include "engine/core/Registry.h"
+#include "game/ui/DesktopOptions.h"
+
+namespace render {
+
+game::DesktopOptions* DesktopOptionsLink::find() const {
+    const engine::TypeInfo* t = engine::registry().findType("DesktopOptions");
+    if (!t) return nullptr;
+    // The group is hidden until the desktop shows it, so inactive objects count.
+    for (engine::Component* c : world_.findComponentsOfType(*t, true))
+        if (auto* o = dynamic_cast<game::DesktopOptions*>(c)) return o;
+    return nullptr;
+}
+
+void DesktopOptionsLink::show(game::DesktopOptions& o, const DesktopSettings& s) {
+    input_ = s.input == InputMode::Keyboard ? 1 : 0;
+    fullscreen_ = s.fullscreen;
+    volume_ = s.masterVolume;
+    if (engine::Dropdown* d = o._input.get()) d->SetValueWithoutNotify(input_);
+    if (engine::Toggle* t = o._fullscreen.get()) t->SetIsOnWithoutNotify(fullscreen_);
+    if (engine::Slider* v = o._volume.get()) v->value = volume_;
+}
+
+DesktopOptionsLink::Picked DesktopOptionsLink::update(const DesktopSettings& s) {
+    Picked p;
+    game::DesktopOptions* o = options_.get();
+    if (!o) {
+        o = find();
+        if (!o) return p;
+        options_ = o;
+        o->object().setActive(true);
+        show(*o, s);
+        return p;
+    }
+    if (engine::Dropdown* d = o->_input.get(); d && d->value != input_) {
+        input_ = d->value;
+        p.input = input_ == 1 ? InputMode::Keyboard : InputMode::Touch;
+    }
+    if (engine::Toggle* t = o->_fullscreen.get(); t && t->isOn != fullscreen_) {
+        fullscreen_ = t->isOn;
+        p.fullscreen = fullscreen_;
+    }
+    if (engine::Slider* v = o->_volume.get(); v && std::abs(v->value - volume_) > 1e-4f) {
+        volume_ = v->value;
+        p.volume = volume_;
+    }
+    // What changed elsewhere shows on the controls the player did not touch.
+    if (!p.input && (s.input == InputMode::Keyboard ? 1 : 0) != input_)
+        if (engine::Dropdown* d = o->_input.get()) d->SetValueWithoutNotify(input_ = s.input == InputMode::Keyboard ? 1 : 0);
+    if (!p.fullscreen && s.fullscreen != fullscreen_)
+        if (engine::Toggle* t = o->_fullscreen.get()) t->SetIsOnWithoutNotify(fullscreen_ = s.fullscreen);
+    return p;
+}
+
+}  // namespace render

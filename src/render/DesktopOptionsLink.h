@@ -1,0 +1,43 @@
+// Keeps the help panel's desktop options (game/ui/DesktopOptions.h) and the desktop's settings
+// in step: it shows the options group of whatever scene is loaded, sets its controls to the
+// settings, reports what the player changes there, and follows changes made elsewhere (F11,
+// a flag) on the controls.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/World.h"
+#include "render/DesktopSettings.h"
+
+namespace game {
+class DesktopOptions;
+}
+
+namespace render {
+
+class DesktopOptionsLink {
+public:
+    explicit DesktopOptionsLink(engine::World& world) : world_(world) {}
+
+    struct Picked {
+        std::optional<InputMode> input;
+        std::optional<bool> fullscreen;
+        std::optional<float> volume;
+        bool any() const { return input || fullscreen || volume; }
+    };
+    // Once a frame, after the world's step.
+    Picked update(const DesktopSettings& settings);
+
+private:
+    game::DesktopOptions* find() const;
+    void show(game::DesktopOptions& o, const DesktopSettings& s);
+
+    engine::World& world_;
+    engine::Ref<game::DesktopOptions> options_;
+    // What the controls showed after the last update.
+    int input_ = 0;
+    bool fullscreen_ = false;
+    float volume_ = 1;
+};
+
+}  // namespace render
