@@ -3,14 +3,37 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Registry.h"
-#include "game/menu/ByName.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menu/ByName.h"
+#include "game/ui/DesktopOptions.h"
 
 namespace flowtest {
 namespace {
 
 using game::AllScore;
+
+// The desktop switches between touch and keyboard-and-mouse play at any time: the game-flow
+// controller's flags, the touch controls and the pointer follow at once.
+TEST_F(FlowFixture, SwitchingTheControlsInALevelTakesEffectAtOnce) {
+    enterLevelOne();
+    engine::Canvas* touch = at("All MENU/JOYSTICK_can")->getComponent<engine::Canvas>();
+    ASSERT_TRUE(touch->enabled()) << "a level starts in touch mode";
+    game::setKeyboardMode(*world, true);
+    EXPECT_TRUE(menu()._androiOff);
+    EXPECT_TRUE(menu()._cursorOff);
+    EXPECT_FALSE(touch->enabled());
+    engine::input(*world).cursorVisible = false;
+    engine::input(*world).cursorLocked = true;
+    game::setKeyboardMode(*world, false);
+    EXPECT_FALSE(menu()._androiOff);
+    EXPECT_FALSE(menu()._cursorOff);
+    EXPECT_TRUE(touch->enabled());
+    EXPECT_TRUE(engine::input(*world).cursorVisible) << "the pointer presses the touch controls";
+    EXPECT_FALSE(engine::input(*world).cursorLocked);
+}
 
 TEST_F(FlowFixture, PauseMutesBothGroupsAndResumeRestoresThem) {
     enterLevelOne();
