@@ -287,6 +287,18 @@ TEST_F(RenderUi, AWorldSpaceCanvasShowsItsTextAndPictureInTheWorld) {
     const auto [blueHidden, greenHidden] = blueAndGreen(draw("world_canvas_hidden"), blueX, greenX);
     EXPECT_EQ(blueHidden, 0);
     EXPECT_EQ(greenHidden, 0);
+
+    // A countdown dial: half a turn left, filled clockwise from the top, is the ring's right half.
+    sign.transform().setPosition({-1.5f, 0.2f, 3});
+    pic.type = ImageType::Filled;
+    pic.fillMethod = FillMethod::Radial360;
+    pic.fillOrigin = 2;
+    pic.fillAmount = 0.5f;
+    frame();
+    const auto [blueHalf, greenHalf] = blueAndGreen(draw("world_canvas_dial"), blueX, greenX);
+    EXPECT_GT(blueHalf, 40);
+    EXPECT_NEAR(double(greenHalf), green / 2.0, green * 0.15);
+    EXPECT_GT(greenX, ringAt->x + 3) << "the right half is left";
 }
 
 }  // namespace

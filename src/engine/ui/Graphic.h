@@ -39,6 +39,8 @@ public:
 
     // For Horizontal and Vertical fills: the part of screenRect shown. Otherwise screenRect.
     Rect filledRect() const;
+    // The same for any rectangle the image is given (a canvas in the world lays out its own).
+    Rect filledPart(const Rect& whole) const;
 };
 
 // A picture shown as it is, with a part of it chosen by `uvRect` (x, y, w, h in 0..1).

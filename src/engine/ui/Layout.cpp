@@ -38,16 +38,18 @@ void Canvas::onDisable() {
     if (auto* s = world().service<UiService>()) s->remove(*this);
 }
 
-Rect Image::filledRect() const {
-    if (type != ImageType::Filled) return screenRect;
+Rect Image::filledRect() const { return filledPart(screenRect); }
+
+Rect Image::filledPart(const Rect& whole) const {
+    if (type != ImageType::Filled) return whole;
     const float f = std::clamp(fillAmount, 0.0f, 1.0f);
-    Rect r = screenRect;
+    Rect r = whole;
     if (fillMethod == FillMethod::Horizontal) {
-        r.w = screenRect.w * f;
-        if (fillOrigin == 1) r.x = screenRect.x + screenRect.w - r.w;
+        r.w = whole.w * f;
+        if (fillOrigin == 1) r.x = whole.x + whole.w - r.w;
     } else if (fillMethod == FillMethod::Vertical) {
-        r.h = screenRect.h * f;
-        if (fillOrigin == 1) r.y = screenRect.y + screenRect.h - r.h;
+        r.h = whole.h * f;
+        if (fillOrigin == 1) r.y = whole.y + whole.h - r.h;
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #include "render/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -95,11 +96,11 @@ void UiRenderer::drawSliced(const gl::SpriteFrame& f, const Rect& r, const Color
                 batch_.quad(sprites_.texture(), {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
 }
 
-// A radial fill: a fan from the fill's centre that sweeps `fillAmount` of its full turn.
-void UiRenderer::drawRadial(const gl::SpriteFrame* f, const Rect& r, const Color& c, const engine::Image& img) {
+std::vector<std::array<Vec2, 3>> radialFan(const engine::Image& img, const Rect& r) {
     constexpr float kPi = 3.14159265f;
+    std::vector<std::array<Vec2, 3>> fan;
     const float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
-    if (amount <= 0) return;
+    if (amount <= 0) return fan;
     Vec2 centre(0.5f, 0.5f);
     float start = 0, sweep = 2 * kPi;
     const int o = std::clamp(img.fillOrigin, 0, 3);
@@ -136,13 +137,18 @@ void UiRenderer::drawRadial(const gl::SpriteFrame* f, const Rect& r, const Color
         }
     }
     std::sort(angles.begin(), angles.end(), [&](float x, float y) { return (x - start) * dir < (y - start) * dir; });
+    for (size_t i = 0; i + 1 < angles.size(); ++i)
+        fan.push_back({centre, boundaryPoint(centre, angles[i], r), boundaryPoint(centre, angles[i + 1], r)});
+    return fan;
+}
+
+// A radial fill: a fan from the fill's centre that sweeps `fillAmount` of its full turn.
+void UiRenderer::drawRadial(const gl::SpriteFrame* f, const Rect& r, const Color& c, const engine::Image& img) {
     const unsigned tex = f ? sprites_.texture() : font_.texture();
     auto uvAt = [&](Vec2 frac) { return f ? f->uvMin + (f->uvMax - f->uvMin) * frac : font_.whiteUv(); };
-    const Vec2 cp = r.min() + centre * r.size();
-    for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        const Vec2 a = boundaryPoint(centre, angles[i], r), b = boundaryPoint(centre, angles[i + 1], r);
-        const Vec2 p[3] = {cp, r.min() + a * r.size(), r.min() + b * r.size()};
-        const Vec2 uv[3] = {uvAt(centre), uvAt(a), uvAt(b)};
+    for (const auto& t : radialFan(img, r)) {
+        const Vec2 p[3] = {r.min() + t[0] * r.size(), r.min() + t[1] * r.size(), r.min() + t[2] * r.size()};
+        const Vec2 uv[3] = {uvAt(t[0]), uvAt(t[1]), uvAt(t[2])};
         batch_.triangle(tex, p, uv, c);
     }
 }

@@ -4,7 +4,9 @@
 // controls that are made of these (buttons, sliders, the joystick and its knob).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 #include <string>
 
 #include "engine/core/World.h"
@@ -24,6 +26,10 @@ namespace render {
 
 // A text element's letters laid out in `rect` (its units) at font size `size` times `scale`.
 gl::TextLayout layoutText(gl::Font& font, const engine::Text& t, const engine::Rect& rect, int size, float scale);
+
+// The triangles of an image's radial fill (its fill method, origin, direction and amount) over
+// `rect`, as fractions of the rectangle: each is the fill's centre and two points of its edge.
+std::vector<std::array<engine::Vec2, 3>> radialFan(const engine::Image& img, const engine::Rect& rect);
 
 class UiRenderer {
 public:

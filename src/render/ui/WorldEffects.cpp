@@ -114,14 +114,27 @@ void WorldEffects::canvasElements(const engine::SceneObject& node, const engine:
             }
         }
         if (const auto* img = child->getComponent<engine::Image>(); img && img->enabled() && img->color.a > 0.001f) {
-            const Vec3 p[4] = {at(r.min()), at({r.x + r.w, r.y}), at(r.max()), at({r.x, r.y + r.h})};
-            if (img->sprite) {
-                const gl::SpriteFrame& f = sprites_.find(img->sprite.name);
-                const Vec2 uv[4] = {f.uvMin, {f.uvMax.x, f.uvMin.y}, f.uvMax, {f.uvMin.x, f.uvMax.y}};
-                quad(p, uv, img->color, 3);
+            const gl::SpriteFrame* f = img->sprite ? &sprites_.find(img->sprite.name) : nullptr;
+            const float mode = f ? 3 : 0;
+            auto uvAt = [&](Vec2 frac) { return f ? f->uvMin + (f->uvMax - f->uvMin) * frac : frac; };
+            const bool radial = img->type == engine::ImageType::Filled && img->fillMethod != engine::FillMethod::Horizontal &&
+                                img->fillMethod != engine::FillMethod::Vertical;
+            if (radial) {
+                // A dial that empties as a countdown runs: the fan of the filled part.
+                for (const auto& t : radialFan(*img, r)) {
+                    const Vec3 p[4] = {at(r.min() + t[0] * r.size()), at(r.min() + t[1] * r.size()), at(r.min() + t[2] * r.size()),
+                                       at(r.min() + t[2] * r.size())};
+                    const Vec2 uv[4] = {uvAt(t[0]), uvAt(t[1]), uvAt(t[2]), uvAt(t[2])};
+                    quad(p, uv, img->color, mode);
+                }
             } else {
-                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                quad(p, uv, img->color, 0);
+                const engine::Rect shown = img->filledPart(r);
+                if (shown.w > 0 && shown.h > 0) {
+                    const Vec2 a = (shown.min() - r.min()) / r.size(), b = (shown.max() - r.min()) / r.size();
+                    const Vec3 p[4] = {at(shown.min()), at({shown.x + shown.w, shown.y}), at(shown.max()), at({shown.x, shown.y + shown.h})};
+                    const Vec2 uv[4] = {uvAt(a), uvAt({b.x, a.y}), uvAt(b), uvAt({a.x, b.y})};
+                    quad(p, uv, img->color, mode);
+                }
             }
         }
         canvasElements(*child, r, m);
