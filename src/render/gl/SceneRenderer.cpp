@@ -54,7 +54,13 @@ uniform vec4 uLightDir[LIGHTS + 1];    // xyz unit direction, w range
 uniform vec3 uLightColor[LIGHTS + 1];
 uniform vec2 uLightCone[LIGHTS + 1];   // cos outer, cos inner
 
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Light above 0.6 is eased towards white instead of clipped at it, so a wall in the flashlight
+// at arm's length keeps its shape and colour; the night below that is left as it is.
+vec3 toSrgb(vec3 c) {
+    vec3 over = max(c - 0.6, vec3(0.0));
+    c = min(c, vec3(0.6)) + over / (1.0 + over / 0.4);
+    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+}
 // Interleaved gradient noise: cheap, and even enough for dithering and jitter.
 float hash(vec2 p) { return fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715)))); }
 
