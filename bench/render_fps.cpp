@@ -23,17 +23,10 @@
 namespace {
 
 void BM_FirstLevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
     engine::registerEngineTypes(engine::registry());
     game::registerTypes(engine::registry());
-    render::WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.resizable = false;
     std::string error;
-    auto window = render::Window::open(o, error);
+    auto window = render::Window::openOffscreen(1280, 720, error);
     if (!window) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;

@@ -55,6 +55,17 @@ static SDL_Surface* makeIcon() {
     return s;
 }
 
+std::unique_ptr<Window> Window::openOffscreen(int width, int height, std::string& error) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.resizable = false;
+    return open(o, error);
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();

@@ -25,6 +25,9 @@ class Window {
 public:
     // Null with `error` set when no window or GL 3.3 context can be made.
     static std::unique_ptr<Window> open(const WindowOptions& o, std::string& error);
+    // A hidden window of a fixed size on SDL's offscreen driver (unless another is asked for),
+    // silent sound: for pictures, tests and benchmarks without a display.
+    static std::unique_ptr<Window> openOffscreen(int width, int height, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

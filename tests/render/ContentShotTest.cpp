@@ -44,17 +44,10 @@ protected:
 
     void SetUp() override {
         flowtest::freshRun();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
         engine::registerEngineTypes(engine::registry());
         game::registerTypes(engine::registry());
-        render::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.resizable = false;
         std::string error;
-        window_ = render::Window::open(o, error);
+        window_ = render::Window::openOffscreen(kWidth, kHeight, error);
         if (!window_) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game_ = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);

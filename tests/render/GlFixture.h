@@ -28,16 +28,9 @@ protected:
     static constexpr int kWidth = 320, kHeight = 180;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
         engine::registerEngineTypes(engine::registry());
-        render::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.resizable = false;
         std::string error;
-        window = render::Window::open(o, error);
+        window = render::Window::openOffscreen(kWidth, kHeight, error);
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game = engine::makeGame(std::string(MORV_TEST_DIR) + "/render/fixtures/project.json", errors);

@@ -54,24 +54,8 @@ Rect Image::filledPart(const Rect& whole) const {
     return r;
 }
 
-const std::vector<TextRun>& Text::runs() const {
-    if (cachedText_ != text || !(cachedColor_ == color) || cachedRich_ != richText) {
-        cachedText_ = text;
-        cachedColor_ = color;
-        cachedRich_ = richText;
-        runs_ = parseRichText(text, color, richText);
-    }
-    return runs_;
-}
+const std::vector<TextRun>& Text::runs() const { return runs_.runs(text, color, richText); }
 
-const std::vector<TextRun>& TextMesh::runs() const {
-    if (cachedText_ != text || !(cachedColor_ == color) || cachedRich_ != richText) {
-        cachedText_ = text;
-        cachedColor_ = color;
-        cachedRich_ = richText;
-        runs_ = parseRichText(text, color, richText);
-    }
-    return runs_;
-}
+const std::vector<TextRun>& TextMesh::runs() const { return runs_.runs(text, color, richText); }
 
 }  // namespace engine

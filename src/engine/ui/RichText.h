@@ -28,6 +28,26 @@ struct TextRun {
 
 // Splits `text` into runs; without `rich` the whole text is one run in `base`.
 std::vector<TextRun> parseRichText(std::string_view text, const Color& base, bool rich = true);
+
+// The runs of a text, parsed again only when the text, its colour or the rich flag changed.
+class RichTextCache {
+public:
+    const std::vector<TextRun>& runs(const std::string& text, const Color& base, bool rich) {
+        if (text_ != text || !(color_ == base) || rich_ != rich) {
+            text_ = text;
+            color_ = base;
+            rich_ = rich;
+            runs_ = parseRichText(text, base, rich);
+        }
+        return runs_;
+    }
+
+private:
+    std::string text_;
+    Color color_{-1, -1, -1, -1};
+    bool rich_ = true;
+    std::vector<TextRun> runs_;
+};
 // The text of the runs joined (what a reader sees).
 std::string plainText(const std::vector<TextRun>& runs);
 // The named colours a <color=...> tag knows (red, green, blue, white, black, yellow, cyan,

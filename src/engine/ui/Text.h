@@ -36,10 +36,7 @@ public:
     int resolvedFontSize = 14;  // fontSize, or the best fit
 
 private:
-    mutable std::string cachedText_;
-    mutable Color cachedColor_{-1, -1, -1, -1};
-    mutable bool cachedRich_ = true;
-    mutable std::vector<TextRun> runs_;
+    mutable RichTextCache runs_;
 };
 
 // Text standing in the 3D scene at its object (signs, the clock's numbers).
@@ -57,10 +54,7 @@ public:
     const std::vector<TextRun>& runs() const;
 
 private:
-    mutable std::string cachedText_;
-    mutable Color cachedColor_{-1, -1, -1, -1};
-    mutable bool cachedRich_ = true;
-    mutable std::vector<TextRun> runs_;
+    mutable RichTextCache runs_;
 };
 
 }  // namespace engine

@@ -29,24 +29,9 @@ void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 }  // namespace
 
-Batch2D::~Batch2D() {
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-}
-
 bool Batch2D::init(std::string& error) {
     if (!shader_.build(kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
-    glBindVertexArray(0);
+    buffer_.init({2, 2, 4});  // position, atlas coordinates, colour
     return true;
 }
 
@@ -108,10 +93,7 @@ void Batch2D::clearClip() {
 void Batch2D::flush() {
     if (verts_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
+    buffer_.draw(verts_.data(), verts_.size(), sizeof(Vertex));
     verts_.clear();
 }
 

@@ -6,13 +6,13 @@
 
 #include "engine/core/Math.h"
 #include "render/gl/Shader.h"
+#include "render/gl/StreamBuffer.h"
 
 namespace render::gl {
 
 class Batch2D {
 public:
     Batch2D() = default;
-    ~Batch2D();
     Batch2D(const Batch2D&) = delete;
     Batch2D& operator=(const Batch2D&) = delete;
 
@@ -38,7 +38,7 @@ private:
     void flush();
     void use(unsigned texture);
     Shader shader_;
-    unsigned vao_ = 0, vbo_ = 0;
+    StreamBuffer buffer_;
     unsigned texture_ = 0;
     std::vector<Vertex> verts_;
     int width_ = 1, height_ = 1;

@@ -153,11 +153,11 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
 }
 
 // Diffuse and specular light of one light of colour `c` (already attenuated) from direction l.
-void addLight(vec3 c, vec3 l, vec3 n, vec3 v, float shininess, inout vec3 lit, inout vec3 spec) {
+void addLight(vec3 c, vec3 l, vec3 n, vec3 v, float shininess, inout vec3 lit, inout vec3 shine) {
     float nl = dot(n, l);
     lit += c * max(nl, 0.0);
     vec3 h = normalize(l + v);
-    spec += c * (pow(max(dot(n, h), 0.0), shininess) * float(nl > 0.0));
+    shine += c * (pow(max(dot(n, h), 0.0), shininess) * float(nl > 0.0));
 }
 
 #ifdef SKY

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "render/gl/Font.h"
 #include "render/gl/Shader.h"
+#include "render/gl/StreamBuffer.h"
 #include "render/gl/Sprites.h"
 
 namespace render {
@@ -19,7 +20,6 @@ namespace render {
 class WorldEffects {
 public:
     WorldEffects(engine::World& world, gl::Font& font, const gl::SpriteAtlas& sprites) : world_(world), font_(font), sprites_(sprites) {}
-    ~WorldEffects();
     WorldEffects(const WorldEffects&) = delete;
     WorldEffects& operator=(const WorldEffects&) = delete;
 
@@ -40,7 +40,7 @@ private:
     gl::Font& font_;
     const gl::SpriteAtlas& sprites_;
     gl::Shader shader_;
-    unsigned vao_ = 0, vbo_ = 0;
+    gl::StreamBuffer buffer_;
     std::vector<Vertex> verts_;
 };
 
