@@ -7,6 +7,10 @@
 
 namespace render {
 
+namespace {
+int inputRow(const DesktopSettings& s) { return s.input == InputMode::Keyboard ? 1 : 0; }
+}  // namespace
+
 game::DesktopOptions* DesktopOptionsLink::find() const {
     const engine::TypeInfo* t = engine::registry().findType("DesktopOptions");
     if (!t) return nullptr;
@@ -17,7 +21,7 @@ game::DesktopOptions* DesktopOptionsLink::find() const {
 }
 
 void DesktopOptionsLink::show(game::DesktopOptions& o, const DesktopSettings& s) {
-    input_ = s.input == InputMode::Keyboard ? 1 : 0;
+    input_ = inputRow(s);
     fullscreen_ = s.fullscreen;
     volume_ = s.masterVolume;
     if (engine::Dropdown* d = o._input.get()) d->SetValueWithoutNotify(input_);
@@ -49,8 +53,8 @@ DesktopOptionsLink::Picked DesktopOptionsLink::update(const DesktopSettings& s) 
         p.volume = volume_;
     }
     // What changed elsewhere shows on the controls the player did not touch.
-    if (!p.input && (s.input == InputMode::Keyboard ? 1 : 0) != input_)
-        if (engine::Dropdown* d = o->_input.get()) d->SetValueWithoutNotify(input_ = s.input == InputMode::Keyboard ? 1 : 0);
+    if (!p.input && inputRow(s) != input_)
+        if (engine::Dropdown* d = o->_input.get()) d->SetValueWithoutNotify(input_ = inputRow(s));
     if (!p.fullscreen && s.fullscreen != fullscreen_)
         if (engine::Toggle* t = o->_fullscreen.get()) t->SetIsOnWithoutNotify(fullscreen_ = s.fullscreen);
     return p;

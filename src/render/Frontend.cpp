@@ -128,7 +128,12 @@ void Frontend::beginFrame(int width, int height) {
 #endif
 }
 
-void Frontend::setRenderScale(float share) { impl_->resolution = ResolutionScale(share); }
+void Frontend::setRenderScale(float share) {
+    // Asked again for the same (the settings applied for a new volume), the automatic share
+    // keeps what it has learnt.
+    if (impl_->resolution.asked() == (share <= 0 ? 0.0f : share)) return;
+    impl_->resolution = ResolutionScale(share);
+}
 
 float Frontend::renderScale() const { return impl_->resolution.scale(); }
 

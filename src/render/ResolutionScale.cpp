@@ -5,7 +5,8 @@
 
 namespace render {
 
-ResolutionScale::ResolutionScale(float fixed) : automatic_(fixed <= 0), scale_(fixed <= 0 ? 1.0f : std::clamp(fixed, kLowest, 1.0f)) {}
+ResolutionScale::ResolutionScale(float fixed)
+    : asked_(fixed <= 0 ? 0.0f : fixed), automatic_(fixed <= 0), scale_(fixed <= 0 ? 1.0f : std::clamp(fixed, kLowest, 1.0f)) {}
 
 void ResolutionScale::frame(double drawMilliseconds) {
     if (!automatic_ || !(drawMilliseconds >= 0)) return;

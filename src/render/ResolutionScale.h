@@ -13,6 +13,8 @@ public:
     explicit ResolutionScale(float fixed = 1);
 
     bool automatic() const { return automatic_; }
+    // What was asked for: 0 automatic, else the share.
+    float asked() const { return asked_; }
     float scale() const { return scale_; }
     // One frame's drawing time, from the first draw call to the finished picture.
     void frame(double drawMilliseconds);
@@ -24,6 +26,7 @@ public:
     static constexpr float kStep = 0.1f;
 
 private:
+    float asked_ = 1;
     bool automatic_ = false;
     float scale_ = 1;
     double sum_ = 0;

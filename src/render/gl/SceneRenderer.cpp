@@ -276,6 +276,9 @@ void main() {
 }
 )";
 
+// A light's direction as the shaders take it: of unit length, +Z when it has none.
+engine::Vec3 unitDirection(const engine::Vec3& d) { return glm::length(d) > 1e-6f ? glm::normalize(d) : engine::Vec3(0, 0, 1); }
+
 // A designer's sRGB colour in linear light, as the shaders compute with it.
 engine::Vec3 toLinear(const engine::Color& c) {
     auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
@@ -371,7 +374,7 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     engine::LightItem beam;
     beam.color = engine::Vec3(0);
     if (hazeLight_ >= 0) beam = frameLights_[size_t(hazeLight_)];
-    const engine::Vec3 dir = glm::length(beam.direction) > 1e-6f ? glm::normalize(beam.direction) : engine::Vec3(0, 0, 1);
+    const engine::Vec3 dir = unitDirection(beam.direction);
     glUniform3fv(s.uniform("uHazePos"), 1, &beam.position.x);
     glUniform4f(s.uniform("uHazeDir"), dir.x, dir.y, dir.z, std::max(beam.range, 1e-3f));
     glUniform3fv(s.uniform("uHazeColor"), 1, &beam.color.x);
@@ -384,7 +387,7 @@ void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which) {
     const int n = std::min(int(which.size()), kMaxLit);
     for (int k = 0; k < n; ++k) {
         const engine::LightItem& l = frameLights_[size_t(which[size_t(k)])];
-        const engine::Vec3 d = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : engine::Vec3(0, 0, 1);
+        const engine::Vec3 d = unitDirection(l.direction);
         pos[k * 4 + 0] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = 0;
         dir[k * 4 + 0] = d.x, dir[k * 4 + 1] = d.y, dir[k * 4 + 2] = d.z, dir[k * 4 + 3] = std::max(l.range, 1e-3f);
         col[k * 3 + 0] = l.color.x, col[k * 3 + 1] = l.color.y, col[k * 3 + 2] = l.color.z;
@@ -401,7 +404,7 @@ void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which) {
 // Each surface is lit only by the lights whose range reaches its box (the others add nothing
 // there), nearest first when there are more lamps than a program takes: on a software renderer
 // the per-pixel light loop is most of the frame's cost.
-SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, std::vector<int>& out) const {
+SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, std::vector<int>& out) {
     out.clear();
     // The distance from a lamp to the surface's box, along the box's own axes.
     const engine::Vec3 center(it.model[3]);
@@ -423,8 +426,13 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
         }
         return sum;
     };
-    std::vector<std::pair<float, int>> points;
-    std::vector<int> spots, directional;
+    // Lists kept from item to item, so that a frame allocates nothing here.
+    std::vector<std::pair<float, int>>& points = points_;
+    std::vector<int>& spots = spots_;
+    std::vector<int>& directional = directional_;
+    points.clear();
+    spots.clear();
+    directional.clear();
     if (hazeLight_ >= 0) spots.push_back(hazeLight_);
     for (int i = 0; i < int(frameLights_.size()); ++i) {
         if (i == hazeLight_) continue;
@@ -463,12 +471,11 @@ void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items)
             current = p;
             if (p->frame != frame_) {
                 p->frame = frame_;
-                p->lightsKnown = false;
+                p->lights.reset();
                 setFrameUniforms(s, *view_);
             }
         }
-        if (!p->lightsKnown || lights != p->lights) {
-            p->lightsKnown = true;
+        if (!p->lights || lights != *p->lights) {
             p->lights = lights;
             uploadLights(s, lights);
         }

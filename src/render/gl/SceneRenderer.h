@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,7 @@ private:
         Shader shader;
         bool failed = false;
         unsigned frame = 0;       // the frame whose uniforms it holds
-        std::vector<int> lights;  // the lights it holds, if known
-        bool lightsKnown = false;
+        std::optional<std::vector<int>> lights;  // the lights it holds, when known
     };
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -51,7 +51,7 @@ private:
     };
     void drawItems(const std::vector<const engine::DrawItem*>& items);
     void uploadLights(Shader& s, const std::vector<int>& which);
-    LitKey selectLights(const engine::DrawItem& it, std::vector<int>& out) const;
+    LitKey selectLights(const engine::DrawItem& it, std::vector<int>& out);
     LitProgram* litProgram(const LitKey& key, std::string* error = nullptr);
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
@@ -63,6 +63,8 @@ private:
     const engine::SceneView* view_ = nullptr;  // the frame being drawn
     unsigned emptyVao_ = 0;
     int viewport_[2] = {1, 1};
+    std::vector<std::pair<float, int>> points_;  // selectLights' lists
+    std::vector<int> spots_, directional_;
     std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
     int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
     unsigned depthTex_ = 0;
