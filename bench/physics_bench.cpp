@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"

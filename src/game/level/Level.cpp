@@ -1,5 +1,6 @@
 #include "game/level/Level.h"
 
+#include "engine/core/Registry.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "engine/core/Registry.h"
 
 using namespace coretest;
 
