@@ -122,6 +122,22 @@ TEST_F(FlowFixture, NewGameWithTheTestSceneStillShowsLevelOne) {
     EXPECT_EQ(world->activeScene(), 2);
 }
 
+TEST_F(FlowFixture, ANewGameClearsTheCountsOfTheLevelsItsOwnControllerKnows) {
+    boot(0);
+    // Another world's controller, made later, knows fewer levels: it does not decide here.
+    engine::World other{engine::Project{}};
+    auto& otherMenu = other.createObject("All MENU").addComponent<game::MenuGlav>();
+    otherMenu._aLLlevelInfo = 2;
+    other.step(kDt);
+    ASSERT_EQ(menu()._aLLlevelInfo, 5);
+    *AllScore::_leveldetaleGet = {1, 1, 1, 1, 1, 1};
+    menu().StartNEWGame();
+    EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    *AllScore::_leveldetaleGet = {1, 1, 1, 1, 1, 1};
+    otherMenu.StartNEWGame();
+    EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{0, 0, 1, 1, 1, 1}));
+}
+
 TEST_F(FlowFixture, TheTestSceneSettingIsClearedAtStartUp) {
     ASSERT_TRUE(world->loadSceneNow(0));
     menu()._TestSelectScene = true;
