@@ -34,7 +34,9 @@ TEST_P(LinksPaths, OnTheMainMenu) {
     world->findObjectOfType<game::JoystikMenu>()->HandChang(true);
     const PathCase& c = GetParam();
     engine::SceneObject* expected = c.expected ? at(c.expected) : nullptr;
-    if (c.expected) ASSERT_NE(expected, nullptr) << c.expected << " is not in the menu scene";
+    if (c.expected) {
+        ASSERT_NE(expected, nullptr) << c.expected << " is not in the menu scene";
+    }
     EXPECT_EQ(game::links::findPath(*world, c.path), expected) << c.path;
 }
 

@@ -229,7 +229,7 @@ void ZadanieEchLevelNewVar::GameOV() {
     AllScore::_levelSaveLoad = false;
     if (engine::SceneObject* p = _player.get())
         if (engine::SceneObject* spawn = _spaunPlayerPoint.get()) p->transform().setPosition(spawn->transform().position());
-    AllScore::AllResset(menu ? std::optional<int>(menu->_aLLlevelInfo) : std::nullopt);
+    AllScore::AllResset(menu ? std::optional<int>(menu->levelEntries()) : std::nullopt);
     AllScore::_PlayerDiedAll = true;
     if (menu) menu->MGameOver();
 }

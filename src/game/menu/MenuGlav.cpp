@@ -4,6 +4,7 @@
 // in MenuGlavPanels.cpp.
 #include "game/menu/MenuGlav.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -339,7 +340,7 @@ void MenuGlav::StartNEWGame() {
     activate(_startNewGamePanel, false);
     _timing = 1;
     FadeDarkOn();
-    AllScore::AllResset(_aLLlevelInfo);
+    AllScore::AllResset(levelEntries());
     invoke("NewGameStartSc", 2);
 }
 
@@ -381,11 +382,25 @@ void MenuGlav::LoadGemeScen() {
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
     const int n = AllScore::_LevelIndex;
     if (AllScore::_PlayerDiedAll) {
-        AllScore::AllResset(_aLLlevelInfo);
+        AllScore::AllResset(levelEntries());
         AllScore::_LevelIndex = n;
     }
+    replayIfFinished(n);
     world().loadScene(n);
     enterLevel(n, false, false);
+}
+
+void MenuGlav::replayIfFinished(int level) {
+    const auto& got = AllScore::_leveldetaleGet;
+    const auto& need = AllScore::_levelDatalNeed;
+    if (level <= 0 || !got || !need || size_t(level) >= got->size() || size_t(level) >= need->size()) return;
+    const int needed = (*need)[size_t(level)];
+    if (needed <= 0 || (*got)[size_t(level)] < needed) return;
+    // Every detail of it was delivered (the game ended there): entered again, the level is
+    // played afresh instead of being completed again at once.
+    (*got)[size_t(level)] = 0;
+    if (AllScore::_saveOnLevel && size_t(level) < AllScore::_saveOnLevel->size())
+        (*AllScore::_saveOnLevel)[size_t(level)] = false;
 }
 
 // ---- restart, game over, back to the menu ----
@@ -428,10 +443,15 @@ void MenuGlav::MGameOver() {
 
 void MenuGlav::BackMainMenu() {
     const int n = world().activeScene();
-    markSaved(n);
-    AllScore::_LevelIndex = n;
-    if (AllScore::CurentPlayerHelth > 0)
-        if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    // Only a level is marked and saved on the way out: asked for in the main menu (its pause
+    // menu, the level choice opened there) there is no level, and naming scene 0 as the one to
+    // continue would lose the player's progress.
+    if (n != 0) {
+        markSaved(n);
+        AllScore::_LevelIndex = n;
+        if (AllScore::CurentPlayerHelth > 0)
+            if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    }
     OffsetClear();
     _timing = 1;
     PLkmContrOFF();
@@ -455,13 +475,16 @@ void MenuGlav::BackMenuOpen() {
 void MenuGlav::NextLevel() {
     const int n = world().activeScene();
     const int count = world().sceneCount();
+    // The levels are the scenes 1 to _aLLlevelInfo; a scene after the last level (an ending)
+    // is never entered as the next level: the last level leads to the game end.
+    const int lastLevel = std::min(_aLLlevelInfo, count - 1);
     if (n < count) {
         markSaved(n);
         if (!_fpschar) FindPlayer();
         if (FPSCharControlerPlayer* c = _fpschar.get()) c->_flip = true;
         AllScore::_LevelIndex = n;
         if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
-        if (n + 1 < count) {
+        if (n + 1 <= lastLevel) {
             world().loadScene(n + 1);
             AllScore::LevelResset();
             showBanner(n + 1);

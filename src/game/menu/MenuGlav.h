@@ -147,6 +147,9 @@ public:
     // Shows text `TextId` on the information panel for the whole seconds of closeTime (real time).
     void ShowInformPanel(int TextId, float closeTime);
     int LevelSceneBindex();
+    // The per-level entries a full reset clears: the counts are indexed by scene (level n at
+    // entry n), so entries 0 through the last level, one more than the number of levels.
+    int levelEntries() const { return _aLLlevelInfo + 1; }
 
     // Scheduled by name (delayed calls), hence public.
     void AllConvasFalse();
@@ -174,6 +177,9 @@ private:
     // The entry steps every way into a level runs once the load is asked for.
     void enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickInStep5);
     void showBanner(int level);
+    // A level whose every detail was delivered is entered afresh (continue or level choice
+    // after the game end): its delivered count and saved mark are cleared.
+    void replayIfFinished(int level);
     void setCursorVisible(bool visible);
     void dangerMusicOff();
     engine::Routine informPanelRoutine(int textId, int waitSeconds);

@@ -40,10 +40,11 @@ engine::Routine MenuGlav::chouseLevelRoutine(int lev) {
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
     if (AllScore::_PlayerDiedAll) {
         const int n = AllScore::_LevelIndex;
-        AllScore::AllResset(_aLLlevelInfo);
+        AllScore::AllResset(levelEntries());
         AllScore::_LevelIndex = n;
         world().loadScene(n);
     } else {
+        replayIfFinished(lev);
         world().loadScene(lev);
     }
     AllConvasFalse();

@@ -10,11 +10,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/Links.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/CameraFPS.h"
-#include "game/Links.h"
+#include "game/player/PlayerHide.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -255,6 +256,9 @@ void FPSCharControlerPlayer::OffPL() {
 void FPSCharControlerPlayer::UpPlayer() {
     if (!_playerdead) return;
     engine::logInfo("ВРУБИЛСЯ");
+    // Killed in a hiding place, he comes back out of it: a revived player is not hidden.
+    if (PlayerHide* hide = getComponent<PlayerHide>(); hide && hide->_hide) hide->HIdePlayer();
+    AllScore::_playerHide = false;
     transform().setPosition(AllScore::_playerSPos);
     // The fall measurement restarts where the player is put, so that a revival never counts
     // as a drop from wherever the last saving spot was.

@@ -31,14 +31,14 @@ void newLevelLists() {
 
 }  // namespace
 
-void AllScore::AllResset(std::optional<int> levelsKnown) {
+void AllScore::AllResset(std::optional<int> levelEntries) {
     Fanaric = 0;
     _LevelIndex = 0;
     _hourLevel = 0;
     // Only the levels the game-flow controller knows; later entries keep their counts.
-    if (levelsKnown && _leveldetaleGet) {
-        const int n = std::clamp(*levelsKnown, 0, static_cast<int>(_leveldetaleGet->size()));
-        if (n != *levelsKnown) engine::logWarning("AllResset: level count ", *levelsKnown, " is more than the ", n, " levels kept");
+    if (levelEntries && _leveldetaleGet) {
+        const int n = std::clamp(*levelEntries, 0, static_cast<int>(_leveldetaleGet->size()));
+        if (n != *levelEntries) engine::logWarning("AllResset: level count ", *levelEntries, " is more than the ", n, " levels kept");
         std::fill_n(_leveldetaleGet->begin(), n, 0);
     }
     InventDoorKeys::RessetKeyLevel();

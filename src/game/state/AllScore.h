@@ -76,11 +76,11 @@ struct AllScore {
     static inline bool RecShow = false;
     static inline bool _newGame = false;
 
-    // Full reset of the progress (new game, continue after a game over, game over). The
-    // delivered-detail counts of the first `levelsKnown` levels (the game-flow controller's
-    // _aLLlevelInfo) go to 0, later ones keep theirs; without a count (called by name, no
-    // controller) every count stays.
-    static void AllResset(std::optional<int> levelsKnown);
+    // Full reset of the progress (new game, continue after a game over, game over). The first
+    // `levelEntries` delivered-detail counts (the game-flow controller's levels, see
+    // MenuGlav::levelEntries) go to 0, later ones keep theirs; without a count (called by name,
+    // no controller) every count stays.
+    static void AllResset(std::optional<int> levelEntries);
     static void AllResset() { AllResset(std::nullopt); }
     // Fresh start of a level.
     static void LevelResset();
