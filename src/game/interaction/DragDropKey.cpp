@@ -57,7 +57,6 @@ void DragDropKey::onCreate() {
     _galvmenu = ilinks::menu(w);
     _takeButn = ilinks::findButton(w, "Hand_Take");
     _PushButn = ilinks::findButton(w, "Hand_off");
-    _cantDrop = w.findObjectOfType<CantDrop>();
     if (engine::SceneObject* np = w.find("InfPredmetNamePanel")) {
         _perdmetNamePanel = np;
         _namePredmet = np->getComponentInChildren<engine::Text>(true);
@@ -109,7 +108,7 @@ void DragDropKey::onUpdate() {
 
     engine::SceneObject* copy = _GrabOB.get();
     if ((fDown || dropHeld) && Grab && copy && copy->activeSelf() && !_pushbtDaun) {
-        const CantDrop* block = _cantDrop.get();
+        const CantDrop* block = dropBlocker();
         if (!block || block->_canDrop) {
             if (!ilinks::keyboardMode(w)) _pushbtDaun = true;
             DounDrop();
@@ -118,6 +117,16 @@ void DragDropKey::onUpdate() {
         }
     }
     PredmetPanelIfoOFF();
+}
+
+const CantDrop* DragDropKey::dropBlocker() {
+    // Looked up when first needed: the player's own blocker (in front of his camera) is built
+    // after this component is created.
+    if (!_cantDrop) {
+        _cantDrop = object().getComponentInChildren<CantDrop>(true);
+        if (!_cantDrop) _cantDrop = world().findObjectOfType<CantDrop>();
+    }
+    return _cantDrop.get();
 }
 
 void DragDropKey::take(engine::SceneObject* o) {
