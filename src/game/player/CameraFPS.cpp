@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
+#include "game/Links.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -17,9 +17,9 @@ void CameraFPS::NullAll(float transformY) {
 }
 
 void CameraFPS::onStart() {
-    menu_ = links::menu(world());
+    menu_ = links::menu(*this);
     _androidOFF = links::keyboardMode(menu_.get());
-    cam = mainCameraOf(object());
+    cam = links::mainCameraOf(object());
     if (engine::Camera* c = cam.get()) c->fieldOfView = 60;
     speed = AllScore::_moseSpeed;
 }
