@@ -1,5 +1,6 @@
 #include "game/level/Level.h"
 
+#include "game/level/Spawners.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
@@ -70,6 +71,7 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 }  // namespace
 
 void registerLevel(engine::Registry& r) {
+    describeSpawners(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {
         b.field("_getDetal", &ZadanieEchLevelNewVar::_getDetal).field("_alltimeGame", &ZadanieEchLevelNewVar::_alltimeGame);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/level/Spawners.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/ByName.h"
 #include "game/menu/LevelDifficul.h"
@@ -24,9 +25,10 @@ namespace {
 constexpr float kHourSeconds = 3599;
 constexpr int kLevelOneDoorKey = 45;
 
-std::vector<engine::Ref<engine::Component>> collect(const engine::World& w, const char* type) {
-    std::vector<engine::Ref<engine::Component>> out;
-    for (engine::Component* c : componentsNamed(w, type)) out.emplace_back(c);
+template <class T>
+std::vector<engine::Ref<T>> collect(const engine::World& w) {
+    std::vector<engine::Ref<T>> out;
+    for (T* c : w.findObjectsOfType<T>()) out.emplace_back(c);
     return out;
 }
 
@@ -77,10 +79,10 @@ void ZadanieEchLevelNewVar::onCreate() {
 
 void ZadanieEchLevelNewVar::onStart() {
     engine::World& w = world();
-    _enemSp = collect(w, "EnemySpoun");
-    _detalSp = collect(w, "DetalSpoun");
-    _keySp = collect(w, "LocalSpaunKeySerch");
-    _scrimSp = collect(w, "ScrimerSpoun");
+    _enemSp = collect<EnemySpoun>(w);
+    _detalSp = collect<DetalSpoun>(w);
+    _keySp = collect<LocalSpaunKeySerch>(w);
+    _scrimSp = collect<ScrimerSpoun>(w);
 
     if (engine::SceneObject* m = w.find("All MENU")) _menu = m->getComponent<MenuGlav>();
     if (MenuGlav* menu = _menu.get()) menu->OffsetClear();
@@ -259,28 +261,32 @@ void ZadanieEchLevelNewVar::destroyTagged(const char* tag) {
     for (engine::SceneObject* o : world().findAllWithTag(tag)) world().destroy(*o);
 }
 
-void ZadanieEchLevelNewVar::spawnAll(const std::vector<engine::Ref<engine::Component>>& spawners, const char* op) {
-    for (const auto& s : spawners)
-        if (engine::Component* c = s.get()) callOp(*c, op);
-}
-
 void ZadanieEchLevelNewVar::DestrEnem() { destroyTagged("Enemy"); }
 
 void ZadanieEchLevelNewVar::SPounEnemy() {
     for (const auto& s : _enemSp) {
-        engine::Component* c = s.get();
+        EnemySpoun* c = s.get();
         if (!c) continue;
-        setField(*c, "_HendPoint", engine::Value(false));
-        callOp(*c, "SpounEnemy");
+        c->_HendPoint = false;
+        c->SpounEnemy();
     }
 }
 
 void ZadanieEchLevelNewVar::DestrDetale() { destroyTagged("KeyNight"); }
-void ZadanieEchLevelNewVar::SPounDetale() { spawnAll(_detalSp, "SpreadDetale"); }
+void ZadanieEchLevelNewVar::SPounDetale() {
+    for (const auto& s : _detalSp)
+        if (DetalSpoun* c = s.get()) c->SpreadDetale();
+}
 void ZadanieEchLevelNewVar::DestrKey() { destroyTagged("Key Room"); }
-void ZadanieEchLevelNewVar::SPounKey() { spawnAll(_keySp, "SpounLocal"); }
+void ZadanieEchLevelNewVar::SPounKey() {
+    for (const auto& s : _keySp)
+        if (LocalSpaunKeySerch* c = s.get()) c->SpounLocal();
+}
 void ZadanieEchLevelNewVar::DestrScrim() { destroyTagged("ScrimerO"); }
-void ZadanieEchLevelNewVar::SpounScrim() { spawnAll(_scrimSp, "SpreadScrimer"); }
+void ZadanieEchLevelNewVar::SpounScrim() {
+    for (const auto& s : _scrimSp)
+        if (ScrimerSpoun* c = s.get()) c->SpreadScrimer();
+}
 void ZadanieEchLevelNewVar::DestrKrisyal() { destroyTagged("KristalHelthSM"); }
 
 void ZadanieEchLevelNewVar::GetObj() {}
