@@ -84,8 +84,9 @@ void GhostShopTimer::onCreate() {
     _TimerOff = true;
     setShown(_cristalactive, true);
     _timerSec = 120;
-    // The first cool-down lasts as long as every later one: it starts full, not used up.
-    _timerchek = _timerSec;
+    // Nothing is left to count at first: the first crystal leaves the shop ready at once, and
+    // every later one starts the whole cool-down.
+    _timerchek = 0;
 }
 
 void GhostShopTimer::Timeractive() {

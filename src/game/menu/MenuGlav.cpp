@@ -4,6 +4,7 @@
 // in MenuGlavPanels.cpp.
 #include "game/menu/MenuGlav.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -54,10 +55,12 @@ void MenuGlav::onCreate() {
     // Touch mode is the game's mode; the desktop may set keyboard mode again before start.
     _androiOff = false;
     _cursorOff = false;
-    // The full reset clears the per-level counts of the levels this controller knows.
+    // The full reset clears the per-level counts of the levels this controller knows. The
+    // counts are indexed by scene (level n at entry n), so the entries from 0 through the last
+    // level are cleared: one more than the number of levels.
     current_ = this;
     stateHooks().levelCount = []() -> std::optional<int> {
-        if (MenuGlav* m = current_.get()) return m->_aLLlevelInfo;
+        if (MenuGlav* m = current_.get()) return m->_aLLlevelInfo + 1;
         return std::nullopt;
     };
 }
@@ -389,8 +392,22 @@ void MenuGlav::LoadGemeScen() {
         AllScore::AllResset();
         AllScore::_LevelIndex = n;
     }
+    replayIfFinished(n);
     world().loadScene(n);
     enterLevel(n, false, false);
+}
+
+void MenuGlav::replayIfFinished(int level) {
+    const auto& got = AllScore::_leveldetaleGet;
+    const auto& need = AllScore::_levelDatalNeed;
+    if (level <= 0 || !got || !need || size_t(level) >= got->size() || size_t(level) >= need->size()) return;
+    const int needed = (*need)[size_t(level)];
+    if (needed <= 0 || (*got)[size_t(level)] < needed) return;
+    // Every detail of it was delivered (the game ended there): entered again, the level is
+    // played afresh instead of being completed again at once.
+    (*got)[size_t(level)] = 0;
+    if (AllScore::_saveOnLevel && size_t(level) < AllScore::_saveOnLevel->size())
+        (*AllScore::_saveOnLevel)[size_t(level)] = false;
 }
 
 // ---- restart, game over, back to the menu ----
@@ -433,10 +450,15 @@ void MenuGlav::MGameOver() {
 
 void MenuGlav::BackMainMenu() {
     const int n = world().activeScene();
-    markSaved(n);
-    AllScore::_LevelIndex = n;
-    if (AllScore::CurentPlayerHelth > 0)
-        if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    // Only a level is marked and saved on the way out: asked for in the main menu (its pause
+    // menu, the level choice opened there) there is no level, and naming scene 0 as the one to
+    // continue would lose the player's progress.
+    if (n != 0) {
+        markSaved(n);
+        AllScore::_LevelIndex = n;
+        if (AllScore::CurentPlayerHelth > 0)
+            if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    }
     OffsetClear();
     _timing = 1;
     PLkmContrOFF();
@@ -460,13 +482,16 @@ void MenuGlav::BackMenuOpen() {
 void MenuGlav::NextLevel() {
     const int n = world().activeScene();
     const int count = world().sceneCount();
+    // The levels are the scenes 1 to _aLLlevelInfo; a scene after the last level (an ending)
+    // is never entered as the next level: the last level leads to the game end.
+    const int lastLevel = std::min(_aLLlevelInfo, count - 1);
     if (n < count) {
         markSaved(n);
         if (!_fpschar) FindPlayer();
         if (engine::Component* c = _fpschar.get()) player_link::setFlip(*c, true);
         AllScore::_LevelIndex = n;
         if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
-        if (n + 1 < count) {
+        if (n + 1 <= lastLevel) {
             world().loadScene(n + 1);
             AllScore::LevelResset();
             showBanner(n + 1);

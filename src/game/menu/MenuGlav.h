@@ -171,6 +171,9 @@ private:
     // The entry steps every way into a level runs once the load is asked for.
     void enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickInStep5);
     void showBanner(int level);
+    // A level whose every detail was delivered is entered afresh (continue or level choice
+    // after the game end): its delivered count and saved mark are cleared.
+    void replayIfFinished(int level);
     void setCursorVisible(bool visible);
     void dangerMusicOff();
     engine::Routine informPanelRoutine(int textId, int waitSeconds);

@@ -44,6 +44,7 @@ engine::Routine MenuGlav::chouseLevelRoutine(int lev) {
         AllScore::_LevelIndex = n;
         world().loadScene(n);
     } else {
+        replayIfFinished(lev);
         world().loadScene(lev);
     }
     AllConvasFalse();

@@ -13,6 +13,7 @@
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/CameraFPS.h"
+#include "game/player/PlayerHide.h"
 #include "game/player/PlayerLinks.h"
 #include "game/state/AllScore.h"
 
@@ -233,6 +234,9 @@ void FPSCharControlerPlayer::OffPL() {
 void FPSCharControlerPlayer::UpPlayer() {
     if (!_playerdead) return;
     engine::logInfo("ВРУБИЛСЯ");
+    // Killed in a hiding place, he comes back out of it: a revived player is not hidden.
+    if (PlayerHide* hide = getComponent<PlayerHide>(); hide && hide->_hide) hide->HIdePlayer();
+    AllScore::_playerHide = false;
     transform().setPosition(AllScore::_playerSPos);
     // The fall measurement restarts where the player is put, so that a revival never counts
     // as a drop from wherever the last saving spot was.

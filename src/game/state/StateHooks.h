@@ -20,7 +20,8 @@ struct StateHooks {
     std::function<std::shared_ptr<std::vector<bool>>()> doorKeys;
     // InventDoorKeys.keys = array: the inventory takes that array object as its keys.
     std::function<void(std::shared_ptr<std::vector<bool>>)> setDoorKeys;
-    // MenuGlav._aLLlevelInfo of the game-flow controller; nullopt while there is none.
+    // How many per-level entries, from entry 0, the full reset clears (the game-flow
+    // controller: through its last level); nullopt while there is none.
     std::function<std::optional<int>()> levelCount;
     // Leng_select._langQestTextInfo[id]: the text of that id in the current language. Unset,
     // the English table is used.
