@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "game/Links.h"
 #include "game/enemies/EnemWaypoint.h"
 #include "game/interaction/ListenSaund.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/FPSCharControlerPlayer.h"
-#include "game/player/PlayerLinks.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -58,13 +58,13 @@ void EnemyCore::findLinks(bool withBulletin) {
     _aSourse = getComponent<engine::AudioSource>();
     engine::Animator* a = getComponent<engine::Animator>();
     anim = a ? a : object().getComponentInChildren<engine::Animator>(true);
-    if (withBulletin) _lsaund = w.findObjectOfType<ListenSaund>();
+    if (withBulletin) _lsaund = links::objectOfType<ListenSaund>(*this, "ListenSaund");
     t = 0;
-    if (engine::SceneObject* cam = w.findWithTag("MainCamera")) animplayer = cam->getComponent<engine::Animator>();
-    _player = w.findWithTag("Player");
+    if (engine::SceneObject* cam = links::mainCamera(w)) animplayer = cam->getComponent<engine::Animator>();
+    _player = links::player(w);
     if (engine::SceneObject* p = _player.get()) _fpschar = p->getComponent<FPSCharControlerPlayer>();
-    if (withBulletin) _galvnemu = links::menu(w);
-    if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) music_ = m->getComponentInChildren<ALLAudio>(true);
+    if (withBulletin) _galvnemu = links::menu(*this);
+    if (engine::SceneObject* m = links::findPath(w, "MUSIK_LEVEL")) music_ = m->getComponentInChildren<ALLAudio>(true);
     lastPos_ = transform().position();
 }
 

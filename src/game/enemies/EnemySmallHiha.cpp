@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/Links.h"
 #include "game/interaction/ListenSaund.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/FPSCharControlerPlayer.h"
@@ -25,7 +26,7 @@ EnemySmallHiha::EnemySmallHiha() {
 
 void EnemySmallHiha::onStart() {
     findLinks(true);
-    if (engine::SceneObject* cam = world().findWithTag("MainCamera")) _camPlayer = cam->getComponent<engine::Camera>();
+    if (engine::SceneObject* p = _player.get()) _camPlayer = links::mainCameraOf(*p);
     _fonaricHelth = false;
     stopRoutines();
     ok = false;

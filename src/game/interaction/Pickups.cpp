@@ -11,7 +11,7 @@
 #include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/Links.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
@@ -160,7 +160,7 @@ engine::Routine PushObj::look() {
     for (;;) {
         engine::World& w = world();
         engine::PhysicsWorld* ph = engine::physics(w);
-        engine::SceneObject* cam = ilinks::mainCamera(w);
+        engine::SceneObject* cam = links::mainCamera(w);
         engine::RaycastHit hit;
         if (!ph || !cam || !ph->raycast(cam->transform().position(), cam->transform().forward(), hit, _rayDistance, _maskPush) ||
             !hit.object || !hit.object->compareTag("Push")) {

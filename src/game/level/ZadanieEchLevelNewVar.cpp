@@ -6,16 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/Links.h"
+#include "game/interaction/InventDoorKeys.h"
+#include "game/level/InfoDetaleOnLevel.h"
 #include "game/level/Spawners.h"
 #include "game/menu/ALLAudio.h"
-#include "game/menu/ByName.h"
 #include "game/menu/LevelDifficul.h"
-#include "game/menu/MenuFind.h"
 #include "game/menu/MenuGlav.h"
-#include "game/menu/PlayerLink.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
-#include "game/state/StateHooks.h"
 #include "game/ui/Leng_select.h"
 
 namespace game {
@@ -84,19 +84,19 @@ void ZadanieEchLevelNewVar::onStart() {
     _keySp = collect<LocalSpaunKeySerch>(w);
     _scrimSp = collect<ScrimerSpoun>(w);
 
-    if (engine::SceneObject* m = w.find("All MENU")) _menu = m->getComponent<MenuGlav>();
+    _menu = links::menu(*this);
     if (MenuGlav* menu = _menu.get()) menu->OffsetClear();
 
-    if (stateHooks().resetKeyLevel) stateHooks().resetKeyLevel();
+    InventDoorKeys::RessetKeyLevel();
     _lastadOk = false;
 
     if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
-    _saveLoad = findComponentAt<SaveLoad>(w, "INVENTAR");
-    _player = w.findWithTag("Player");
-    if (engine::SceneObject* p = _player.get()) _fpdchr = player_link::controllerOf(*p);
-    _spaunPlayerPoint = w.find("SpaunPlayerPoint");
-    _textTime = findComponentAt<engine::Text>(w, "Timer_Text");
-    _textInfo = findComponentAt<engine::Text>(w, "QText");
+    _saveLoad = links::componentAt<SaveLoad>(*this, "INVENTAR");
+    _player = links::player(w);
+    if (engine::SceneObject* p = _player.get()) _fpdchr = p->getComponent<FPSCharControlerPlayer>();
+    _spaunPlayerPoint = links::findPath(*this, "SpaunPlayerPoint");
+    _textTime = links::componentAt<engine::Text>(*this, "Timer_Text");
+    _textInfo = links::componentAt<engine::Text>(*this, "QText");
     if (engine::Text* t = _textInfo.get()) t->setEnabled(false);
     if (engine::Text* t = _textTime.get()) t->setEnabled(false);
     _startTime = 0;
@@ -106,7 +106,8 @@ void ZadanieEchLevelNewVar::onStart() {
 
     if (has(AllScore::_saveOnLevel, _scene) && (*AllScore::_saveOnLevel)[size_t(_scene)]) {
         if (engine::SceneObject* o = _detalePredmetSP.get()) o->setActive(false);
-        if (engine::Component* registry = firstComponentNamed(w, "InfoDetaleOnLevel")) callOp(*registry, "Spaundetal");
+        _infoDetaleOnLevel = links::objectOfType<InfoDetaleOnLevel>(*this, "InfoDetaleOnLevel");
+        if (InfoDetaleOnLevel* registry = _infoDetaleOnLevel.get()) registry->Spaundetal();
     } else if (engine::SceneObject* o = _detalePredmetSP.get()) {
         o->setActive(true);
     }
@@ -116,7 +117,7 @@ void ZadanieEchLevelNewVar::onStart() {
 void ZadanieEchLevelNewVar::placePlayer() {
     engine::SceneObject* player = _player.get();
     engine::SceneObject* spawn = _spaunPlayerPoint.get();
-    engine::Component* controller = _fpdchr.get();
+    FPSCharControlerPlayer* controller = _fpdchr.get();
     const bool saved = has(AllScore::_saveOnLevel, _scene) && (*AllScore::_saveOnLevel)[size_t(_scene)];
     if (saved && !AllScore::_PlayerDiedAll) {
         // A saved position decides where the player stands on entering; a revival still
@@ -126,7 +127,7 @@ void ZadanieEchLevelNewVar::placePlayer() {
             if (!entry || entry->_levelIndex != _scene) continue;
             if (player) {
                 player->transform().setPosition({entry->PlPonitX, entry->PlPonitY, entry->PlPonitZ});
-                if (controller) player_link::setFallHeights(*controller, player->transform().position().y);
+                if (controller) controller->StartYPos = controller->EndYPos = player->transform().position().y;
             }
             if (spawn) AllScore::_playerSPos = spawn->transform().position();
         }
@@ -134,7 +135,7 @@ void ZadanieEchLevelNewVar::placePlayer() {
         if (!player) return;
         player->transform().setPosition(spawn->transform().position());
         player->transform().setRotation(spawn->transform().rotation());
-        if (controller) player_link::setFallHeights(*controller, player->transform().position().y);
+        if (controller) controller->StartYPos = controller->EndYPos = player->transform().position().y;
         AllScore::_playerSPos = player->transform().position();
     }
 }
@@ -143,7 +144,7 @@ void ZadanieEchLevelNewVar::Zaderj() {
     MenuGlav* menu = _menu.get();
     if (menu) menu->FadeDarkOff();
     placePlayer();
-    AllScore::KeySave = currentDoorKeys();
+    AllScore::KeySave = InventDoorKeys::array();
     _startCecundum = true;
     if (ALLAudio* a = _alladio.get()) a->ClockChime(_scene);
     _nextLevOk = false;
@@ -155,7 +156,7 @@ void ZadanieEchLevelNewVar::Zaderj() {
     if (menu) menu->ShowInformPanel(_textID, 3.5f);
     if (SaveLoad* s = _saveLoad.get()) s->invoke("SaveParametr", 3);
     if (_scene == 1 && has(AllScore::_leveldetaleGet, 1) && (*AllScore::_leveldetaleGet)[1] >= 1)
-        if (auto keys = currentDoorKeys(); keys && size_t(kLevelOneDoorKey) < keys->size()) (*keys)[kLevelOneDoorKey] = true;
+        InventDoorKeys::setKey(kLevelOneDoorKey, true);
 }
 
 // ---- every frame ----
@@ -223,8 +224,8 @@ void ZadanieEchLevelNewVar::DeadPlayer() {
     DestrEnem();
     const int c = AllScore::CurentPlayerHelth;
     if (!_fpdchr)
-        if (engine::SceneObject* p = _player.get()) _fpdchr = player_link::controllerOf(*p);
-    if (engine::Component* controller = _fpdchr.get()) player_link::upPlayer(*controller);
+        if (engine::SceneObject* p = _player.get()) _fpdchr = p->getComponent<FPSCharControlerPlayer>();
+    if (FPSCharControlerPlayer* controller = _fpdchr.get()) controller->UpPlayer();
     SPounEnemy();
     if (c <= 0) GameOV();
 }
@@ -236,7 +237,7 @@ void ZadanieEchLevelNewVar::GameOV() {
     AllScore::_levelSaveLoad = false;
     if (engine::SceneObject* p = _player.get())
         if (engine::SceneObject* spawn = _spaunPlayerPoint.get()) p->transform().setPosition(spawn->transform().position());
-    AllScore::AllResset();
+    AllScore::AllResset(menu ? std::optional<int>(menu->levelEntries()) : std::nullopt);
     AllScore::_PlayerDiedAll = true;
     if (menu) menu->MGameOver();
 }

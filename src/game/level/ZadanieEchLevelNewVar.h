@@ -29,6 +29,9 @@ class EnemySpoun;
 class DetalSpoun;
 class LocalSpaunKeySerch;
 class ScrimerSpoun;
+class FPSCharControlerPlayer;
+class DragDropKey;
+class InfoDetaleOnLevel;
 
 class ZadanieEchLevelNewVar : public engine::Component {
 public:
@@ -51,7 +54,7 @@ public:
     int _scene = 0;               // this level's scene index
     engine::Ref<SaveLoad> _saveLoad;                      // on "INVENTAR"
     static inline int _alltimeGame = 0;                   // shown by the level score; stays 0
-    engine::Ref<engine::Component> _fpdchr;               // the player's FPSCharControlerPlayer
+    engine::Ref<FPSCharControlerPlayer> _fpdchr;         // on the player
     bool _nextLevOk = false;      // the level change was handed to the game flow
     std::vector<engine::Ref<EnemySpoun>> _enemSp;
     std::vector<engine::Ref<DetalSpoun>> _detalSp;
@@ -70,8 +73,8 @@ public:
     int _levelPlus = 0;
     bool _newret = false;
     bool bilevEnd = false;
-    engine::Ref<engine::Component> _dragDropKey;
-    engine::Ref<engine::Component> _infoDetaleOnLevel;
+    engine::Ref<DragDropKey> _dragDropKey;
+    engine::Ref<InfoDetaleOnLevel> _infoDetaleOnLevel;    // the level content registry, once used
 
     // The player has died (2 s after the player's own death handling).
     void DeadPlayer();
