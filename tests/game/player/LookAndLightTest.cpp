@@ -5,7 +5,7 @@
 #include "PlayerFixture.h"
 #include "engine/core/Registry.h"
 #include "game/player/Brathe_slip.h"
-#include "game/player/enemHealth.h"
+#include "game/enemies/enemHealth.h"
 
 using namespace playertest;
 
