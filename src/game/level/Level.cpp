@@ -1,9 +1,12 @@
 #include "game/level/Level.h"
 
+#include "game/interaction/DragDropKey.h"
+#include "game/level/InfoDetaleOnLevel.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/StateFields.h"
 
