@@ -2,6 +2,7 @@
 
 #include "game/interaction/DragDropKey.h"
 #include "game/level/InfoDetaleOnLevel.h"
+#include "game/level/Spawners.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
@@ -73,6 +74,7 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 }  // namespace
 
 void registerLevel(engine::Registry& r) {
+    describeSpawners(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {
         b.field("_getDetal", &ZadanieEchLevelNewVar::_getDetal).field("_alltimeGame", &ZadanieEchLevelNewVar::_alltimeGame);
