@@ -181,19 +181,21 @@ Body* Impl::buildSingle(ObjectEntry& oe, ColliderEntry& e) {
     int flags = e.controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co.setCollisionFlags(flags);
-    if (e.controller) {
+    b->dynamicSide = e.controller != nullptr || oe.rigidRoot != nullptr;
+    if (b->dynamicSide) {
+        // Controllers, and colliders carried by a body, move with what carries them.
         co.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         // A static collider sleeps, as Bullet has its static bodies do: pairs of it and a
-        // sleeping body skip the narrow phase, and Bullet leaves its bounds alone. Its first
-        // step is awake, so that it meets what it was put on (sleeping bodies included).
+        // sleeping body skip the narrow phase, and Bullet leaves its bounds alone. Everything
+        // that can meet it is awake but a sleeping body, which its move wakes (syncStatic);
+        // its first step is awake, so that it meets the sleeping bodies it was put on.
         b->asleepAfterStep = true;
         ++staticsAwake;
     }
     co.setFriction(0.6f);
     b->layer = oe.layer;
     b->trigger = e.appliedTrigger;
-    b->dynamicSide = e.controller != nullptr || oe.rigidRoot != nullptr;
     b->parts = {&e};
     e.body = b.get();
     markSynced(*b, *oe.object);

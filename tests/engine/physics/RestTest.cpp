@@ -94,6 +94,24 @@ TEST(physicsRest, ASleeperMovedByItsTransformIsWhereItWasPut) {
     EXPECT_NEAR(s.crate.transform().position().x, 5, 0.02f);
 }
 
+TEST(physicsRest, ATriggerCarriedByAKinematicBodyMeetsTheWallsItIsTakenTo) {
+    PhysicsFixture f;
+    f.box("Wall", Vec3(0, 1.5f, 0), Vec3(8, 3, 0.2f));
+    SceneObject& carrier = f.object("Carrier", Vec3(0, 1.5f, -5));
+    carrier.addComponent<Rigidbody>().isKinematic = true;
+    SceneObject& zone = f.world.createObject("Zone", &carrier);
+    zone.transform().setLocalPosition(Vec3(0, 0, 0.6f));
+    zone.addComponent<BoxCollider>().isTrigger = true;
+    zone.addComponent<PhysicsLog>();
+    f.steps(100);  // long enough for anything that sleeps to be asleep
+    take();
+    carrier.transform().setPosition(Vec3(0, 1.5f, -0.6f));  // teleported: the zone now touches the wall
+    f.steps(3);
+    const auto j = take();
+    EXPECT_FALSE(only(j, "Zone.triggerEnter:Wall").empty());
+    EXPECT_FALSE(only(j, "Zone.triggerStay:Wall").empty());
+}
+
 TEST(physicsRest, AStaticColliderMovedThroughItsParentIsHitWhereItIsNow) {
     PhysicsFixture f;
     SceneObject& holder = f.object("Holder", Vec3(0, 0, 0));
