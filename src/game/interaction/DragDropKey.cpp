@@ -49,15 +49,14 @@ void DragDropKey::keyFlagOf(const Item* it, bool on) {
 
 void DragDropKey::onCreate() {
     engine::World& w = world();
-    if (engine::SceneObject* p = w.find("Inventar_panel")) _inventoryPanel = p;
+    if (engine::SceneObject* p = links::findPath(*this, "Inventar_panel")) _inventoryPanel = p;
     // Without the panel the inventory keeps the layout's three slots rather than none.
     const int n = _inventoryPanel ? int(_inventoryPanel->transform().childCount()) : kLayoutSlots;
     _objInventar.assign(size_t(n), {});
     _galvmenu = links::menu(*this);
     _takeButn = links::componentAt<FixedButton>(w, "Hand_Take");
     _PushButn = links::componentAt<FixedButton>(w, "Hand_off");
-    _cantDrop = w.findObjectOfType<CantDrop>();
-    if (engine::SceneObject* np = w.find("InfPredmetNamePanel")) {
+    if (engine::SceneObject* np = links::findPath(*this, "InfPredmetNamePanel")) {
         _perdmetNamePanel = np;
         _namePredmet = np->getComponentInChildren<engine::Text>(true);
         np->setActive(false);
@@ -108,7 +107,7 @@ void DragDropKey::onUpdate() {
 
     engine::SceneObject* copy = _GrabOB.get();
     if ((fDown || dropHeld) && Grab && copy && copy->activeSelf() && !_pushbtDaun) {
-        const CantDrop* block = _cantDrop.get();
+        const CantDrop* block = dropBlocker();
         if (!block || block->_canDrop) {
             if (!links::keyboardMode(links::menu(w))) _pushbtDaun = true;
             DounDrop();
@@ -117,6 +116,16 @@ void DragDropKey::onUpdate() {
         }
     }
     PredmetPanelIfoOFF();
+}
+
+const CantDrop* DragDropKey::dropBlocker() {
+    // Looked up when first needed: the player's own blocker (in front of his camera) is built
+    // after this component is created.
+    if (!_cantDrop) {
+        _cantDrop = object().getComponentInChildren<CantDrop>(true);
+        if (!_cantDrop) _cantDrop = world().findObjectOfType<CantDrop>();
+    }
+    return _cantDrop.get();
 }
 
 void DragDropKey::take(engine::SceneObject* o) {
