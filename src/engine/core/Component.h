@@ -29,7 +29,11 @@ class SceneObject;
 class Transform;
 class World;
 class Collider;  // defined by the physics service
+class Registry;  // engine/core/TypeInfo.h describes it, engine/core/Registry.h fills it
 struct TypeInfo;
+
+// The process-wide registry.
+Registry& registry();
 
 // A contact between two solid bodies, as delivered after the physics step.
 struct Collision {

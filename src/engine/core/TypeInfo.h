@@ -166,7 +166,7 @@ private:
     TypeInfo* objectType_ = nullptr;
 };
 
-// The process-wide registry.
+// The process-wide registry (declared again here for files that need only this header).
 Registry& registry();
 
 // A C++ type's name as a reader writes it ("game::Door", not its mangled form).

@@ -133,7 +133,9 @@ TEST(Routine, StoppingAParentEndsTheRoutinesItWaitsOn) {
             if (how == "stop all") n.stopRoutines();
             if (how == "deactivate") n.object().setActive(false);
             if (how == "destroy") f.world.destroy(n.object()), f.run(1);
-            if (how != "world ends") EXPECT_EQ(alive, 0);
+            if (how != "world ends") {
+                EXPECT_EQ(alive, 0);
+            }
         }
         EXPECT_EQ(alive, 0);
     }
