@@ -66,7 +66,9 @@ TEST_P(Sight, TheRaysFindOnlyAPlayerInTheOpen) {
     step(3);
     EXPECT_EQ(m->ok, c.seen) << c.what;
     EXPECT_FALSE(m->_Playeractiv);  // three frames are short of the notice
-    if (c.seen) EXPECT_EQ(m->hitgolova.object.get(), playerObject()) << c.what;
+    if (c.seen) {
+        EXPECT_EQ(m->hitgolova.object.get(), playerObject()) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Sight,
