@@ -68,7 +68,7 @@ void NavMesh::readSettings() {
     std::vector<std::string> names;
     for (const Key& k : keys) names.push_back(k.name);
     for (const auto& [key, v] : nav->map()) {
-        const Key* k = std::find_if(std::begin(keys), std::end(keys), [&](const Key& x) { return key == x.name; });
+        const Key* k = std::find_if(std::begin(keys), std::end(keys), [&name = key](const Key& x) { return name == x.name; });
         if (k == std::end(keys)) {
             err("/" + key, "unknown key" + detail::editSuggestion(key, names));
             continue;
