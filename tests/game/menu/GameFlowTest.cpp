@@ -60,7 +60,7 @@ TEST_F(FlowFixture, TheLevelCountMatchesTheLevelsOfTheBuildList) {
 
     // The full reset clears the count of every level, the last one included.
     for (int scene = 0; scene <= levels; ++scene) (*AllScore::_leveldetaleGet)[size_t(scene)] = 3;
-    AllScore::AllResset();
+    menu().StartNEWGame();
     for (int scene = 0; scene <= levels; ++scene) EXPECT_EQ((*AllScore::_leveldetaleGet)[size_t(scene)], 0) << scene;
 }
 
@@ -144,6 +144,22 @@ TEST_F(FlowFixture, NewGameWithTheTestSceneStillShowsLevelOne) {
     EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 1 / 1");
     step();
     EXPECT_EQ(world->activeScene(), 2);
+}
+
+TEST_F(FlowFixture, ANewGameClearsTheCountsOfTheLevelsItsOwnControllerKnows) {
+    boot(0);
+    // Another world's controller, made later, knows fewer levels: it does not decide here.
+    engine::World other{engine::Project{}};
+    auto& otherMenu = other.createObject("All MENU").addComponent<game::MenuGlav>();
+    otherMenu._aLLlevelInfo = 1;
+    other.step(kDt);
+    menu()._aLLlevelInfo = 4;
+    *AllScore::_leveldetaleGet = {1, 1, 1, 1, 1, 1};
+    menu().StartNEWGame();
+    EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    *AllScore::_leveldetaleGet = {1, 1, 1, 1, 1, 1};
+    otherMenu.StartNEWGame();
+    EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{0, 0, 1, 1, 1, 1}));
 }
 
 TEST_F(FlowFixture, TheTestSceneSettingIsClearedAtStartUp) {
