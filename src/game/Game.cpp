@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/events/Events.h"
 #include "game/interaction/Interaction.h"
 #include "game/level/Level.h"
 #include "game/menu/Menu.h"
@@ -18,6 +19,7 @@ void registerTypes(engine::Registry& r) {
     registerInteraction(r);
     registerMenu(r);
     registerLevel(r);
+    registerEvents(r);
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "game/level/Level.h"
 
+#include "game/level/LevelExits.h"
+#include "game/level/LevelMarkers.h"
+#include "game/level/ScrimerSpoun.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
@@ -70,6 +73,9 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 }  // namespace
 
 void registerLevel(engine::Registry& r) {
+    describeLevelExits(r);
+    describeLevelMarkers(r);
+    describeScrimerSpoun(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {
         b.field("_getDetal", &ZadanieEchLevelNewVar::_getDetal).field("_alltimeGame", &ZadanieEchLevelNewVar::_alltimeGame);
