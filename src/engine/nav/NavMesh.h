@@ -76,6 +76,8 @@ public:
         int triangles = 0;  // of the colliders it was built from
     };
     Stats stats() const;
+    // The mesh's polygons as world-space triangles, three corners each (for maps and debugging).
+    std::vector<Vec3> triangles() const;
 
     // ---- queries ----
     // The point of the mesh nearest `point` within `maxDistance`.

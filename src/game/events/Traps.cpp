@@ -165,7 +165,8 @@ void describeTraps(engine::Registry& r) {
             .field("_chengMin", &LineShoot_Move::_chengMin)
             .field("_changMax", &LineShoot_Move::_changMax)
             .field("_smoothUp", &LineShoot_Move::_smoothUp)
-            .field("UpOk", &LineShoot_Move::UpOk);
+            .field("UpOk", &LineShoot_Move::UpOk)
+            .field("_tm", &LineShoot_Move::_tm);
     });
     r.type<PuskaShootForvard>("PuskaShootForvard", [](engine::TypeBuilder<PuskaShootForvard>& t) {
         t.field("_bullet", &PuskaShootForvard::_bullet)

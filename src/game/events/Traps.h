@@ -66,13 +66,13 @@ public:
     float _changMax = 0;     // setting: seconds
     float _smoothUp = 1;     // setting: share of the way covered by one move
     bool UpOk = false;       // raised
+    float _tm = 0;           // seconds since the last move
 
     void onStart() override;
     void onUpdate() override;
 
 private:
     engine::Vec3 _startpositionLine{0, 0, 0};
-    float _tm = 0;
 };
 
 class PuskaShootForvard : public engine::Component {

@@ -3,10 +3,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "game/Links.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
-#include "game/interaction/InteractionLinks.h"
-#include "game/player/PlayerLinks.h"
 
 namespace game {
 
@@ -44,7 +43,7 @@ void ActivHand::SswitchKursor() {
 }
 
 void ActivHand::onCreate() {
-    _androidOFF = ilinks::keyboardMode(world());
+    _androidOFF = links::keyboardMode(links::menu(world()));
     _dragdropObj = world().findObjectOfType<DragDropObjects>();
     _dragdropKey = world().findObjectOfType<DragDropKey>();
     FindHand();

@@ -11,7 +11,7 @@
 #include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/Links.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
@@ -84,8 +84,9 @@ void GhostShopTimer::onCreate() {
     _TimerOff = true;
     setShown(_cristalactive, true);
     _timerSec = 120;
-    // The first cool-down lasts as long as every later one: it starts full, not used up.
-    _timerchek = _timerSec;
+    // Nothing is left to count at first: the first crystal leaves the shop ready at once, and
+    // every later one starts the whole cool-down.
+    _timerchek = 0;
 }
 
 void GhostShopTimer::Timeractive() {
@@ -159,7 +160,7 @@ engine::Routine PushObj::look() {
     for (;;) {
         engine::World& w = world();
         engine::PhysicsWorld* ph = engine::physics(w);
-        engine::SceneObject* cam = ilinks::mainCamera(w);
+        engine::SceneObject* cam = links::mainCamera(w);
         engine::RaycastHit hit;
         if (!ph || !cam || !ph->raycast(cam->transform().position(), cam->transform().forward(), hit, _rayDistance, _maskPush) ||
             !hit.object || !hit.object->compareTag("Push")) {

@@ -4,10 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "game/Links.h"
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/interaction/Item.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/MenuGlav.h"
@@ -32,7 +32,7 @@ void TakePredmet::onCreate() {
     }
     _dropkay = w.findObjectOfType<DragDropKey>();
     _dragdropObg = w.findObjectOfType<DragDropObjects>();
-    _menuGlav = ilinks::menu(w);
+    _menuGlav = links::menu(*this);
 }
 
 void TakePredmet::showInfo(bool on) {
@@ -54,7 +54,7 @@ void TakePredmet::RessetAll() {
 void TakePredmet::onUpdate() {
     engine::World& w = world();
     engine::PhysicsWorld* ph = engine::physics(w);
-    if (!camera_) camera_ = ilinks::mainCamera(w);
+    if (!camera_) camera_ = links::mainCamera(w);
     engine::SceneObject* cam = camera_.get();
     if (!ph || !cam) return;
     // The carriers may join the scene after the inspector (the player persists, levels load);

@@ -1,5 +1,7 @@
 #include "game/level/Level.h"
 
+#include "game/interaction/DragDropKey.h"
+#include "game/level/InfoDetaleOnLevel.h"
 #include "game/level/LevelExits.h"
 #include "game/level/LevelMarkers.h"
 #include "game/level/ScrimerSpoun.h"
@@ -7,6 +9,7 @@
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/StateFields.h"
 

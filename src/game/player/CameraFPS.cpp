@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
+#include "game/Links.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -17,8 +17,8 @@ void CameraFPS::NullAll(float transformY) {
 }
 
 void CameraFPS::onStart() {
-    _androidOFF = links::keyboardMode(links::menu(world()));
-    cam = mainCameraOf(object());
+    _androidOFF = links::keyboardMode(links::menu(*this));
+    cam = links::mainCameraOf(object());
     if (engine::Camera* c = cam.get()) c->fieldOfView = 60;
     speed = AllScore::_moseSpeed;
 }

@@ -8,7 +8,6 @@
 #include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"
 #include "game/player/Fonarik.h"
-#include "game/player/PlayerLinks.h"
 #include "game/state/AllScore.h"
 
 namespace game {

@@ -3,9 +3,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/interaction/InventDoorKeys.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
-#include "game/state/StateHooks.h"
+#include "game/ui/Leng_select.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,7 @@ void AutoSaveScript::onTriggerEnter(engine::Collider& other) {
         if (SaveLoad* s = _savel.get()) s->SaveParametr();
         if (engine::SceneObject* point = _savePoint.get()) {
             AllScore::_playerSavesPosition = point->transform().position();
-            if (stateHooks().doorKeys) AllScore::KeySave = stateHooks().doorKeys();
+            AllScore::KeySave = InventDoorKeys::array();
         } else {
             AllScore::_playerSavesPosition = other.object().transform().position();
         }
@@ -56,7 +57,7 @@ void AutoSaveScript::onTriggerEnter(engine::Collider& other) {
         show(label, {}, "text", true);
         if (engine::Component* c = part(*label, {}, "text")) {
             engine::DecodeContext ctx = world().immediateContext();
-            c->type().field("text")->set(c, engine::Value(currentText(_textID)), ctx);
+            c->type().field("text")->set(c, engine::Value(Leng_select::shownText(_textID)), ctx);
         }
     }
 }

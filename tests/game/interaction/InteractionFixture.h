@@ -24,7 +24,7 @@
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/Links.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/interaction/Kompas.h"
@@ -117,8 +117,8 @@ protected:
         ASSERT_TRUE(hand);
         inspector = cam->getComponent<game::TakePredmet>();
         inspector->_MaxDistance = 2.5f;
-        take = game::ilinks::findButton(*w, "Hand_Take");
-        drop = game::ilinks::findButton(*w, "Hand_off");
+        take = game::links::componentAt<game::FixedButton>(*w, "Hand_Take");
+        drop = game::links::componentAt<game::FixedButton>(*w, "Hand_off");
         ASSERT_TRUE(take && drop && inv && inspector);
         frames(3);
     }

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/InventDoorKeys.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/player/FPSCharControlerPlayer.h"
 
@@ -217,7 +218,7 @@ TEST_F(LevelFixture, TheClockStandsWithTimeSpeedZero) {
 TEST_F(LevelFixture, StartingLevelOneWithADeliveredDetailGivesDoorKey45) {
     auto keys = std::make_shared<std::vector<bool>>(50);
     boot(0);
-    game::stateHooks().doorKeys = [keys] { return keys; };
+    game::InventDoorKeys::setArray(keys);
     (*AllScore::_leveldetaleGet)[1] = 1;
     world->loadScene(1);
     step();

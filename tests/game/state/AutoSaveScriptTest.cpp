@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/state/AutoSaveScript.h"
 #include "game/state/SaveCodec.h"
+#include "game/ui/Leng_select.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST_F(AutoSaveTest, OnlyThePlayerTriggersItAndTextHideKeepsItQuiet) {
 }
 
 TEST_F(AutoSaveTest, TheMessageComesFromTheCurrentTextTable) {
-    game::stateHooks().text = [](int id) { return id == 19 ? std::string("Игра сохранена") : std::string(); };
+    game::TextRU::fill();
+    game::Leng_select::RULang();
     spot->onTriggerEnter(*playerCollider);
     EXPECT_EQ(label->text, "Игра сохранена");
     spot->_textID = 139;
