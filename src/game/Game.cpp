@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/enemies/Enemies.h"
 #include "game/events/Events.h"
 #include "game/interaction/Interaction.h"
 #include "game/level/Level.h"
@@ -15,6 +16,7 @@ namespace game {
 void registerTypes(engine::Registry& r) {
     registerState(r);
     registerUi(r);
+    registerEnemies(r);
     registerPlayer(r);
     registerInteraction(r);
     registerMenu(r);

@@ -56,7 +56,6 @@ void DragDropKey::onCreate() {
     _galvmenu = links::menu(*this);
     _takeButn = links::componentAt<FixedButton>(w, "Hand_Take");
     _PushButn = links::componentAt<FixedButton>(w, "Hand_off");
-    _cantDrop = w.findObjectOfType<CantDrop>();
     if (engine::SceneObject* np = w.find("InfPredmetNamePanel")) {
         _perdmetNamePanel = np;
         _namePredmet = np->getComponentInChildren<engine::Text>(true);
@@ -108,7 +107,7 @@ void DragDropKey::onUpdate() {
 
     engine::SceneObject* copy = _GrabOB.get();
     if ((fDown || dropHeld) && Grab && copy && copy->activeSelf() && !_pushbtDaun) {
-        const CantDrop* block = _cantDrop.get();
+        const CantDrop* block = dropBlocker();
         if (!block || block->_canDrop) {
             if (!links::keyboardMode(links::menu(w))) _pushbtDaun = true;
             DounDrop();
@@ -117,6 +116,16 @@ void DragDropKey::onUpdate() {
         }
     }
     PredmetPanelIfoOFF();
+}
+
+const CantDrop* DragDropKey::dropBlocker() {
+    // Looked up when first needed: the player's own blocker (in front of his camera) is built
+    // after this component is created.
+    if (!_cantDrop) {
+        _cantDrop = object().getComponentInChildren<CantDrop>(true);
+        if (!_cantDrop) _cantDrop = world().findObjectOfType<CantDrop>();
+    }
+    return _cantDrop.get();
 }
 
 void DragDropKey::take(engine::SceneObject* o) {

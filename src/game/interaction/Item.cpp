@@ -12,7 +12,7 @@
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/InventDoorKeys.h"
-#include "game/interaction/Pickups.h"
+#include "game/interaction/GhostShopTimer.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/Fonarik.h"

@@ -48,7 +48,9 @@ void SkaffDoorOpen::Reaction() {
         return;
     }
     ActivHand::_BoolHActive = true;
-    // The take button of the hand layout shown now (the layouts can change while playing).
+    // The input mode in force now, and the take button of the hand layout shown now (both can
+    // change while playing).
+    _androidOFF = links::keyboardMode(links::menu(world()));
     const bool pressed = _androidOFF ? engine::input(world()).getKey(engine::Key::E)
                                      : links::held(links::shownNamed(world(), _fibutton, "Hand_Take"));
     GG = pressed;

@@ -11,16 +11,17 @@
 #include "game/interaction/Item.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/MenuGlav.h"
-#include "game/ui/TextTables.h"
+#include "game/ui/Leng_select.h"
 
 namespace game {
 
 void PredmetInfo::onCreate() { text = getComponent<engine::Text>(); }
 
 void PredmetInfo::looktext(int gr) {
+    // In the language the player chose: the info line speaks as every other text of the game.
     if (engine::Text* t = text.get()) {
-        const std::string_view s = textAt(kTextsRU, gr);
-        if (t->text != s) t->text.assign(s);
+        const std::string s = Leng_select::text(gr);
+        if (t->text != s) t->text = s;
     }
 }
 

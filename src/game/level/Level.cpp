@@ -4,7 +4,7 @@
 #include "game/level/InfoDetaleOnLevel.h"
 #include "game/level/LevelExits.h"
 #include "game/level/LevelMarkers.h"
-#include "game/level/ScrimerSpoun.h"
+#include "game/level/Spawners.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
@@ -78,7 +78,7 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 void registerLevel(engine::Registry& r) {
     describeLevelExits(r);
     describeLevelMarkers(r);
-    describeScrimerSpoun(r);
+    describeSpawners(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {
         b.field("_getDetal", &ZadanieEchLevelNewVar::_getDetal).field("_alltimeGame", &ZadanieEchLevelNewVar::_alltimeGame);

@@ -9,6 +9,7 @@
 #include "game/Links.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/level/InfoDetaleOnLevel.h"
+#include "game/level/Spawners.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/menu/MenuGlav.h"
@@ -23,6 +24,13 @@ namespace {
 
 constexpr float kHourSeconds = 3599;
 constexpr int kLevelOneDoorKey = 45;
+
+template <class T>
+std::vector<engine::Ref<T>> collect(const engine::World& w) {
+    std::vector<engine::Ref<T>> out;
+    for (T* c : w.findObjectsOfType<T>()) out.emplace_back(c);
+    return out;
+}
 
 template <class V>
 bool has(const V& array, int i) {
@@ -71,10 +79,10 @@ void ZadanieEchLevelNewVar::onCreate() {
 
 void ZadanieEchLevelNewVar::onStart() {
     engine::World& w = world();
-    _enemSp = spawnersNamed("EnemySpoun");
-    _detalSp = spawnersNamed("DetalSpoun");
-    _keySp = spawnersNamed("LocalSpaunKeySerch");
-    _scrimSp = spawnersNamed("ScrimerSpoun");
+    _enemSp = collect<EnemySpoun>(w);
+    _detalSp = collect<DetalSpoun>(w);
+    _keySp = collect<LocalSpaunKeySerch>(w);
+    _scrimSp = collect<ScrimerSpoun>(w);
 
     _menu = links::menu(*this);
     if (MenuGlav* menu = _menu.get()) menu->OffsetClear();
@@ -254,34 +262,32 @@ void ZadanieEchLevelNewVar::destroyTagged(const char* tag) {
     for (engine::SceneObject* o : world().findAllWithTag(tag)) world().destroy(*o);
 }
 
-std::vector<engine::Ref<engine::Component>> ZadanieEchLevelNewVar::spawnersNamed(const char* typeName) const {
-    std::vector<engine::Ref<engine::Component>> out;
-    for (engine::Component* c : links::componentsNamed(*this, typeName)) out.emplace_back(c);
-    return out;
-}
-
-void ZadanieEchLevelNewVar::spawnAll(const std::vector<engine::Ref<engine::Component>>& spawners, const char* op) {
-    for (const auto& s : spawners)
-        if (engine::Component* c = s.get()) links::callOp(*this, *c, op);
-}
-
 void ZadanieEchLevelNewVar::DestrEnem() { destroyTagged("Enemy"); }
 
 void ZadanieEchLevelNewVar::SPounEnemy() {
     for (const auto& s : _enemSp) {
-        engine::Component* c = s.get();
+        EnemySpoun* c = s.get();
         if (!c) continue;
-        links::setField(*this, *c, "_HendPoint", engine::Value(false));
-        links::callOp(*this, *c, "SpounEnemy");
+        c->_HendPoint = false;
+        c->SpounEnemy();
     }
 }
 
 void ZadanieEchLevelNewVar::DestrDetale() { destroyTagged("KeyNight"); }
-void ZadanieEchLevelNewVar::SPounDetale() { spawnAll(_detalSp, "SpreadDetale"); }
+void ZadanieEchLevelNewVar::SPounDetale() {
+    for (const auto& s : _detalSp)
+        if (DetalSpoun* c = s.get()) c->SpreadDetale();
+}
 void ZadanieEchLevelNewVar::DestrKey() { destroyTagged("Key Room"); }
-void ZadanieEchLevelNewVar::SPounKey() { spawnAll(_keySp, "SpounLocal"); }
+void ZadanieEchLevelNewVar::SPounKey() {
+    for (const auto& s : _keySp)
+        if (LocalSpaunKeySerch* c = s.get()) c->SpounLocal();
+}
 void ZadanieEchLevelNewVar::DestrScrim() { destroyTagged("ScrimerO"); }
-void ZadanieEchLevelNewVar::SpounScrim() { spawnAll(_scrimSp, "SpreadScrimer"); }
+void ZadanieEchLevelNewVar::SpounScrim() {
+    for (const auto& s : _scrimSp)
+        if (ScrimerSpoun* c = s.get()) c->SpreadScrimer();
+}
 void ZadanieEchLevelNewVar::DestrKrisyal() { destroyTagged("KristalHelthSM"); }
 
 void ZadanieEchLevelNewVar::GetObj() {}

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/Links.h"
-#include "game/interaction/Pickups.h"
+#include "game/interaction/GhostShopTimer.h"
 #include "game/menu/MenuGlav.h"
 #include "game/state/AllScore.h"
 

@@ -90,6 +90,10 @@ void FPSCharControlerPlayer::onUpdate() {
         return;
     }
     const float dt = world().time().deltaTime;
+    // The input mode is the game-flow controller's, read where it is used: it can change while
+    // playing (the help panel's controls).
+    if (!_menu) _menu = links::menu(world());
+    _androidOFF = links::keyboardMode(_menu.get());
     move(dt);
     chooseSpeed();
     checkFalls(dt);

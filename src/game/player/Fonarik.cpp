@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/menu/MenuGlav.h"
 #include "game/Links.h"
-#include "game/player/enemHealth.h"
+#include "game/enemies/enemHealth.h"
 #include "game/state/AllScore.h"
 #include "game/ui/JoystikMenu.h"
 

@@ -29,7 +29,12 @@ protected:
         game::FPSCharControlerPlayer::_playerdead = false;
         FlowFixture::TearDown();
     }
-    void enter() { enterLevelOne(); }
+    // The level entered, its monsters gone: these tests are about the level's events.
+    void enter() {
+        enterLevelOne();
+        level()->DestrEnem();
+        step();
+    }
     engine::SceneObject* player() const { return world->findWithTag("Player"); }
     game::FPSCharControlerPlayer* controller() const { return player()->getComponent<game::FPSCharControlerPlayer>(); }
     // The player stands at `p` (his feet), looking along yaw degrees.

@@ -23,8 +23,8 @@ protected:
     Ref<SceneObject> detail(Vec3 at) { return Ref<SceneObject>(placed("ClockDetail", at)); }
     void on() {
         k->KompasOn();
-        img = find("All MENU/ItemsUi/Detal_ImajKompas")->getComponent<Image>();
-        dist = find("All MENU/ItemsUi/Kompas_Dlina_Text")->getComponent<Text>();
+        img = find("All MENU/ItemsUi/All_PANEL/Detal_ImajKompas")->getComponent<Image>();
+        dist = find("All MENU/ItemsUi/All_PANEL/Kompas_Dlina_Text")->getComponent<Text>();
         frames(1);
     }
     // The player's position at the camera height, so that details at that height are level.
@@ -60,7 +60,7 @@ TEST_F(Compass, IgnoresAnotherFloorAndShowsNothingFarAway) {
 TEST_F(Compass, StopsWhenNothingIsLeftAndTheNextPressSwitchesItOff) {
     Ref<SceneObject> d = detail(eye() + Vec3(0, 0, 3));
     on();
-    SceneObject* image = find("All MENU/ItemsUi/Detal_ImajKompas");
+    SceneObject* image = find("All MENU/ItemsUi/All_PANEL/Detal_ImajKompas");
     EXPECT_TRUE(image->activeSelf());
     w->destroy(*d);
     frames(2);
