@@ -78,6 +78,14 @@ public:
     Stats stats() const;
     // The mesh's polygons as world-space triangles, three corners each (for maps and debugging).
     std::vector<Vec3> triangles() const;
+    // Which of `points` can be walked to from `from` over the mesh while every polygon whose
+    // middle lies in one of `closed` (locked doors, say) is shut; a point counts when the mesh
+    // passes within `reach` metres of it across and 2.5 m below or above it. For content checks.
+    struct Box {
+        Vec3 min{0, 0, 0}, max{0, 0, 0};
+    };
+    std::vector<bool> reachableFrom(const Vec3& from, const std::vector<Box>& closed, const std::vector<Vec3>& points,
+                                    float reach) const;
 
     // ---- queries ----
     // The point of the mesh nearest `point` within `maxDistance`.
