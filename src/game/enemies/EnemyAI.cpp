@@ -22,7 +22,7 @@ void EnemyAIPugalo::TakeDamage() {
         setForward(0);
         if (!_distanPlusCaratune) startRoutine("Fonaricplus", Fonaricplus());
     }
-    invoke("FlFonar", 2);
+    holdUntilDark(2);
     if (!isRoutineRunning("FonarTake")) startRoutine("FonarTake", FonarTake());
 }
 

@@ -271,7 +271,14 @@ void EnemyCore::TakeDamage() {
         setForward(0);
         turnToPlayer(5);
     }
-    invoke("FlFonar", _waitToPoint);
+    holdUntilDark(_waitToPoint);
+}
+
+void EnemyCore::holdUntilDark(float seconds) {
+    // The hold ends that long after the last hit: a sweeping beam that touches the monster only
+    // every few frames holds it without a gap.
+    cancelInvoke("FlFonar");
+    invoke("FlFonar", seconds);
 }
 
 void EnemyCore::FlFonar() { _fonaricHelth = false; }

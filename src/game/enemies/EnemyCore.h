@@ -135,6 +135,8 @@ protected:
     virtual void giveUp();
     // The kill of the basic monster and the scarecrows.
     virtual void Dead();
+    // FlFonar runs `seconds` after the latest flashlight hit.
+    void holdUntilDark(float seconds);
     void turnToPlayer(float factor);
     void voice(int clip, float maxDistance, float volume = -1);
     void stopVoice();

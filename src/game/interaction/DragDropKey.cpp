@@ -49,14 +49,14 @@ void DragDropKey::keyFlagOf(const Item* it, bool on) {
 
 void DragDropKey::onCreate() {
     engine::World& w = world();
-    if (engine::SceneObject* p = w.find("Inventar_panel")) _inventoryPanel = p;
+    if (engine::SceneObject* p = links::findPath(*this, "Inventar_panel")) _inventoryPanel = p;
     // Without the panel the inventory keeps the layout's three slots rather than none.
     const int n = _inventoryPanel ? int(_inventoryPanel->transform().childCount()) : kLayoutSlots;
     _objInventar.assign(size_t(n), {});
     _galvmenu = links::menu(*this);
     _takeButn = links::componentAt<FixedButton>(w, "Hand_Take");
     _PushButn = links::componentAt<FixedButton>(w, "Hand_off");
-    if (engine::SceneObject* np = w.find("InfPredmetNamePanel")) {
+    if (engine::SceneObject* np = links::findPath(*this, "InfPredmetNamePanel")) {
         _perdmetNamePanel = np;
         _namePredmet = np->getComponentInChildren<engine::Text>(true);
         np->setActive(false);

@@ -160,7 +160,7 @@ void Item::Fanar() {
 void Item::SVZone() {
     ActivHand::_BoolHActive = true;
     if (!(eDown() || takeHeld())) return;
-    if (engine::SceneObject* inv = world().find("INVENTAR"))
+    if (engine::SceneObject* inv = links::findPath(*this, "INVENTAR"))
         if (SaveLoad* s = inv->getComponent<SaveLoad>()) s->SaveParametr();
     if (engine::SceneObject* p = links::player(world())) AllScore::_playerSavesPosition = p->transform().position();
 }

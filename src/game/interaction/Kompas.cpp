@@ -18,7 +18,7 @@ namespace game {
 void Kompas::onCreate() {
     engine::World& w = world();
     _galvMenu = links::menu(*this);
-    if (engine::SceneObject* b = w.find("KompasButton")) {
+    if (engine::SceneObject* b = links::findPath(*this, "KompasButton")) {
         _komposButton = b;
         _imageButom = b->getComponent<engine::Image>();
     }

@@ -27,7 +27,7 @@ void PredmetInfo::looktext(int gr) {
 
 void TakePredmet::onCreate() {
     engine::World& w = world();
-    if (engine::SceneObject* t = w.find("Text_Info")) {
+    if (engine::SceneObject* t = links::findPath(*this, "Text_Info")) {
         textinfo = t;
         _predinf = t->getComponent<PredmetInfo>();
     }

@@ -90,7 +90,7 @@ void ZadanieEchLevelNewVar::onStart() {
     InventDoorKeys::RessetKeyLevel();
     _lastadOk = false;
 
-    if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
+    if (engine::SceneObject* m = links::findPath(*this, "MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
     _saveLoad = links::componentAt<SaveLoad>(*this, "INVENTAR");
     _player = links::player(w);
     if (engine::SceneObject* p = _player.get()) _fpdchr = p->getComponent<FPSCharControlerPlayer>();

@@ -82,7 +82,7 @@ void MenuGlav::onStart() {
     _ghostpanelShop = links::findPath(*this, "Ghost_Panel_Shop");
     if (!_dopLevelPanel) _dopLevelPanel = links::findPath(*this, "All MENU/START_MENU/Dop_LEVEL_INFO_Panel");
     if (!_LevelChangPanel) _LevelChangPanel = links::findPath(*this, "All MENU/ChangLevDefikal/LevelChang_Panel");
-    if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
+    if (engine::SceneObject* m = links::findPath(*this, "MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
     _saveLo = links::componentAt<SaveLoad>(*this, "INVENTAR");
     _faiding = links::componentAt<Fading>(*this, "FadeImag");
     _player = w.findWithTag("Player");
