@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#ifdef MORV_RENDER_AUDIO
-
 #include <cmath>
 #include <cstdlib>
 
@@ -87,5 +85,3 @@ TEST(RenderAlOutputSilent, WithoutADeviceTheGameGoesOnQuietly) {
 }
 
 }  // namespace
-
-#endif

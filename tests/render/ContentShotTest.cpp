@@ -3,8 +3,6 @@
 // The frames are kept in shotsDir() (content_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
-#ifdef MORV_RENDER_UI
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -522,5 +520,3 @@ TEST_F(MonsterShots, TheWatchmakersKillViewShowsHisLitFace) {
 }
 
 }  // namespace
-
-#endif

@@ -3,8 +3,6 @@
 // the sensitivity setting. The frames are kept in shotsDir() (menu_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
-#ifdef MORV_RENDER_UI
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -233,5 +231,3 @@ TEST_F(MenuShots, TheTakePromptInKeyboardMode) {
 }
 
 }  // namespace
-
-#endif

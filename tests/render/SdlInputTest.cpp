@@ -6,9 +6,7 @@
 #include "SdlEvents.h"
 #include "engine/input/Input.h"
 #include "render/input/SdlInput.h"
-#ifdef MORV_RENDER_UI
 #include "engine/ui/Ui.h"
-#endif
 
 using namespace engine;
 
@@ -86,7 +84,6 @@ TEST_F(RenderSdlInput, WheelAndFingersReachTheInput) {
     EXPECT_NEAR(input.getTouch(0).position.y, kHeight * 0.75f, 0.5f);
 }
 
-#ifdef MORV_RENDER_UI
 // In touch mode the mouse presses the on-screen controls.
 TEST_F(RenderSdlInput, TouchModeMousePressesTheJoystick) {
     load(3);
@@ -107,6 +104,5 @@ TEST_F(RenderSdlInput, TouchModeMousePressesTheJoystick) {
     EXPECT_NEAR(world().findPathAny("HUD/Fixed Joystick")->getComponent<Joystick>()->Vertical(), 1, 0.05);
     EXPECT_TRUE(engine::input(world()).getMouseButton(0));
 }
-#endif
 
 }  // namespace

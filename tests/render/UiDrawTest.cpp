@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#ifdef MORV_RENDER_UI
-
 #include "GlFixture.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/ui/Ui.h"
@@ -173,9 +171,6 @@ TEST_F(RenderUi, PressedButtonShowsItsPressedColour) {
 
 }  // namespace
 
-#endif
-
-#ifdef MORV_RENDER_UI
 namespace {
 
 // Lines, particles and 3D text belong to the world: drawn in it, hidden behind what is nearer.
@@ -302,9 +297,7 @@ TEST_F(RenderUi, AWorldSpaceCanvasShowsItsTextAndPictureInTheWorld) {
 }
 
 }  // namespace
-#endif
 
-#ifdef MORV_RENDER_UI
 namespace {
 
 // An open drop-down lists its options over everything else, the chosen one marked.
@@ -337,4 +330,3 @@ TEST_F(RenderUi, OpenDropdownListsItsOptionsOnTop) {
 }
 
 }  // namespace
-#endif

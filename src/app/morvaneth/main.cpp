@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/data/Scenario.h"
+#include "engine/scenario/Scenario.h"
 #include "game/Game.h"
 
 namespace {

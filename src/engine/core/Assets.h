@@ -51,17 +51,26 @@ public:
     std::vector<SceneEventAction> actions;
 
     void invoke() const;
+    // The same, and an action without an argument of its own whose operation takes one gets
+    // `value` (a slider's new value, a toggle's new state).
+    void invoke(const Value& value) const;
     void addListener(const class Object& owner, std::function<void()> f) { listeners_.push_back({owner.handle(), std::move(f)}); }
     void removeListeners(const class Object& owner);
     size_t size() const { return actions.size() + listeners_.size(); }
     bool empty() const { return size() == 0; }
 
 private:
+    void fire(const Value* value) const;
     struct Listener {
         Handle owner;
         std::function<void()> fn;
     };
     std::vector<Listener> listeners_;
 };
+
+// An event fired with a value (a slider's, a toggle's, a list's new value): its actions may
+// leave out the argument of an operation that takes one, and get the value instead. In any
+// other event an action gives every argument its operation takes.
+class ValueEvent : public SceneEvent {};
 
 }  // namespace engine

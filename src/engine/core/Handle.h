@@ -2,9 +2,11 @@
 // table when it is made and unregistered when it is removed; a `Ref<T>` holds the slot index
 // and the slot's generation, so a reference to something removed reads as empty, never as a
 // dangling pointer. A raw pointer fetched from a Ref lives for one call: fetch it again after
-// every co_await.
+// every co_await. Going through an empty or stale Ref with -> or * is a bug: debug builds stop
+// there; test the Ref (or get()) first.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -70,8 +72,8 @@ public:
     }
 
     T* get() const { return static_cast<T*>(detail::HandleTable::get(h_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return h_ == o.h_; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
@@ -79,6 +81,11 @@ public:
     void reset() { h_ = {}; }
 
 private:
+    T* checked() const {
+        T* p = get();
+        assert(p && "went through an empty or stale Ref");
+        return p;
+    }
     Handle h_;
 };
 

@@ -308,7 +308,7 @@ Value FieldCodec<SceneEvent>::get(const SceneEvent& e) {
     return a;
 }
 
-std::string FieldCodec<SceneEvent>::set(SceneEvent& out, const Value& v, DecodeContext& ctx) {
+std::string FieldCodec<SceneEvent>::read(SceneEvent& out, const Value& v, DecodeContext& ctx, bool carriesValue) {
     out.actions.clear();
     if (v.isNull()) return {};
     if (!v.isArray()) return detail::expected("a list of {\"target\", \"component\", \"op\", \"arg\"}", v);
@@ -341,6 +341,9 @@ std::string FieldCodec<SceneEvent>::set(SceneEvent& out, const Value& v, DecodeC
         act.op = info;
         Value arg = item.member("arg") ? *item.member("arg") : Value{};
         if (info->args.empty() && !arg.isNull()) return at + info->name + " takes no argument";
+        if (!info->args.empty() && arg.isNull() && !carriesValue)
+            return at + info->name + " takes an argument: give it as \"arg\"";
+        if (info->args.size() > 1) return at + info->name + " takes " + std::to_string(info->args.size()) + " arguments: a scene event gives one";
         if (!info->args.empty() && !arg.isNull()) {
             const ArgKind k = info->args[0];
             const bool ok = (k == ArgKind::Int || k == ArgKind::Float) ? arg.isNumber()
@@ -373,8 +376,11 @@ std::string FieldCodec<SceneEvent>::set(SceneEvent& out, const Value& v, DecodeC
     return {};
 }
 
-void SceneEvent::invoke() const {
-    // Copy: an action may change this event (a button that rewires itself).
+void SceneEvent::invoke() const { fire(nullptr); }
+void SceneEvent::invoke(const Value& value) const { fire(&value); }
+
+void SceneEvent::fire(const Value* value) const {
+    // Copies: an action or a listener may change this event (a button that rewires itself).
     const auto actions = this->actions;
     for (const auto& act : actions) {
         SceneObject* target = act.target.get();
@@ -384,8 +390,9 @@ void SceneEvent::invoke() const {
             self = target->getComponent(act.type->name);
             if (!self) continue;
         }
-        if (act.arg.isNull()) act.op->call(self, {});
-        else act.op->call(self, std::span<const Value>(&act.arg, 1));
+        if (!act.arg.isNull()) act.op->call(self, std::span<const Value>(&act.arg, 1));
+        else if (value && !act.op->args.empty()) act.op->call(self, std::span<const Value>(value, 1));
+        else act.op->call(self, {});
     }
     const auto listeners = listeners_;
     for (const auto& l : listeners)

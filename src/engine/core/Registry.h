@@ -245,7 +245,13 @@ template <> struct FieldCodec<SpriteRef> : detail::AssetCodec<AssetName::Sprite,
 template <> struct FieldCodec<SceneEvent> {
     static constexpr const char* name = "scene event";
     static Value get(const SceneEvent& e);
-    static std::string set(SceneEvent& out, const Value& v, DecodeContext& ctx);
+    static std::string set(SceneEvent& out, const Value& v, DecodeContext& ctx) { return read(out, v, ctx, false); }
+    static std::string read(SceneEvent& out, const Value& v, DecodeContext& ctx, bool carriesValue);
+};
+template <> struct FieldCodec<ValueEvent> {
+    static constexpr const char* name = "scene event with a value";
+    static Value get(const ValueEvent& e) { return FieldCodec<SceneEvent>::get(e); }
+    static std::string set(ValueEvent& out, const Value& v, DecodeContext& ctx) { return FieldCodec<SceneEvent>::read(out, v, ctx, true); }
 };
 
 // ---- operation arguments ----

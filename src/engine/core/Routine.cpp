@@ -4,19 +4,23 @@ namespace engine {
 
 using P = Routine::promise_type;
 
+// A routine resumed outside any world (never started by one) reads a clock standing at zero.
+static const detail::RoutineClock kNoClock;
+static const detail::RoutineClock& clockOf(const P& p) { return p.clock ? *p.clock : kNoClock; }
+
 std::suspend_always P::await_transform(NextFrame) {
     wait = WaitKind::NextFrame;
-    frame = detail::RoutineClock::frame;
+    frame = clockOf(*this).frame;
     return {};
 }
 std::suspend_always P::await_transform(GameSeconds s) {
     wait = WaitKind::GameSeconds;
-    until = detail::RoutineClock::gameTime + s.seconds;
+    until = clockOf(*this).gameTime + s.seconds;
     return {};
 }
 std::suspend_always P::await_transform(RealSeconds s) {
     wait = WaitKind::RealSeconds;
-    until = detail::RoutineClock::realTime + s.seconds;
+    until = clockOf(*this).realTime + s.seconds;
     return {};
 }
 std::suspend_always P::await_transform(WaitUntil w) {
@@ -27,7 +31,10 @@ std::suspend_always P::await_transform(WaitUntil w) {
 
 P::ChildAwaiter P::await_transform(Routine r) {
     Handle c = r.release();
-    if (c) c.resume();  // the nested routine's first step runs at once
+    if (c) {
+        c.promise().clock = clock;
+        c.resume();  // the nested routine's first step runs at once
+    }
     return ChildAwaiter{c};
 }
 
@@ -41,18 +48,21 @@ bool P::ChildAwaiter::await_suspend(Handle parent) noexcept {
 namespace detail {
 
 static bool waitOver(P& p) {
+    const RoutineClock& c = clockOf(p);
     switch (p.wait) {
         case WaitKind::None: return true;
-        case WaitKind::NextFrame: return RoutineClock::frame > p.frame;
-        case WaitKind::GameSeconds: return RoutineClock::gameTime >= p.until - 1e-5;
-        case WaitKind::RealSeconds: return RoutineClock::realTime >= p.until - 1e-5;
+        case WaitKind::NextFrame: return c.frame > p.frame;
+        case WaitKind::GameSeconds: return c.gameTime >= p.until - 1e-5;
+        case WaitKind::RealSeconds: return c.realTime >= p.until - 1e-5;
         case WaitKind::Until: return !p.condition || p.condition();
     }
     return true;
 }
 
-void startRoutineNow(Routine::Handle top) {
-    if (top && !top.done()) top.resume();
+void startRoutineNow(Routine::Handle top, const RoutineClock& clock) {
+    if (!top || top.done()) return;
+    top.promise().clock = &clock;
+    top.resume();
 }
 
 bool stepRoutine(Routine::Handle top) {

@@ -34,6 +34,15 @@ inline GameSeconds seconds(float s) { return {s}; }
 inline RealSeconds realSeconds(float s) { return {s}; }
 inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
 
+namespace detail {
+// The clock a routine reads when it begins a wait: its world's game time, real time and frame.
+struct RoutineClock {
+    double gameTime = 0;
+    double realTime = 0;
+    uint64_t frame = 0;
+};
+}  // namespace detail
+
 class Routine {
 public:
     struct promise_type;
@@ -45,6 +54,7 @@ public:
         uint64_t frame = 0;        // frame in which a next-frame wait began
         std::function<bool()> condition;
         Handle child;              // a nested routine this one waits for (owned)
+        const detail::RoutineClock* clock = nullptr;  // its world's; nested routines share it
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;
@@ -96,17 +106,12 @@ private:
 };
 
 namespace detail {
-// Clock the routines read when they begin a wait; set by the world before it resumes any.
-struct RoutineClock {
-    static inline double gameTime = 0;
-    static inline double realTime = 0;
-    static inline uint64_t frame = 0;
-};
 // Resumes the innermost routine of a chain if its wait is over. Returns true when the whole
 // chain has finished.
 bool stepRoutine(Routine::Handle top);
-// Runs a routine's first step (and any nested routine's first step) at once.
-void startRoutineNow(Routine::Handle top);
+// Runs a routine's first step (and any nested routine's first step) at once; the routine
+// reads `clock` from then on.
+void startRoutineNow(Routine::Handle top, const RoutineClock& clock);
 }  // namespace detail
 
 }  // namespace engine

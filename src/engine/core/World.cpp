@@ -67,9 +67,7 @@ void World::step(float dt) {
     time_.realTime += dt;
     time_.deltaTime = capped * time_.timeScale;
     time_.time += time_.deltaTime;
-    detail::RoutineClock::gameTime = time_.time;
-    detail::RoutineClock::realTime = time_.realTime;
-    detail::RoutineClock::frame = time_.frameCount;
+    syncRoutineClock();
 
     runPendingLoad();                                     // 1
     for (Service* s : serviceList_view()) s->frameStart();  // 2
@@ -141,6 +139,9 @@ void World::runPhase(uint32_t bit, void (Component::*fn)()) {
 }
 
 void World::runInvokes() {
+    // Delayed calls follow game time: in a frame where it stands still (the time scale is 0)
+    // none is due, not even one asked for with no delay.
+    if (time_.deltaTime <= 0) return;
     std::vector<Invoke*> due;
     for (auto& inv : invokes_)
         if (!inv->dead && time_.time + 1e-5 >= inv->due) due.push_back(inv.get());
@@ -159,6 +160,12 @@ void World::runInvokes() {
         inv->op->call(o, {});
     }
     std::erase_if(invokes_, [](const std::unique_ptr<Invoke>& i) { return i->dead; });
+}
+
+void World::syncRoutineClock() {
+    routineClock_.gameTime = time_.time;
+    routineClock_.realTime = time_.realTime;
+    routineClock_.frame = time_.frameCount;
 }
 
 void World::runRoutines() {
@@ -189,11 +196,9 @@ void World::addRoutine(Component& c, std::string name, Routine routine) {
     entry->handle = h;
     RoutineEntry* e = entry.get();
     routines_.push_back(std::move(entry));
-    detail::RoutineClock::gameTime = time_.time;
-    detail::RoutineClock::realTime = time_.realTime;
-    detail::RoutineClock::frame = time_.frameCount;
+    syncRoutineClock();  // time may have been set since the frame began (tests, scenarios)
     e->running = true;
-    detail::startRoutineNow(h);
+    detail::startRoutineNow(h, routineClock_);
     e->running = false;
     if (h.done() || e->stopped) {
         h.destroy();
@@ -455,19 +460,23 @@ void World::forEachObject(const std::function<void(SceneObject&)>& f) const {
     }
 }
 
-SceneObject* World::resolvePath(SceneObject* start, std::string_view path, bool includeInactive) const {
+SceneObject* World::resolveIn(const std::vector<SceneObject*>& level, std::string_view path, bool includeInactive) {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    if (path.empty()) return start;
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    const std::vector<SceneObject*>& level = start ? start->transform_.children_ : roots_;
     for (SceneObject* o : level) {
         if (o->name_ != first || (!includeInactive && !o->activeInHierarchy_)) continue;
         if (rest.empty()) return o;
-        if (SceneObject* hit = resolvePath(o, rest, includeInactive)) return hit;
+        if (SceneObject* hit = resolveIn(o->transform_.children_, rest, includeInactive)) return hit;
     }
     return nullptr;
+}
+
+SceneObject* World::resolvePath(SceneObject* start, std::string_view path, bool includeInactive) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return start;
+    return resolveIn(start ? start->transform_.children_ : roots_, path, includeInactive);
 }
 
 SceneObject* World::find(std::string_view nameOrPath) const {
@@ -505,241 +514,6 @@ std::vector<Component*> World::findComponentsOfType(const TypeInfo& type, bool i
             if (c->type_ && c->type_->isA(type)) out.push_back(c.get());
     });
     return out;
-}
-
-// ---- building from data ----
-
-DecodeContext World::immediateContext() {
-    DecodeContext ctx;
-    ctx.world = this;
-    ctx.resolve = [this](const RefPath& r, SceneObject* scope) -> SceneObject* {
-        return scope ? resolvePath(scope, r.path, true) : findPathAny(r.path);
-    };
-    ctx.checkAsset = [this](const AssetName& a) -> std::string {
-        if (!content_) return {};
-        if (a.kind == AssetName::Template) {
-            std::vector<std::string> errors;
-            if (content_->findTemplate(a.name, errors)) return {};
-            return errors.empty() ? "unknown template '" + a.name + "'" : errors.front();
-        }
-        return content_->checkAsset(a);
-    };
-    return ctx;
-}
-
-SceneObject* World::buildObject(const ObjectDesc& d, SceneObject* parent, SceneObject* scopeRoot,
-                                std::vector<SceneObject*>& made, DecodeContext& ctx, std::vector<std::string>& errors,
-                                std::vector<std::pair<SceneObject*, DecodeContext*>>& scopes) {
-    auto obj = std::make_unique<SceneObject>(*this, d.name);
-    SceneObject& o = *obj;
-    o.poolIndex_ = objects_.size();
-    objects_.push_back(std::move(obj));
-    made.push_back(&o);
-    o.tag_ = d.tag;
-    o.layer_ = d.layer;
-    o.activeSelf_ = d.active;
-    o.transform_.localPosition_ = d.position;
-    o.transform_.localRotation_ = quatFromEuler(d.rotation);
-    o.transform_.localScale_ = d.scale;
-    if (parent) {
-        o.transform_.parent_ = parent;
-        parent->transform_.children_.push_back(&o);
-    }
-    SceneObject* scope = d.templateRoot ? &o : scopeRoot;
-    for (const ComponentDesc& cd : d.components) {
-        if (!cd.type || !cd.type->create) {
-            errors.push_back(cd.file + ": " + cd.pointer + ": component type '" + (cd.type ? cd.type->name : "?") + "' cannot be created");
-            continue;
-        }
-        Component& c = o.attach(cd.type->create(), cd.type, cd.type->callbacks);
-        c.enabled_ = cd.enabled;
-        for (const FieldDesc& fd : cd.fields) {
-            ctx.localScope = fd.local;
-            ctx.scopeRoot = scope;
-            const size_t before = ctx.fixups.size();
-            std::string err = fd.field->set(&c, fd.value, ctx);
-            // Name the place of references that fail later, when the tree exists.
-            for (size_t i = before; i < ctx.fixups.size(); ++i) {
-                auto f = std::move(ctx.fixups[i]);
-                std::string where = fd.file + ": " + fd.pointer + ": ";
-                ctx.fixups[i] = [f = std::move(f), where]() -> std::string {
-                    std::string e = f();
-                    return e.empty() ? e : where + e;
-                };
-            }
-            if (!err.empty()) errors.push_back(fd.file + ": " + fd.pointer + ": " + err);
-        }
-    }
-    for (const ObjectDesc& child : d.children) buildObject(child, &o, scope, made, ctx, errors, scopes);
-    return &o;
-}
-
-void World::discardBuilt(const std::vector<SceneObject*>& made) {
-    if (made.empty()) return;
-    SceneObject* root = made.front();
-    if (SceneObject* p = root->parent()) {
-        auto& list = p->transform_.children_;
-        list.erase(std::remove(list.begin(), list.end(), root), list.end());
-    }
-    for (auto it = made.rbegin(); it != made.rend(); ++it) freeFromPool(**it);
-}
-
-void World::freeFromPool(SceneObject& s) {
-    const size_t i = s.poolIndex_;
-    if (i < objects_.size() && objects_[i].get() == &s) {
-        std::swap(objects_[i], objects_.back());
-        objects_[i]->poolIndex_ = i;
-        objects_.pop_back();
-    }
-}
-
-void World::commitBuilt(const std::vector<SceneObject*>& made) {
-    for (SceneObject* s : made) {
-        s->live_ = true;
-        for (auto& c : s->components_)
-            for (size_t i = 0; i < 3; ++i)
-                if (c->callbacks_ & (1u << i)) phases_[i].push_back(c.get());
-    }
-}
-
-SceneObject* World::build(const ObjectDesc& desc, SceneObject* parent, std::vector<std::string>& errors) {
-    std::vector<SceneObject*> made;
-    DecodeContext ctx = immediateContext();
-    ctx.deferRefs = true;
-    std::vector<std::pair<SceneObject*, DecodeContext*>> scopes;
-    const size_t before = errors.size();
-    SceneObject* root = buildObject(desc, parent, nullptr, made, ctx, errors, scopes);
-    // Scene references of a template built at run time point into the live scene.
-    for (auto& f : ctx.fixups)
-        if (auto e = f(); !e.empty()) errors.push_back(e);
-    if (errors.size() != before) {
-        discardBuilt(made);
-        return nullptr;
-    }
-    if (!parent) roots_.push_back(root);
-    commitBuilt(made);
-    propagateActive(*root);
-    return root;
-}
-
-SceneObject* World::instantiate(const TemplateRef& t, SceneObject* parent) {
-    if (!content_ || t.name.empty()) {
-        logError("instantiate: no template ", t.name.empty() ? "given" : "'" + t.name + "'");
-        return nullptr;
-    }
-    std::vector<std::string> errors;
-    const ObjectDesc* desc = content_->findTemplate(t.name, errors);
-    if (!desc) {
-        for (auto& e : errors) logError(e);
-        logError("instantiate: template '", t.name, "' not found");
-        return nullptr;
-    }
-    SceneObject* o = build(*desc, parent, errors);
-    for (auto& e : errors) logError(e);
-    return o;
-}
-
-SceneObject* World::instantiate(const TemplateRef& t, const Vec3& position, const Quat& rotation, SceneObject* parent) {
-    if (!content_ || t.name.empty()) return instantiate(t, parent);
-    std::vector<std::string> errors;
-    const ObjectDesc* desc = content_->findTemplate(t.name, errors);
-    if (!desc) return instantiate(t, parent);
-    // Place the copy before its creation callbacks run, as a designer expects of a spawn.
-    ObjectDesc placed = *desc;
-    if (parent) {
-        placed.position = parent->transform().inverseTransformPoint(position);
-        placed.rotation = eulerFromQuat(glm::inverse(parent->transform().rotation()) * rotation);
-    } else {
-        placed.position = position;
-        placed.rotation = eulerFromQuat(rotation);
-    }
-    SceneObject* o = build(placed, parent, errors);
-    if (o) o->transform().setRotation(rotation);  // exact, without the round trip through angles
-    for (auto& e : errors) logError(e);
-    return o;
-}
-
-// ---- scenes ----
-
-void World::loadScene(int index) {
-    if (index < 0 || index >= sceneCount()) {
-        logError("load scene ", index, ": the build list has ", sceneCount(), " scenes");
-        return;
-    }
-    pendingScene_ = index;
-}
-
-void World::runPendingLoad() {
-    if (pendingScene_ < 0) return;
-    const int index = pendingScene_;
-    pendingScene_ = -1;
-    buildScene(index);
-}
-
-bool World::loadSceneNow(int index) {
-    if (index < 0 || index >= sceneCount()) {
-        logError("load scene ", index, ": the build list has ", sceneCount(), " scenes");
-        return false;
-    }
-    pendingScene_ = -1;
-    return buildScene(index);
-}
-
-bool World::buildScene(int index) {
-    if (!content_) {
-        logError("load scene ", index, ": no content source");
-        return false;
-    }
-    SceneDesc desc;
-    std::vector<std::string> errors;
-    if (!content_->loadScene(index, desc, errors)) {
-        for (auto& e : errors) logError(e);
-        logError("scene ", index, " (", index < sceneCount() ? project_.scenes[size_t(index)] : "?", ") refused; the current scene stays");
-        return false;
-    }
-    // Build the new scene aside; it joins only if every field and reference is right.
-    std::vector<SceneObject*> made;
-    std::vector<SceneObject*> newRoots;
-    DecodeContext ctx = immediateContext();
-    ctx.deferRefs = true;
-    ctx.resolve = [this, &newRoots](const RefPath& r, SceneObject* scope) -> SceneObject* {
-        if (scope) return resolvePath(scope, r.path, true);
-        std::string_view p = r.path;
-        if (!p.empty() && p.front() == '/') p.remove_prefix(1);
-        const size_t slash = p.find('/');
-        const std::string_view first = p.substr(0, slash);
-        for (SceneObject* root : newRoots)
-            if (root->name_ == first) {
-                if (slash == std::string_view::npos) return root;
-                if (SceneObject* hit = resolvePath(root, p.substr(slash + 1), true)) return hit;
-            }
-        return nullptr;
-    };
-    std::vector<std::pair<SceneObject*, DecodeContext*>> scopes;
-    for (const ObjectDesc& r : desc.roots) newRoots.push_back(buildObject(r, nullptr, nullptr, made, ctx, errors, scopes));
-    for (auto& f : ctx.fixups)
-        if (auto e = f(); !e.empty()) errors.push_back(e);
-    if (!errors.empty()) {
-        for (auto& e : errors) logError(e);
-        logError("scene ", index, " (", desc.file, ") refused; the current scene stays");
-        // Free everything made, roots last.
-        for (auto it = made.rbegin(); it != made.rend(); ++it) freeFromPool(**it);
-        return false;
-    }
-    // The old scene goes (persistent objects stay), then the new one wakes up.
-    const std::vector<SceneObject*> old = roots_;
-    for (SceneObject* r : old)
-        if (!r->persistent_ && !r->destroyed_) removeObjectNow(*r, true);
-    flushDestroyed();
-    for (auto& d : delayedDestroys_)
-        if (!detail::HandleTable::get(d.object)) d.object = {};
-    activeScene_ = index;
-    for (SceneObject* r : newRoots) roots_.push_back(r);
-    commitBuilt(made);
-    for (SceneObject* r : newRoots)
-        if (r->live_ && !r->destroyed_) propagateActive(*r);
-    for (Service* s : serviceList_view()) s->sceneLoaded();
-    return true;
 }
 
 }  // namespace engine

@@ -161,19 +161,21 @@ private:
     void runPhase(uint32_t bit, void (Component::*fn)());
     void runInvokes();
     void runRoutines();
+    void syncRoutineClock();
     void flushDestroyed();
     void removeObjectNow(SceneObject& o, bool runCallbacks);
     std::vector<Service*> serviceList_view() const;
     void createCallbacks(Component& c);
     void disableCallbacks(Component& c);
     void endRoutinesOf(const Component& c);
+    // (Scene building lives in SceneBuild.cpp.)
     SceneObject* buildObject(const ObjectDesc& d, SceneObject* parent, SceneObject* scopeRoot,
-                             std::vector<SceneObject*>& made, DecodeContext& ctx, std::vector<std::string>& errors,
-                             std::vector<std::pair<SceneObject*, DecodeContext*>>& scopes);
+                             std::vector<SceneObject*>& made, DecodeContext& ctx, std::vector<std::string>& errors);
     void commitBuilt(const std::vector<SceneObject*>& made);
     void discardBuilt(const std::vector<SceneObject*>& made);
     void freeFromPool(SceneObject& o);
     SceneObject* resolvePath(SceneObject* start, std::string_view path, bool includeInactive) const;
+    static SceneObject* resolveIn(const std::vector<SceneObject*>& level, std::string_view path, bool includeInactive);
     void collectDestroy(SceneObject& o);
 
     Project project_;
@@ -199,6 +201,7 @@ private:
     std::vector<std::unique_ptr<Invoke>> invokes_;
     uint64_t invokeSeq_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    detail::RoutineClock routineClock_;  // what this world's routines read
     std::vector<std::unique_ptr<Service>> serviceList_;
     std::vector<Service*> services_;  // by service index
     bool phasesDirty_ = false;

@@ -44,24 +44,6 @@ void Toggle::onPointerClick(const PointerEvent&) {
     SetIsOn(!isOn);
 }
 
-void invokeWithValue(const SceneEvent& e, const Value& value) {
-    // Each action runs with its own argument, or with the new value when it has none and its
-    // operation wants one; then the code listeners (an event copy without actions runs only those).
-    for (const auto& act : e.actions) {
-        SceneObject* target = act.target.get();
-        if (!target || !act.op) continue;
-        Object* self = target;
-        if (!act.type->objectType) {
-            self = target->getComponent(act.type->name);
-            if (!self) continue;
-        }
-        if (!act.arg.isNull()) act.op->call(self, std::span<const Value>(&act.arg, 1));
-        else if (!act.op->args.empty()) act.op->call(self, std::span<const Value>(&value, 1));
-        else act.op->call(self, {});
-    }
-    SceneEvent listenersOnly = e;
-    listenersOnly.actions.clear();
-    listenersOnly.invoke();
-}
+void invokeWithValue(const SceneEvent& e, const Value& value) { e.invoke(value); }
 
 }  // namespace engine

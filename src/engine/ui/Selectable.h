@@ -52,7 +52,7 @@ class Toggle : public Selectable {
 public:
     bool isOn = true;
     Ref<Graphic> graphic;   // the check mark: shown while on
-    SceneEvent onValueChanged;  // actions without an argument of their own get the new state
+    ValueEvent onValueChanged;  // actions without an argument of their own get the new state
 
     void SetIsOn(bool on);             // notifies on a change
     void SetIsOnWithoutNotify(bool on);

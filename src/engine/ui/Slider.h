@@ -31,7 +31,7 @@ public:
     SliderDirection direction = SliderDirection::LeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    SceneEvent onValueChanged;  // gets the new value (see invokeWithValue)
+    ValueEvent onValueChanged;  // gets the new value (see invokeWithValue)
 
     void SetValue(float v);             // clamps (and rounds); notifies on a change
     void SetValueWithoutNotify(float v);
@@ -53,7 +53,7 @@ public:
     int value = 0;
     Ref<Text> captionText;     // none: the first text below the drop-down
     float itemHeight = 0;      // canvas units; 0: the drop-down's own height
-    SceneEvent onValueChanged; // gets the new index
+    ValueEvent onValueChanged; // gets the new index
 
     void SetValue(int v);              // notifies on a change
     void SetValueWithoutNotify(int v);

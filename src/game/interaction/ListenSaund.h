@@ -17,7 +17,7 @@ namespace game {
 
 class ListenSaund : public engine::Component {
 public:
-    engine::SceneEvent _mylistensaund;  // raised with 1 on a post, with 0 when silent again
+    engine::ValueEvent _mylistensaund;  // raised with 1 on a post, with 0 when silent again
     bool _oksaund = false;              // live
     engine::Vec3 _positionSuain{0, 0, 0};
     float _distansSaund = 0;            // loudness radius of the last post (stored only)

@@ -92,6 +92,37 @@ TEST(Lifecycle, DestroyIsDeferredAndHandlesReadEmptyAfter) {
     EXPECT_EQ(Ref<SceneObject>(again).get(), &again);
 }
 
+TEST(Lifecycle, AReusedSlotDoesNotReviveTheOldHandle) {
+    // One object alone, so that the next one made takes exactly its slot.
+    WorldFixture f;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SceneObject& gone = f.world.createObject("Gone");
+        const Ref<SceneObject> old(gone);
+        f.world.destroy(gone);
+        f.world.step(0.02f);
+        SceneObject& next = f.world.createObject("Next");
+        ASSERT_EQ(next.handle().index, old.handle().index) << "the test needs the slot reused";
+        EXPECT_NE(next.handle().generation, old.handle().generation);
+        EXPECT_FALSE(old);
+        EXPECT_EQ(old.get(), nullptr);
+        EXPECT_EQ(Ref<SceneObject>(next).get(), &next);
+        f.world.destroy(next);
+        f.world.step(0.02f);
+    }
+}
+
+TEST(LifecycleDeathTest, GoingThroughAStaleRefStopsDebugBuilds) {
+    WorldFixture f;
+    SceneObject& gone = f.world.createObject("Gone");
+    const Ref<SceneObject> stale(gone);
+    f.world.destroy(gone);
+    f.world.step(0.02f);
+    // Release builds only read null here; debug builds stop at the bad access.
+    EXPECT_DEBUG_DEATH((void)stale.operator->(), "empty or stale Ref");
+    EXPECT_DEBUG_DEATH((void)Ref<SceneObject>().operator->(), "empty or stale Ref");
+}
+
 TEST(Lifecycle, DelayedDestroyWaitsGameTime) {
     WorldFixture f;
     auto& o = f.world.createObject("A");

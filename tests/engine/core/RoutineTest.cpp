@@ -141,6 +141,37 @@ TEST(Routine, StoppingAParentEndsTheRoutinesItWaitsOn) {
     }
 }
 
+// Starts a routine on a component of another world when it updates.
+struct CrossStarter : Component {
+    Timed* other = nullptr;
+    bool done = false;
+    void onUpdate() override {
+        if (done) return;
+        done = true;
+        other->startRoutine("from outside", other->waitGame(0.5f));
+    }
+};
+
+TEST(Routine, TwoWorldsSideBySideKeepTheirOwnClocks) {
+    RoutineFixture a;
+    RoutineFixture b;
+    b.run(100);  // b is 10 s ahead of a
+    // In b's next frame a routine of a is started (from b's update) before b's routines run;
+    // b's own wait ends in that very frame.
+    b.t.startRoutine("own", b.t.waitGame(0.1f));
+    auto& starter = b.world.createObject("Starter").addComponent<CrossStarter>();
+    starter.other = &a.t;
+    b.run(1);
+    EXPECT_EQ(a.t.log, std::vector<std::string>{"begin"});
+    EXPECT_EQ(b.t.log, (std::vector<std::string>{"begin", "game@1010"}));
+    b.run(10);
+    EXPECT_EQ(a.t.log, std::vector<std::string>{"begin"});  // a has not moved
+    a.run(4);
+    EXPECT_EQ(a.t.log, std::vector<std::string>{"begin"});
+    a.run(1);
+    EXPECT_EQ(a.t.log, (std::vector<std::string>{"begin", "game@50"}));
+}
+
 TEST(Routine, StopByNameStopAllAndWaitUntil) {
     RoutineFixture f;
     bool flag = false;
@@ -200,22 +231,26 @@ TEST(Invoke, DelayedCallsByNameFollowGameTimeAndDieWithTheObject) {
     EXPECT_EQ(c.hits, 1);
     EXPECT_FALSE(c.isInvoking("Hit"));
 
-    // Paused: never due.
+    // Paused: never due, not even without a delay.
     f.world.time().timeScale = 0;
     c.invoke("Hit", 0.05f);
+    c.invoke("Hit", 0);
     for (int i = 0; i < 10; ++i) f.world.step(0.1f);
     EXPECT_EQ(c.hits, 1);
     f.world.time().timeScale = 1;
     f.world.step(0.1f);
-    EXPECT_EQ(c.hits, 2);
+    EXPECT_EQ(c.hits, 3);
+    c.invoke("Hit", 0);  // running: due in the frame it was asked in
+    f.world.step(0.1f);
+    EXPECT_EQ(c.hits, 4);
 
     // Repeating, cancelled by name.
     c.invokeRepeating("Hit", 0.1f, 0.1f);
     for (int i = 0; i < 3; ++i) f.world.step(0.1f);
-    EXPECT_EQ(c.hits, 5);
+    EXPECT_EQ(c.hits, 7);
     c.cancelInvoke("Hit");
     f.world.step(0.1f);
-    EXPECT_EQ(c.hits, 5);
+    EXPECT_EQ(c.hits, 7);
 
     // Removed objects drop their calls; an unknown name is refused at once.
     c.invoke("Hit", 0.1f);
@@ -253,6 +288,38 @@ TEST(Invoke, DueCallsRunInTimeOrderThenInOrderOfAsking) {
     f.world.step(0.1f);
     f.world.step(0.1f);
     EXPECT_EQ(journal(), (std::vector<std::string>{"B", "A"}));
+    // All due in one frame, asked for latest first: they still run earliest first.
+    journal().clear();
+    a.invoke("Note", 0.09f);
+    b.invoke("Note", 0.05f);
+    c.invoke("Note", 0.01f);
+    a.invoke("Note", 0.05f);  // the same time as B's: in the order of asking
+    f.world.step(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"C", "B", "A", "A"}));
+}
+
+// Writes down its frame callbacks, its delayed call and its routine's steps.
+struct Phases : Component {
+    void onUpdate() override { journal().push_back("update"); }
+    void onLateUpdate() override { journal().push_back("late"); }
+    void Call() { journal().push_back("delayed call"); }
+    Routine wait() {
+        co_await seconds(0.05f);
+        journal().push_back("routine");
+    }
+};
+
+TEST(Invoke, DueCallsRunAfterTheUpdatesAndBeforeTheRoutines) {
+    WorldFixture f;
+    registry().type<Phases>("Phases", [](TypeBuilder<Phases>& t) { t.op("Call", &Phases::Call); });
+    auto& p = f.world.createObject("P").addComponent<Phases>();
+    f.world.step(0.02f);  // started
+    // The routine is asked for first and both are due in the same frame.
+    p.startRoutine("wait", p.wait());
+    p.invoke("Call", 0.05f);
+    journal().clear();
+    f.world.step(0.1f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"update", "delayed call", "routine", "late"}));
 }
 
 }  // namespace

@@ -205,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Door has no operation 'Opn'; did you mean 'Open'?"},
         BadCase{"arg", R"({"objects": [{"name": "D", "components": [{"type": "Door", "onOpen": [{"target": "D", "component": "Door", "op": "OpenBy", "arg": "x"}]}]}]})",
                 "argument of OpenBy: expected a number"},
+        BadCase{"noarg", R"({"objects": [{"name": "D", "components": [{"type": "Door", "onOpen": [{"target": "D", "component": "Door", "op": "OpenBy"}]}]}]})",
+                "/objects/0/components/0/onOpen: action 0: OpenBy takes an argument: give it as \"arg\""},
         BadCase{"template", R"({"objects": [{"template": "Missing"}]})", "templates/Missing.json: cannot open the file"},
         BadCase{"selfcontained", R"({"objects": [{"template": "Loop"}]})", "template 'Loop' contains itself"},
         BadCase{"json", "{\"objects\": [\n  {\"name\": \"D\",}\n]}", "b.json:2:"},

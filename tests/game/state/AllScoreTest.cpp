@@ -7,9 +7,9 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
-#include "engine/data/Scenario.h"
-#include "game/state/AllScore.h"
+#include "engine/scenario/Scenario.h"
 #include "game/interaction/InventDoorKeys.h"
+#include "game/state/AllScore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/data/Scenario.h"
 #include "engine/input/Input.h"
+#include "engine/scenario/Scenario.h"
 
 using namespace engine;
 
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScenarioCase{"expect A Gage count == 3", "unknown component 'Gage'; did you mean 'Gauge'?"},
                       ScenarioCase{"expect A Gauge count = 3", "expected a comparison"},
                       ScenarioCase{"call A Gauge Ad 1", "Gauge has no operation 'Ad'; did you mean 'Add'?"},
-                      ScenarioCase{"call A Gauge Add 1 2", "Add takes 1 argument(s)"},
+                      ScenarioCase{"call A Gauge Add 1 2", "Add takes 1 argument(s), got 2"},
+                      ScenarioCase{"call A Gauge Add", "Add takes 1 argument(s), got 0"},
                       ScenarioCase{"expect static Globl score == 1", "unknown class 'Globl'"},
                       ScenarioCase{"expect A Gauge perLevel[x] == 1", "malformed field"},
                       ScenarioCase{"expect file ../etc/passwd exists", "relative to the data folder"},

@@ -1,4 +1,4 @@
-#include "engine/data/Scenario.h"
+#include "engine/scenario/Scenario.h"
 
 #include <cmath>
 #include <filesystem>
@@ -242,7 +242,9 @@ struct Parser {
                 if (!(c.type = type(t[2])) || !op(c, t[3])) return false;
                 c.raw.assign(raw.begin() + 4, raw.end());
             }
-            if (c.raw.size() > c.op->args.size()) return fail(c.op->name + " takes " + std::to_string(c.op->args.size()) + " argument(s)"), false;
+            // Every argument is written out: a missing one would silently be 0, false or "".
+            if (c.raw.size() != c.op->args.size())
+                return fail(c.op->name + " takes " + std::to_string(c.op->args.size()) + " argument(s), got " + std::to_string(c.raw.size())), false;
             return true;
         }
         if (v == "set") {
