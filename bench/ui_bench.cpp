@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Ui.h"
 
 namespace {

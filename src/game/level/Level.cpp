@@ -1,7 +1,10 @@
 #include "game/level/Level.h"
 
+#include "engine/core/Registry.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/level/InfoDetaleOnLevel.h"
+#include "game/level/LevelExits.h"
+#include "game/level/LevelMarkers.h"
 #include "game/level/Spawners.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
@@ -74,6 +77,8 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 }  // namespace
 
 void registerLevel(engine::Registry& r) {
+    describeLevelExits(r);
+    describeLevelMarkers(r);
     describeSpawners(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {
