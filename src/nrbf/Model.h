@@ -177,6 +177,7 @@ public:
 class Object {
 public:
     explicit Object(ClassPtr c);
+    Object(ClassPtr c, std::vector<Value> values) : cls(std::move(c)), members(std::move(values)) {}
     ClassPtr cls;
     std::vector<Value> members;  // in the order of cls->members
 
@@ -218,6 +219,7 @@ public:
                  std::vector<std::int32_t> lowerBounds);
 
     std::size_t nodeCount() const { return strings_.size() + objects_.size() + arrays_.size(); }
+    const std::deque<Object>& objects() const { return objects_; }
 
 private:
     std::deque<String> strings_;
