@@ -16,6 +16,7 @@
 #include "SdlEvents.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
