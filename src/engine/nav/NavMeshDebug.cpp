@@ -14,6 +14,7 @@ namespace engine {
 
 std::vector<Vec3> NavMesh::triangles() const {
     std::vector<Vec3> out;
+    ensureMesh();
     const dtNavMesh* mesh = impl_->mesh.get();
     if (!mesh) return out;
     for (int t = 0; t < mesh->getMaxTiles(); ++t) {

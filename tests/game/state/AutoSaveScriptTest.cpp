@@ -32,6 +32,7 @@ protected:
         otherCollider = &stranger.addComponent<engine::BoxCollider>();
         spotObject = &world->createObject("SaveSpot");
         spot = &spotObject->addComponent<game::AutoSaveScript>();
+        enterLevel();  // saving spots are placed in levels
         world->step(0.02f);
     }
 
