@@ -426,11 +426,6 @@ struct Bot::Impl {
                         }
                 }
                 if (!leaves.empty()) found = nav->calculatePathAvoiding(pos, at, leaves, path);
-                if (debug && !leaves.empty()) {
-                    out << "  leaves:";
-                    for (auto& b : leaves) out << " x " << b.min.x << ".." << b.max.x << " z " << b.min.z << ".." << b.max.z;
-                    out << " avoiding path " << found << " corners " << path.corners.size() << "\n";
-                }
                 if (!found) found = nav->calculatePath(pos, at, path);
             }
             if (!found) path.corners.clear();
@@ -532,7 +527,6 @@ struct Bot::Impl {
             // Level with the receptacle, as a player throws: looking down at it puts the hand
             // into it, where nothing may be dropped.
             const bool looking = lookAt(aimPoint(*s), false);
-            if (debug) out << "  deliver slot " << slot << " selected " << h->_activobjNamber << " looking " << looking << " grab " << h->Grab << "\n";
             if (!looking) return;
             if (h->_activobjNamber != slot) {
                 tap(Key(int(Key::Alpha1) + slot));
