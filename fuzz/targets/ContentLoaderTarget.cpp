@@ -7,6 +7,7 @@
 #include "Targets.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/data/Content.h"
 #include "game/Game.h"
 

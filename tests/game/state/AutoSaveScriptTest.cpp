@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StateFixture.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"

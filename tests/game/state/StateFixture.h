@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/state/AllScore.h"
