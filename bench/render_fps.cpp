@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "game/Game.h"
 #include "game/state/AllScore.h"
 #include "game/ui/JoystikMenu.h"
