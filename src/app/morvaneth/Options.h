@@ -20,6 +20,8 @@ struct Options {
     std::string project;        // empty: content/project.json
     bool freshData = false;     // remove earlier save files from the data folder first
     bool fullscreen = false;
+    bool captions = false;      // captions of heard sounds on (the comfort option)
+    bool gentleScares = false;  // gentler scares on
     std::string input;          // "touch" or "keyboard"; empty: the saved setting
     bool help = false;
 };
