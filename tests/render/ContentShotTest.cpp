@@ -48,6 +48,7 @@ protected:
         game::registerTypes(engine::registry());
         std::string error;
         window_ = render::Window::openOffscreen(kWidth, kHeight, error);
+        if (!window_ && askedForGles()) FAIL() << "no OpenGL ES context: " << error;
         if (!window_) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game_ = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);

@@ -23,6 +23,13 @@ inline std::string shotsDir() {
     return dir;
 }
 
+// True when the tests run on an OpenGL ES context (MORVANETH_GLES=1): there a missing context
+// fails the test instead of skipping it, so that the ES run cannot pass by drawing nothing.
+inline bool askedForGles() {
+    const char* es = std::getenv("MORVANETH_GLES");
+    return es && *es && std::string(es) != "0";
+}
+
 class GlFixture : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320, kHeight = 180;
@@ -31,6 +38,7 @@ protected:
         engine::registerEngineTypes(engine::registry());
         std::string error;
         window = render::Window::openOffscreen(kWidth, kHeight, error);
+        if (!window && askedForGles()) FAIL() << "no OpenGL ES context: " << error;
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game = engine::makeGame(std::string(MORV_TEST_DIR) + "/render/fixtures/project.json", errors);

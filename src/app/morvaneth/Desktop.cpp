@@ -73,6 +73,7 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
     wo.width = settings.windowWidth;
     wo.height = settings.windowHeight;
     wo.fullscreen = settings.fullscreen;
+    wo.gles = o.gles;
     std::string error;
     auto window = render::Window::open(wo, error);
     if (!window) {

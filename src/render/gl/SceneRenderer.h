@@ -29,14 +29,17 @@ public:
     // is still there, before the in-hand layer.
     void draw(const engine::SceneView& view, int width, int height, const std::function<void()>& afterWorld = {});
 
-    // How many lights of each kind a lit program takes, and whether it draws the beam in the fog.
+    // How many lights of each kind a lit program takes, whether it draws the beam in the fog and
+    // whether lamps leave highlights (glossy surfaces; the flashlight and the moon always do).
     struct LitKey {
         int points = 0, spots = 0, directional = 0;
         bool haze = false;
+        bool gloss = false;
         auto operator<=>(const LitKey&) const = default;
     };
 
 private:
+    static constexpr float kGlossy = 0.35f;  // from this smoothness on, lamps leave highlights
     static constexpr int kMaxPoints = 12, kMaxSpots = 2, kMaxDirectional = 2;
     static constexpr int kMaxLit = kMaxPoints + kMaxSpots + kMaxDirectional;
     struct LitProgram {
@@ -56,9 +59,10 @@ private:
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
     void drawSky(const engine::SceneView& view);
+    void drawDepth(const std::vector<const engine::DrawItem*>& items);
 
     std::map<LitKey, LitProgram> lit_;
-    Shader sky_, glow_;
+    Shader sky_[2], glow_, glowTest_, depth_;  // the sky without and with the beam in its air
     unsigned frame_ = 0;
     const engine::SceneView* view_ = nullptr;  // the frame being drawn
     unsigned emptyVao_ = 0;
@@ -67,8 +71,14 @@ private:
     std::vector<int> spots_, directional_;
     std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
     int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
-    unsigned depthTex_ = 0;
-    int depthSize_[2] = {0, 0};
+    static constexpr int kGlowTaps = 5;
+    std::array<unsigned, kGlowTaps * engine::SceneView::kMaxLights> glowQueries_{};
+    struct Halo {
+        const engine::LightItem* light;
+        engine::Vec3 color;
+        int query;  // its first tap's query
+    };
+    std::vector<Halo> halos_;  // this frame's lamps with a halo
     std::array<Mesh, 6> meshes_{};
 };
 
