@@ -3,11 +3,14 @@
 // in directions drawn once from a fixed seed; lengths 3 to 62 m ("length" 0), or all of one
 // length (3, 20 or 62 m) to show how the cost follows the length. One iteration is 1000
 // casts, so its time in microseconds reads as nanoseconds per cast. BM_Step: one physics step
-// of that level with 20 bodies moving (µs).
+// of that level with 20 bodies moving all through the run (µs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <algorithm>
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -90,17 +93,34 @@ void BM_SphereCast(benchmark::State& state) {
     state.counters["hit_share"] = double(hits) / (double(state.iterations()) * double(level.casts.size()));
 }
 
-// One physics step of the same level with 20 crates tumbling about on the floor: the cost of
-// keeping 200 static colliders in step with their transforms, plus Bullet's own step.
+// One physics step of the same level with 20 crates driven round a ring 10 m across the
+// middle of the floor at 3 m/s (their velocity set before each step, as a script steering
+// them would), so that they really move, meet pillars and walls and never fall asleep: the
+// cost of keeping 200 static colliders in step with their transforms, plus Bullet's own step.
+// "awake" is the share of crate-steps with the crate awake (1: moving all through the run).
 void BM_Step(benchmark::State& state) {
     Level level(0);
+    std::vector<Rigidbody*> crates;
     for (int i = 0; i < 20; ++i) {
         SceneObject& o = level.world.createObject("Crate" + std::to_string(i));
-        o.transform().setPosition(Vec3(float(i % 5) * 2 - 4, 0.5f + float(i / 5), -27));
+        const float a = 6.2831853f * float(i) / 20;
+        o.transform().setPosition(Vec3(10 * std::cos(a), 0.5f, 10 * std::sin(a)));
         o.addComponent<BoxCollider>().size = Vec3(0.6f);
-        o.addComponent<Rigidbody>().velocity = Vec3(0, 0, 3);
+        crates.push_back(&o.addComponent<Rigidbody>());
     }
-    for (auto _ : state) level.physics.fixedStep(0.02f);
+    int64_t awake = 0, total = 0;
+    for (auto _ : state) {
+        for (Rigidbody* rb : crates) {
+            const Vec3 p = rb->object().transform().position();
+            const Vec3 tangent = glm::normalize(Vec3(-p.z, 0, p.x) + 1e-4f * Vec3(1, 0, 0));
+            const Vec3 inward = -Vec3(p.x, 0, p.z) * 0.1f * (glm::length(Vec3(p.x, 0, p.z)) - 10) / std::max(0.1f, glm::length(Vec3(p.x, 0, p.z)));
+            rb->velocity = Vec3(0, rb->velocity.y, 0) + tangent * 3.0f + inward;
+        }
+        level.physics.fixedStep(0.02f);
+        for (Rigidbody* rb : crates) awake += rb->isSleeping() ? 0 : 1;
+        total += int64_t(crates.size());
+    }
+    state.counters["awake"] = total > 0 ? double(awake) / double(total) : 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "nrbf/Model.h"
 
+#include <limits>
+
 namespace nrbf {
 
 std::string_view primitiveName(PrimitiveType type) {
@@ -97,10 +99,23 @@ Array::Array(TypeSpec itemType, ArrayShape s, std::vector<std::int32_t> lens,
              std::vector<std::int32_t> lows)
     : item(std::move(itemType)), shape(s), lengths(std::move(lens)), lowerBounds(std::move(lows)) {
     if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    items.assign(itemCount(lengths).value_or(0), item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}});
+}
+
+std::optional<std::size_t> Array::itemCount(const std::vector<std::int32_t>& lengths) {
+    // No array of the format holds more items than an Int32 can count.
+    constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     std::size_t total = lengths.empty() ? 0 : 1;
-    for (std::int32_t n : lengths) total *= static_cast<std::size_t>(n < 0 ? 0 : n);
-    Value zero = item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}};
-    items.assign(total, zero);
+    for (std::int32_t n : lengths) {
+        if (n < 0) return std::nullopt;
+        if (n == 0) total = 0;
+    }
+    if (total == 0) return total;
+    for (std::int32_t n : lengths) {
+        total *= static_cast<std::size_t>(n);  // both below 2^31: no overflow
+        if (total > kMax) return std::nullopt;
+    }
+    return total;
 }
 
 String* Graph::string(std::string text) { return &strings_.emplace_back(std::move(text)); }

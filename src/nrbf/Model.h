@@ -196,6 +196,9 @@ public:
     std::vector<Value> items;              // row-major
 
     bool isSimple() const { return shape == ArrayShape::Single && lengths.size() == 1; }
+    // The product of the lengths; nullopt for a negative length or more than 2^31 - 1 items
+    // (then an array is made without items, and the writer refuses it).
+    static std::optional<std::size_t> itemCount(const std::vector<std::int32_t>& lengths);
 };
 
 // Owns the nodes of one object graph. Nodes keep their address for the graph's lifetime.

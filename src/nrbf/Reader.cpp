@@ -416,13 +416,14 @@ private:
                 item = type == RecordType::ArraySingleString ? TypeSpec::string() : TypeSpec::object();
             }
         }
-        // The item count saturates rather than overflows; the checks below refuse it anyway.
-        constexpr std::size_t kHuge = std::size_t{1} << 40;
+        // The item count saturates rather than overflows (each factor is below 2^31, so the
+        // product of a capped count and one factor fits); the checks below refuse it anyway.
+        constexpr std::size_t kHuge = std::size_t{1} << 32;
         std::size_t total = 1;
         for (std::int32_t n : lengths) {
             if (n < 0) fail(at, "an array with the negative length " + std::to_string(n));
-            total = n == 0 ? 0 : std::min(kHuge, total * static_cast<std::size_t>(n));
         }
+        for (std::int32_t n : lengths) total = std::min(kHuge, total * static_cast<std::size_t>(n));
         bool raw = item.kind == BinaryType::Primitive;
         if (raw && total > remaining() / minimumSize(item.primitive)) {
             fail(at, "an array of " + std::to_string(total) + " " + std::string(primitiveName(item.primitive)) +

@@ -310,12 +310,11 @@ private:
     }
 
     void writeArray(const Array& a, std::int32_t id) {
-        std::size_t total = a.lengths.empty() ? 0 : 1;
         for (std::int32_t n : a.lengths) {
             if (n < 0) throw Failure{"an array with a negative length"};
-            total *= static_cast<std::size_t>(n);
         }
-        if (a.lengths.empty() || total != a.items.size() || a.lowerBounds.size() != a.lengths.size()) {
+        std::optional<std::size_t> total = Array::itemCount(a.lengths);
+        if (a.lengths.empty() || !total || *total != a.items.size() || a.lowerBounds.size() != a.lengths.size()) {
             throw Failure{"an array whose lengths do not match its items"};
         }
         arrayLibrary(a);

@@ -10,6 +10,26 @@ namespace render {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+
+// A short quote of a bad value for the log: a file may hold a value nested thousands deep or
+// a string of megabytes, neither of which belongs in one log line.
+std::string excerpt(const json& v) {
+    constexpr std::size_t kMaxChars = 40;
+    if (v.is_array()) return "a list of " + std::to_string(v.size()) + " items";
+    if (v.is_object()) return "an object of " + std::to_string(v.size()) + " keys";
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s.size() <= kMaxChars) return v.dump();
+        std::size_t cut = kMaxChars;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+        return json(s.substr(0, cut)).dump() + "... (" + std::to_string(s.size()) + " bytes)";
+    }
+    return v.dump();
+}
+
+}  // namespace
+
 const char* inputModeName(InputMode m) { return m == InputMode::Keyboard ? "keyboard" : "touch"; }
 
 DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::string>& errors) {
@@ -25,7 +45,7 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         return s;
     }
     auto bad = [&](const char* key, const char* expected) {
-        errors.push_back(path + ": /" + std::string(key) + ": expected " + expected + ", got " + j[key].dump());
+        errors.push_back(path + ": /" + std::string(key) + ": expected " + expected + ", got " + excerpt(j[key]));
     };
     if (j.contains("input")) {
         const json& v = j["input"];
@@ -46,7 +66,7 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
     for (auto [key, out, least] : {std::tuple{"windowWidth", &s.windowWidth, 320}, {"windowHeight", &s.windowHeight, 180}}) {
         if (!j.contains(key)) continue;
         const json& v = j[key];
-        if (v.is_number_integer() && v.get<int>() >= least && v.get<int>() <= 16384) *out = v.get<int>();
+        if (v.is_number_integer() && v.get<double>() >= least && v.get<double>() <= 16384) *out = v.get<int>();
         else bad(key, least == 320 ? "a width in pixels (320 or more)" : "a height in pixels (180 or more)");
     }
     if (j.contains("renderScale")) {

@@ -45,7 +45,7 @@ void exercise(const std::vector<std::uint8_t>& input, Outcome& out) {
 std::vector<std::vector<std::uint8_t>> seeds() {
     std::vector<std::vector<std::uint8_t>> s;
     for (const char* name : {"fresh", "populated", "mixed", "menu", "position"}) s.push_back(fixture::writeCase(name));
-    std::filesystem::path corpus = std::filesystem::path(MORV_SOURCE_DIR) / "fuzz" / "corpus";
+    std::filesystem::path corpus = std::filesystem::path(MORV_SOURCE_DIR) / "fuzz" / "corpus" / "save_reader";
     if (std::filesystem::is_directory(corpus)) {
         for (const auto& f : std::filesystem::directory_iterator(corpus)) {
             std::vector<std::uint8_t> bytes = peer::readFile(f.path());
@@ -111,6 +111,41 @@ TEST(DamagedInput, RandomBytesAndSplices) {
         if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(out.refused, 0);
+}
+
+// Array sizes whose product passes 2^64 (a rank-3 array of 2^31-1 by 2^31-1 by 1) once aborted
+// the reader with std::length_error; they are refused at the array record, like any array larger
+// than what is left of the file.
+TEST(DamagedInput, ArraySizesWhoseProductOverflowsAreRefused) {
+    const std::vector<std::uint8_t> header{0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        std::vector<std::int32_t> lengths;
+        const char* message;
+    } cases[] = {
+        {{0x7FFFFFFF, 0x7FFFFFFF, 1}, "an array of 4294967296 Int32 values, but only 1 bytes are left"},
+        {{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}, "an array of 4294967296 Int32 values"},
+        {{65536, 65536, 0}, ""},  // no items: read
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> b = header;
+        for (std::uint8_t x : {7, 1, 0, 0, 0, 2}) b.push_back(x);  // BinaryArray, id 1, rectangular
+        auto i32 = [&](std::int32_t v) {
+            for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
+        };
+        i32(static_cast<std::int32_t>(c.lengths.size()));
+        for (std::int32_t n : c.lengths) i32(n);
+        b.push_back(0);  // items: Primitive
+        b.push_back(8);  // Int32
+        b.push_back(11);
+        nrbf::ReadResult r = nrbf::read(b);
+        if (*c.message == 0) {
+            EXPECT_TRUE(r.ok()) << r.error->describe();
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->offset, header.size());
+        EXPECT_NE(r.error->message.find(c.message), std::string::npos) << r.error->message;
+    }
 }
 
 }  // namespace

@@ -81,4 +81,31 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
     }
 }
 
+// Hostile values are quoted in a short excerpt: a value nested 20 000 deep once crashed the
+// desktop at every start, a 5 MB string made a 5 MB log line, a width past 2^32 wrapped round.
+TEST(RenderDesktopSettings, HostileValuesAreQuotedShortAndKeepTheirDefaults) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {"deep", R"({"fullscreen": true, "input": )" + std::string(20000, '[') + std::string(20000, ']') + "}", "/input: expected"},
+        {"huge string", R"x({"fullscreen": true, "input": ")x" + std::string(5u << 20, 'k') + "\"}", "bytes)"},
+        {"wide", R"({"fullscreen": true, "windowWidth": 4294968096})", "/windowWidth"},
+        {"beyond a double", R"({"fullscreen": 1e400})", "not a JSON object"},
+    };
+    const std::string f = tempFile("settings_hostile.json");
+    for (const Case& c : cases) {
+        std::ofstream(f, std::ios::binary) << c.text;
+        std::vector<std::string> errors;
+        const DesktopSettings s = DesktopSettings::load(f, errors);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(c.mention), std::string::npos) << errors[0].substr(0, 300);
+        EXPECT_LT(errors[0].size(), f.size() + 160) << c.name;
+        EXPECT_EQ(s.input, InputMode::Touch) << c.name;
+        EXPECT_EQ(s.windowWidth, 1280) << c.name;
+    }
+}
+
 }  // namespace

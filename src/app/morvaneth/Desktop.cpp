@@ -1,4 +1,5 @@
 #include "app/morvaneth/Desktop.h"
+#include "app/morvaneth/Setup.h"
 #include "game/ui/DesktopOptions.h"
 #include "render/DesktopOptionsLink.h"
 
@@ -39,22 +40,16 @@ struct ScreenshotRequest {
 
 }  // namespace
 
-int runDesktop(const Options& o, const DesktopSetup& setup) {
+int runDesktop(const Options& o) {
     std::vector<std::string> errors;
-    auto game = engine::makeGame(setup.projectFile, errors);
+    auto game = engine::makeGame(projectFile(o), errors);
     if (!game) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
     engine::World& world = *game->world;
-    // The desktop game varies from run to run unless a seed is given.
-    const auto clockSeed = (unsigned long long)std::chrono::steady_clock::now().time_since_epoch().count();
-    world.random().reseed(o.seed != 1 ? o.seed : clockSeed);
-    world.environment().dataDir = o.dataDir.empty() ? setup.dataDirOf(game->project) : o.dataDir;
-    world.environment().language = o.lang.empty() ? setup.language : o.lang;
-    world.environment().headless = false;
-    std::error_code ec;
-    fs::create_directories(world.environment().dataDir, ec);
+    std::string error;
+    if (!setupWorld(world, o, false, error)) return 2;  // the reason is in the log
 
     const std::string settingsFile = world.environment().dataDir + "/settings.json";
     std::vector<std::string> settingErrors;
@@ -74,7 +69,6 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
     wo.height = settings.windowHeight;
     wo.fullscreen = settings.fullscreen;
     wo.gles = o.gles;
-    std::string error;
     auto window = render::Window::open(wo, error);
     if (!window) {
         std::fprintf(stderr, "morvaneth: %s\n", error.c_str());
@@ -171,6 +165,7 @@ int runDesktop(const Options& o, const DesktopSetup& setup) {
         settings.windowHeight = std::max(180, h);
     }
     settings.input = input.mode();
+    std::error_code ec;
     if (!settingErrors.empty()) fs::rename(settingsFile, settingsFile + ".bad", ec);
     if (!settings.save(settingsFile, error)) engine::logError(error);
     return exitCode;

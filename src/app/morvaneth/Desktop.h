@@ -3,24 +3,14 @@
 // the desktop settings when the player quits.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "app/morvaneth/Options.h"
-#include "engine/core/World.h"
 
 namespace app {
-
-struct DesktopSetup {
-    std::string projectFile;
-    std::function<std::string(const engine::Project&)> dataDirOf;  // the default data folder
-    std::string language;                                           // the system language
-};
 
 // True when a window can be shown (SDL video works on a real display, or the offscreen
 // driver was asked for).
 bool desktopAvailable();
 // Runs the game in a window until the player quits; the exit code.
-int runDesktop(const Options& o, const DesktopSetup& setup);
+int runDesktop(const Options& o);
 
 }  // namespace app

@@ -2,13 +2,12 @@
 // display, or with a scenario) it runs the deterministic headless world: fixed frame time,
 // seeded random source, scenario files.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/morvaneth/Options.h"
+#include "app/morvaneth/Setup.h"
 #ifdef MORV_HAS_DESKTOP
 #include "app/morvaneth/Desktop.h"
 #include "game/ui/DesktopOptions.h"
@@ -18,48 +17,7 @@
 #include "engine/data/Scenario.h"
 #include "game/Game.h"
 
-#ifndef MORV_CONTENT_DIR
-#define MORV_CONTENT_DIR "content"
-#endif
-
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string defaultProjectFile() {
-    if (const char* c = std::getenv("MORVANETH_CONTENT")) return std::string(c) + "/project.json";
-    return std::string(MORV_CONTENT_DIR) + "/project.json";
-}
-
-// The persistent data folder: $MORVANETH_DATA_DIR, else the XDG data home + the game folder.
-std::string defaultDataDir(const engine::Project& project) {
-    if (const char* d = std::getenv("MORVANETH_DATA_DIR"); d && *d) return d;
-    std::string folder = "Morvaneth";
-    if (const engine::Value* v = project.setting("dataFolder"); v && v->isString() && !v->string().empty()) folder = v->string();
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + folder;
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + folder;
-    return "./" + folder;
-}
-
-std::string systemLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return std::string(v).substr(0, 2);
-    }
-    return "en";
-}
-
-// Removes the save files of earlier runs (and nothing else) so a test starts fresh.
-void removeSaves(const std::string& dataDir) {
-    std::error_code ec;
-    const fs::path saves = fs::path(dataDir) / "saves";
-    if (fs::is_directory(saves, ec))
-        for (const auto& e : fs::directory_iterator(saves, ec)) {
-            const auto ext = e.path().extension().string();
-            if (ext == ".sv" || ext == ".tmp") fs::remove(e.path(), ec);
-        }
-    fs::remove(fs::path(dataDir) / "settings.json", ec);
-}
 
 int runHeadless(const app::Options& o) {
     std::vector<std::string> errors;
@@ -72,19 +30,14 @@ int runHeadless(const app::Options& o) {
             return 2;
         }
     }
-    auto game = engine::makeGame(o.project.empty() ? defaultProjectFile() : o.project, errors);
+    auto game = engine::makeGame(app::projectFile(o), errors);
     if (!game) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
     engine::World& world = *game->world;
-    world.random().reseed(o.seed);
-    world.environment().dataDir = o.dataDir.empty() ? defaultDataDir(game->project) : o.dataDir;
-    world.environment().language = o.lang.empty() ? systemLanguage() : o.lang;
-    world.environment().headless = true;
-    std::error_code ec;
-    fs::create_directories(world.environment().dataDir, ec);
-    if (o.freshData) removeSaves(world.environment().dataDir);
+    std::string error;
+    if (!app::setupWorld(world, o, true, error)) return 2;  // the reason is in the log
     if (o.scene >= world.sceneCount()) {
         std::fprintf(stderr, "--scene %d: the build list has %d scenes\n", o.scene, world.sceneCount());
         return 2;
@@ -127,7 +80,7 @@ int main(int argc, char** argv) {
     if (!opts->headless && opts->scenario.empty()) {
 #ifdef MORV_HAS_DESKTOP
         if (app::desktopAvailable())
-            return app::runDesktop(*opts, {opts->project.empty() ? defaultProjectFile() : opts->project, defaultDataDir, systemLanguage()});
+            return app::runDesktop(*opts);
         std::puts("morvaneth: no display found; running the headless demo");
 #else
         std::puts("morvaneth: this build has no desktop window; running the headless demo");

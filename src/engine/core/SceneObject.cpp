@@ -9,30 +9,40 @@ namespace engine {
 
 // ---- Transform ----
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->transform().localToWorld() * local : local;
+void Transform::moved() {
+    ++poseVersion_;
+    if (stale_) return;  // everything below is stale already
+    stale_ = true;
+    for (SceneObject* c : children_) c->transform_.moved();
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transform().transformPoint(localPosition_);
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
+void Transform::recompute() const {
+    // The same products, in the same order, as walking the parents on every call would make.
+    const Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        const Transform& p = parent_->transform_;
+        p.refresh();
+        worldMatrix_ = p.worldMatrix_ * local;
+        worldPosition_ = Vec3(p.worldMatrix_ * Vec4(localPosition_, 1));
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = p.worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::setPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(p) : p;
+    moved();
 }
 
 void Transform::setRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->transform().rotation()) * q : q);
+    moved();
 }
 
 void Transform::lookAt(const Vec3& worldPoint, const Vec3& up) {
@@ -85,11 +95,13 @@ void Transform::setParent(SceneObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent) parent->transform().children_.push_back(&owner_);
     else if (owner_.live_) w.roots_.push_back(&owner_);
+    moved();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = parent ? parent->transform().lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        moved();
     }
     if (owner_.live_) w.propagateActive(owner_);
 }

@@ -21,7 +21,8 @@ namespace engine {
 class World;
 class SceneObject;
 
-// Position, rotation and scale relative to the parent, and the hierarchy.
+// Position, rotation and scale relative to the parent, and the hierarchy. The world pose is
+// kept between calls and worked out again only after this object or one above it has moved.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -31,16 +32,37 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        moved();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        moved();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const Vec3& degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        moved();
+    }
 
     // World-space values.
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const {
+        refresh();
+        return worldPosition_;
+    }
+    Quat rotation() const {
+        refresh();
+        return worldRotation_;
+    }
+    Vec3 lossyScale() const {
+        refresh();
+        return worldScale_;
+    }
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setPosition(const Vec3& p);
     void setRotation(const Quat& q);
@@ -48,7 +70,10 @@ public:
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const {
+        refresh();
+        return worldMatrix_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
     Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
@@ -71,15 +96,34 @@ public:
     SceneObject& root() const;
     bool isChildOf(const SceneObject& ancestor) const;
 
+    // Changes whenever the world pose may have changed (this object's or an ancestor's local
+    // values, or its parent): whoever mirrors the pose elsewhere compares it with the count
+    // it last copied at and skips the copy when they are equal.
+    uint32_t poseVersion() const { return poseVersion_; }
+
 private:
     friend class World;
     friend class SceneObject;
+    // This object and everything below it: the world pose is out of date.
+    void moved();
+    void refresh() const {
+        if (stale_) recompute();
+    }
+    void recompute() const;
+
     SceneObject& owner_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // The world pose as last worked out; stale_ implies every descendant is stale too.
+    mutable bool stale_ = true;
+    uint32_t poseVersion_ = 0;
+    mutable Mat4 worldMatrix_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 class SceneObject final : public Object {

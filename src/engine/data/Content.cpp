@@ -1,7 +1,10 @@
 #include "engine/data/Content.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +40,119 @@ std::string escapePointer(const std::string& key) {
     return out;
 }
 
-// Reads a JSON file; on failure the error names the line and column.
+// How deep objects and lists may nest in a content file. The real files nest less than 20
+// levels; the loader walks a file once per level, so a limit keeps a hostile file from
+// exhausting the stack.
+constexpr std::size_t kMaxJsonDepth = 100;
+
+std::string lineAndColumn(const std::string& text, std::size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line, col = 1;
+        else ++col;
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// nlohmann's document builder with three checks of its own: nesting depth, repeated keys
+// (which would silently keep the last value) and numbers beyond a double, each reported with
+// the JSON pointer of the place instead of an exception.
+class CheckedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+    CheckedBuilder(json& out, const std::string& text) : Base(out, false), text_(text) {}
+
+    std::string problem;        // empty while all is well
+    std::size_t problemAt = 0;  // byte offset, when `positioned`
+    bool positioned = false;
+    bool syntax = false;        // the problem is the JSON syntax itself
+
+    bool null() { return value() && Base::null(); }
+    bool boolean(bool v) { return value() && Base::boolean(v); }
+    bool number_integer(json::number_integer_t v) { return value() && Base::number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return value() && Base::number_unsigned(v); }
+    bool number_float(json::number_float_t v, const std::string& s) { return value() && Base::number_float(v, s); }
+    bool string(std::string& v) { return value() && Base::string(v); }
+    bool start_object(std::size_t n) { return value() && open(false) && Base::start_object(n); }
+    bool start_array(std::size_t n) { return value() && open(true) && Base::start_array(n); }
+    bool end_object() { return close() && Base::end_object(); }
+    bool end_array() { return close() && Base::end_array(); }
+    bool key(std::string& k) {
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second) {
+            f.key = k;
+            return fail("the key '" + clipped(k) + "' appears twice in one object");
+        }
+        f.key = k;
+        return Base::key(k);
+    }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        // The place of the token that failed: where it starts, not where the reader stopped.
+        const std::size_t start = text_.rfind(token, at);
+        problemAt = token.empty() || start == std::string::npos ? at : start;
+        positioned = true;
+        if (e.id == 406) {  // a number beyond a double, where the next item would be
+            value();
+            return fail("the number " + clipped(token) + " is out of range");
+        }
+        syntax = true;
+        std::string what = e.what();
+        if (auto p = what.find(": "); p != std::string::npos && what.rfind("parse error", p) != std::string::npos) what = what.substr(p + 2);
+        if (what.size() > 200) what = what.substr(0, 200) + "...";
+        // The quoted input may be broken UTF-8 (the very error): the log line must not be.
+        for (char& c : what) c = static_cast<unsigned char>(c) >= 0x80 ? '?' : c;
+        problem = what;
+        return false;
+    }
+
+    // The JSON pointer of the value being read, shortened when it is very long.
+    std::string pointer() const {
+        std::string p;
+        for (const Frame& f : frames_) {
+            if (p.size() > 160) return p + "/...";
+            p += "/" + (f.array ? std::to_string(f.index - 1) : escapePointer(clipped(f.key)));
+        }
+        return p.empty() ? "/" : p;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;  // arrays: the index of the next item
+        std::string key;        // objects: the current key
+        std::unordered_set<std::string> keys;
+    };
+
+    static std::string clipped(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }
+
+    bool fail(std::string why) {
+        problem = std::move(why);
+        return false;
+    }
+    bool value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return true;
+    }
+    bool open(bool array) {
+        if (frames_.size() >= kMaxJsonDepth) {
+            return fail("objects and lists nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        frames_.push_back(Frame{array, 0, {}, {}});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    const std::string& text_;
+    std::vector<Frame> frames_;
+};
+
+// Reads a JSON file; on failure the error names the line and column, and the JSON pointer
+// where the file is well formed but cannot be taken.
 bool readJson(const std::string& path, json& out, std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -47,22 +162,22 @@ bool readJson(const std::string& path, json& out, std::vector<std::string>& erro
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
+    CheckedBuilder builder(out, text);
+    bool ok = false;
     try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') ++line, col = 1;
-            else ++col;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("; "); p != std::string::npos) what = what.substr(p + 2);
-        errors.push_back(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": not valid JSON: " + what);
-        return false;
+        ok = json::sax_parse(text, &builder) && builder.problem.empty();
+    } catch (const json::exception& e) {  // the builder reports its errors; this is a last guard
+        builder.problem = e.what();
+        builder.syntax = true;
+        builder.positioned = false;
     }
+    if (ok) return true;
+    out = json();
+    const std::string at = builder.positioned ? ":" + lineAndColumn(text, builder.problemAt) : "";
+    if (builder.syntax) errors.push_back(path + at + ": not valid JSON: " + builder.problem);
+    else errors.push_back(path + at + ": " + builder.pointer() + ": " + builder.problem);
+    return false;
 }
-
 }  // namespace
 
 // ---- JSON -> Value ----
@@ -131,6 +246,12 @@ struct ObjectParser {
             error(file, ptr, "expected [x, y, z] (three numbers), got " + kindOf(j));
             return false;
         }
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(j[i].get<double>()) > std::numeric_limits<float>::max()) {
+                error(file, ptr + "/" + std::to_string(i), "the number " + j[i].dump() + " is out of range");
+                return false;
+            }
+        }
         out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         return true;
     }
@@ -151,7 +272,7 @@ struct ObjectParser {
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) d.layer = l.get<int>();
+            if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) d.layer = l.get<int>();
             else if (l.is_string() && project.layerIndex(l.get<std::string>()) >= 0) d.layer = project.layerIndex(l.get<std::string>());
             else {
                 std::vector<std::string> names;

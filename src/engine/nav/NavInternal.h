@@ -5,8 +5,11 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -29,8 +32,19 @@ struct InputGeometry {
 
 // Collects the static colliders of the world's active objects.
 InputGeometry gatherGeometry(World& world);
-// Builds a tiled mesh; null when nothing can be walked on. `polygons` and `tiles` count it.
-dtNavMesh* buildMesh(const InputGeometry& geometry, const NavMeshSettings& settings, int& tiles, int& polygons);
+// Recast's settings for a mesh of that geometry (everything the build depends on but the triangles).
+rcConfig buildConfig(const InputGeometry& geometry, const NavMeshSettings& settings);
+// Builds a tiled mesh; null when nothing can be walked on.
+dtNavMesh* buildMesh(const InputGeometry& geometry, const NavMeshSettings& settings);
+int countTiles(const dtNavMesh& mesh);
+int countPolygons(const dtNavMesh& mesh);
+
+// ---- the mesh on disk (NavMeshCache.cpp) ----
+// Names the geometry and everything the build makes of it: equal keys, equal meshes.
+uint64_t geometryKey(const InputGeometry& geometry, const NavMeshSettings& settings);
+bool saveMesh(const std::string& path, uint64_t key, const InputGeometry& geometry, const dtNavMesh& mesh, std::string& error);
+// The mesh saved for that key, or null with the reason (other geometry, damaged; empty: no file).
+dtNavMesh* loadMesh(const std::string& path, uint64_t key, const InputGeometry& geometry, std::string& why);
 
 struct Impl {
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
@@ -38,6 +52,9 @@ struct Impl {
     std::unique_ptr<dtCrowd, MeshDeleter> crowd;
     dtQueryFilter filter;
     int tiles = 0, polygons = 0, triangles = 0;
+    bool fromCache = false;
+    // A scene without agents keeps its geometry as it was at the load and builds on first use.
+    std::optional<InputGeometry> pending;
     int maxAgents = 256;
     float maxAgentRadius = 1;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they joined

@@ -67,7 +67,9 @@ void NavMesh::readSettings() {
     };
     std::vector<std::string> names;
     for (const Key& k : keys) names.push_back(k.name);
-    for (const auto& [key, v] : nav->map()) {
+    for (const auto& entry : nav->map()) {
+        const std::string& key = entry.first;  // a plain name: lambdas capture it (clang refuses a structured binding)
+        const Value& v = entry.second;
         const Key* k = std::find_if(std::begin(keys), std::end(keys), [&](const Key& x) { return key == x.name; });
         if (k == std::end(keys)) {
             err("/" + key, "unknown key" + detail::editSuggestion(key, names));
@@ -86,17 +88,52 @@ void NavMesh::readSettings() {
 
 // ---- the mesh ----
 
-bool NavMesh::rebuild() {
+namespace {
+
+// The file a scene's mesh is kept in; empty without a data folder.
+std::string cacheFile(World& w) {
+    const std::string& dir = w.environment().dataDir;
+    if (dir.empty()) return {};
+    return dir + "/cache/navmesh/scene-" + std::to_string(w.activeScene()) + ".bin";
+}
+
+}  // namespace
+
+void NavMesh::clear() {
     Impl& m = *impl_;
     for (NavMeshAgent* a : m.agents) a->slot_ = -1;
     m.bySlot.clear();
     m.crowd.reset();
     m.query.reset();
     m.mesh.reset();
-    const InputGeometry geo = gatherGeometry(world_);
+    m.pending.reset();
+    m.tiles = m.polygons = m.triangles = 0;
+    m.fromCache = false;
+}
+
+bool NavMesh::rebuild() { return make(gatherGeometry(world_)); }
+
+bool NavMesh::make(const InputGeometry& geo) {
+    clear();
+    Impl& m = *impl_;
     m.triangles = int(geo.triangles.size() / 3);
-    m.mesh.reset(buildMesh(geo, settings_, m.tiles, m.polygons));
+    if (geo.triangles.empty()) return false;
+    const std::string file = cacheFile(world_);
+    const uint64_t key = geometryKey(geo, settings_);
+    if (!file.empty()) {
+        std::string why;
+        m.mesh.reset(loadMesh(file, key, geo, why));
+        m.fromCache = m.mesh != nullptr;
+        if (!m.mesh && !why.empty()) logInfo("navigation mesh: ", file, ": ", why, "; building it again");
+    }
+    if (!m.mesh) {
+        m.mesh.reset(buildMesh(geo, settings_));
+        std::string error;
+        if (m.mesh && !file.empty() && !saveMesh(file, key, geo, *m.mesh, error)) logWarning("navigation mesh: ", error);
+    }
     if (!m.mesh) return false;
+    m.tiles = countTiles(*m.mesh);
+    m.polygons = countPolygons(*m.mesh);
     m.query.reset(dtAllocNavMeshQuery());
     if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), 4096))) {
         logError("navigation mesh: the query could not be made");
@@ -123,17 +160,40 @@ bool NavMesh::rebuild() {
     return true;
 }
 
-bool NavMesh::hasMesh() const { return impl_->mesh != nullptr; }
+bool NavMesh::hasMesh() const {
+    ensureMesh();
+    return impl_->mesh != nullptr;
+}
 
-NavMesh::Stats NavMesh::stats() const { return Stats{impl_->tiles, impl_->polygons, impl_->triangles}; }
+NavMesh::Stats NavMesh::stats() const {
+    ensureMesh();
+    return Stats{impl_->tiles, impl_->polygons, impl_->triangles, impl_->fromCache};
+}
+
+bool NavMesh::meshPending() const { return impl_->pending.has_value(); }
+
+void NavMesh::ensureMesh() const {
+    if (!impl_->pending) return;
+    const InputGeometry geo = std::move(*impl_->pending);
+    auto* self = const_cast<NavMesh*>(this);  // the mesh is made on first use, from const queries too
+    if (!self->make(geo)) logInfo("navigation mesh: scene ", world_.activeScene(), " has nothing to walk on");
+}
 
 void NavMesh::sceneLoaded() {
-    if (!rebuild()) logInfo("navigation mesh: scene ", world_.activeScene(), " has nothing to walk on");
+    bool agents = !impl_->agents.empty();
+    if (!agents) world_.forEachObject([&](SceneObject& o) { agents = agents || o.getComponent<NavMeshAgent>() != nullptr; });
+    if (agents) {
+        if (!rebuild()) logInfo("navigation mesh: scene ", world_.activeScene(), " has nothing to walk on");
+        return;
+    }
+    clear();
+    impl_->pending = gatherGeometry(world_);
 }
 
 // ---- queries ----
 
 bool NavMesh::samplePosition(const Vec3& point, float maxDistance, NavHit& hit) const {
+    ensureMesh();
     if (!impl_->query || !(maxDistance > 0)) return false;
     const float ext[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
@@ -146,6 +206,7 @@ bool NavMesh::samplePosition(const Vec3& point, float maxDistance, NavHit& hit) 
 }
 
 bool NavMesh::isOnMesh(const Vec3& point, float maxHeight) const {
+    ensureMesh();
     if (!impl_->query) return false;
     const float ext[3] = {0.01f, std::max(maxHeight, 0.01f), 0.01f};
     dtPolyRef ref = 0;
@@ -156,6 +217,7 @@ bool NavMesh::isOnMesh(const Vec3& point, float maxHeight) const {
 }
 
 bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path) const {
+    ensureMesh();
     path = NavPath{};
     const dtNavMeshQuery* q = impl_->query.get();
     if (!q) return false;
@@ -181,6 +243,7 @@ bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path) con
 }
 
 bool NavMesh::raycast(const Vec3& from, const Vec3& to, NavHit& hit) const {
+    ensureMesh();
     const dtNavMeshQuery* q = impl_->query.get();
     if (!q) return false;
     const float ext[3] = {settings_.agentRadius * 2, settings_.agentHeight, settings_.agentRadius * 2};
@@ -275,6 +338,7 @@ void NavMesh::resetPath(NavMeshAgent& a) {
 }
 
 bool NavMesh::warp(NavMeshAgent& a, const Vec3& position) {
+    ensureMesh();
     if (!impl_->crowd) return false;
     const float ext[3] = {std::max(1.0f, agentRadius(a, settings_) * 2), agentHeight(a, settings_), std::max(1.0f, agentRadius(a, settings_) * 2)};
     dtPolyRef ref = 0;
@@ -363,6 +427,7 @@ Vec3 NavMesh::agentVelocity(const NavMeshAgent& a, bool desired) const {
 
 void NavMesh::update(float dt) {
     Impl& m = *impl_;
+    if (!m.agents.empty()) ensureMesh();
     if (!m.crowd) return;
     const std::vector<NavMeshAgent*> agents = m.agents;
     for (NavMeshAgent* a : agents) {

@@ -1,10 +1,17 @@
 // The navigation service (Recast builds the mesh, Detour answers queries, DetourCrowd moves
 // the agents; no Recast or Detour type shows here). One per world: world.service<NavMesh>().
 //
-// When a scene has loaded, the mesh is built from the colliders of the active objects that
+// When a scene has loaded, the mesh is made from the colliders of the active objects that
 // stand still: solid (not triggers), without a Rigidbody or with a kinematic one, not a
 // character controller, not on an object with a NavMeshAgent, not under a NavMeshModifier
 // that ignores them. rebuild() builds again (after content has been switched on, say).
+//
+// Only scenes that use navigation pay for it: a scene with a NavMeshAgent (enabled or not)
+// gets its mesh at the load; any other keeps the colliders as they were at the load and makes
+// the mesh from them on first use (a query, an agent). With a data folder, the mesh is kept
+// in <data>/cache/navmesh/scene-N.bin, keyed by a hash of the triangles and the build
+// settings: a later load of the same geometry reads it instead of building; other geometry or
+// a damaged file is built again and the file replaced.
 //
 // The agent's size, climb and slope, and the mesh's resolution, come from project.json:
 //   "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "agentClimb": 0.4,
@@ -26,6 +33,7 @@ namespace engine {
 class NavMeshAgent;
 namespace nav_detail {
 struct Impl;
+struct InputGeometry;
 }
 
 struct NavMeshSettings {
@@ -74,8 +82,21 @@ public:
         int tiles = 0;
         int polygons = 0;
         int triangles = 0;  // of the colliders it was built from
+        bool fromCache = false;  // read from the data folder instead of built
     };
     Stats stats() const;
+    // True while the scene's mesh waits for its first use (nothing has needed it yet).
+    bool meshPending() const;
+    // The mesh's polygons as world-space triangles, three corners each (for maps and debugging).
+    std::vector<Vec3> triangles() const;
+    // Which of `points` can be walked to from `from` over the mesh while every polygon whose
+    // middle lies in one of `closed` (locked doors, say) is shut; a point counts when the mesh
+    // passes within `reach` metres of it across and 2.5 m below or above it. For content checks.
+    struct Box {
+        Vec3 min{0, 0, 0}, max{0, 0, 0};
+    };
+    std::vector<bool> reachableFrom(const Vec3& from, const std::vector<Box>& closed, const std::vector<Vec3>& points,
+                                    float reach) const;
 
     // ---- queries ----
     // The point of the mesh nearest `point` within `maxDistance`.
@@ -107,6 +128,11 @@ public:
 
 private:
     void readSettings();
+    void clear();
+    // Makes the mesh of that geometry: from the data folder's copy when it is of the same key.
+    bool make(const nav_detail::InputGeometry& geometry);
+    // A mesh left for its first use is made now.
+    void ensureMesh() const;
 
     World& world_;
     NavMeshSettings settings_;

@@ -165,11 +165,8 @@ InputGeometry gatherGeometry(World& world) {
     return g;
 }
 
-dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s, int& tiles, int& polygons) {
-    tiles = polygons = 0;
-    if (geo.triangles.empty()) return nullptr;
-    TileBuilder tb{geo, rcConfig{}, {}, {}, {}};
-    rcConfig& c = tb.base;
+rcConfig buildConfig(const InputGeometry& geo, const NavMeshSettings& s) {
+    rcConfig c{};
     c.cs = s.cellSize;
     c.ch = s.cellHeight > 0 ? s.cellHeight : s.cellSize * 0.5f;
     c.walkableSlopeAngle = s.agentSlope;
@@ -192,6 +189,27 @@ dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s, int& ti
     // the cell height (and a hair above) put floors at y = 0, 3, ... exactly where they are.
     c.bmin[1] = std::floor(geo.bmin[1] / c.ch) * c.ch - c.ch + c.ch * 0.01f;
     c.bmax[1] += s.agentHeight;  // room to stand on the highest surface
+    return c;
+}
+
+int countTiles(const dtNavMesh& mesh) {
+    int n = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = mesh.getTile(i); t && t->header) ++n;
+    return n;
+}
+
+int countPolygons(const dtNavMesh& mesh) {
+    int n = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = mesh.getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s) {
+    if (geo.triangles.empty()) return nullptr;
+    TileBuilder tb{geo, buildConfig(geo, s), {}, {}, {}};
+    rcConfig& c = tb.base;
 
     const size_t n = geo.triangles.size() / 3;
     tb.triMin.resize(n * 2);
@@ -222,6 +240,7 @@ dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s, int& ti
         dtFreeNavMesh(mesh);
         return nullptr;
     }
+    int tiles = 0;
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
             int size = 0;
@@ -237,9 +256,6 @@ dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s, int& ti
         dtFreeNavMesh(mesh);
         return nullptr;
     }
-    const dtNavMesh* cm = mesh;
-    for (int i = 0; i < mesh->getMaxTiles(); ++i)
-        if (const dtMeshTile* t = cm->getTile(i); t && t->header) polygons += t->header->polyCount;
     return mesh;
 }
 

@@ -167,7 +167,7 @@ uint32_t PhysicsWorld::moveController(CharacterController& cc, const Vec3& motio
     place(s.pos);
     impl_->dynamics.updateSingleAabb(body->object.get());
     tr.setPosition(s.pos - centerOffset);
-    body->synced = poseOf(cc.object());
+    markSynced(*body, cc.object());
     cc.flags_ = s.flags;
     cc.velocity_ = dt > 0 ? (s.pos - start) / dt : Vec3(0);
 

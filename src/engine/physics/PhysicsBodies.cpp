@@ -181,14 +181,24 @@ Body* Impl::buildSingle(ObjectEntry& oe, ColliderEntry& e) {
     int flags = e.controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.appliedTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co.setCollisionFlags(flags);
-    co.forceActivationState(DISABLE_DEACTIVATION);
+    b->dynamicSide = e.controller != nullptr || oe.rigidRoot != nullptr;
+    if (b->dynamicSide) {
+        // Controllers, and colliders carried by a body, move with what carries them.
+        co.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        // A static collider sleeps, as Bullet has its static bodies do: pairs of it and a
+        // sleeping body skip the narrow phase, and Bullet leaves its bounds alone. Everything
+        // that can meet it is awake but a sleeping body, which its move wakes (syncStatic);
+        // its first step is awake, so that it meets the sleeping bodies it was put on.
+        b->asleepAfterStep = true;
+        ++staticsAwake;
+    }
     co.setFriction(0.6f);
     b->layer = oe.layer;
     b->trigger = e.appliedTrigger;
-    b->dynamicSide = e.controller != nullptr || oe.rigidRoot != nullptr;
     b->parts = {&e};
     e.body = b.get();
-    b->synced = poseOf(*oe.object);
+    markSynced(*b, *oe.object);
     co.setWorldTransform(bodyPose(*b, b->synced).toBt());
     if (e.applied.kind == ColliderShape::Terrain && e.applied.resolution > 0 && e.applied.heights &&
         e.applied.heights->size() != size_t(e.applied.resolution) * size_t(e.applied.resolution))
@@ -269,9 +279,11 @@ Body* Impl::buildRigid(ObjectEntry& oe, const std::vector<ColliderEntry*>& solid
     b->object = std::move(body);
     b->layer = oe.layer;
     b->dynamicSide = true;
-    b->synced = op;
+    markSynced(*b, *oe.object);
     oe.rigid = b.get();
     oe.written = op;
+    oe.writtenVersion = oe.object->transform().poseVersion();
+    oe.hasWritten = false;
     oe.kinematic = kinematic;
     oe.mass = rb.mass;
     oe.com = com;
@@ -354,6 +366,9 @@ void Impl::syncStatic(bool onlyRigidFamilies) {
         Body& b = *bp;
         if ((b.kind != BodyKind::Static && b.kind != BodyKind::Controller) || !b.owner) continue;
         if (onlyRigidFamilies && !b.owner->rigidRoot) continue;
+        const Transform& tr = b.owner->object->transform();
+        if (tr.poseVersion() == b.syncedVersion) continue;  // not moved since
+        b.syncedVersion = tr.poseVersion();
         const Pose op = poseOf(*b.owner->object);
         if (op == b.synced) continue;
         if (b.kind == BodyKind::Static) wakeAround(*b.object);
@@ -418,6 +433,17 @@ void Impl::applyRigidFields(ObjectEntry& oe) {
     if (wake) body->activate(true);
 }
 
+void Impl::sleepStatics() {
+    if (staticsAwake == 0) return;
+    staticsAwake = 0;
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        if (!b.asleepAfterStep) continue;
+        b.asleepAfterStep = false;
+        b.object->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
 bool Impl::ignored(uint32_t a, uint32_t b) const { return ignores.count(pairKey(a, b)) != 0; }
 
 bool Impl::bodiesIgnore(const Body& a, const Body& b) const {
@@ -447,12 +473,19 @@ void Impl::writeBack() {
         auto* body = btRigidBody::upcast(b.object.get());
         if (!oe.kinematic) {
             const btTransform& t = body->getWorldTransform();
-            const Quat r = quat(t.getRotation());
             Transform& tr = oe.object->transform();
-            tr.setPosition(vec(t.getOrigin()) - r * oe.com);
-            tr.setRotation(r);
-            oe.written = poseOf(*oe.object);
-            b.synced = oe.written;
+            // A body that has not moved (asleep, or at rest) since its pose was written, onto
+            // a transform no one has touched since, would write the same pose again.
+            if (!oe.hasWritten || !(t == oe.writtenFrom) || tr.poseVersion() != oe.writtenVersion) {
+                const Quat r = quat(t.getRotation());
+                tr.setPosition(vec(t.getOrigin()) - r * oe.com);
+                tr.setRotation(r);
+                oe.written = poseOf(*oe.object);
+                oe.writtenVersion = tr.poseVersion();
+                oe.writtenFrom = t;
+                oe.hasWritten = true;
+                markSynced(b, *oe.object);
+            }
         }
         rb.velocity = vec(body->getLinearVelocity());
         rb.angularVelocity = vec(body->getAngularVelocity());

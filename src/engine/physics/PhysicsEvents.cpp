@@ -31,21 +31,32 @@ float touchDistance(const Body& b) {
     return kTouchDistance;
 }
 
-Collider* resolve(Handle h) { return dynamic_cast<Collider*>(detail::HandleTable::get(h)); }
+// A handle made from a collider or a component names that object while it exists (a slot
+// that is reused gets a new generation), so a cast down from Object needs no check.
+Collider* resolve(Handle h) { return static_cast<Collider*>(detail::HandleTable::get(h)); }
+Component* resolveComponent(Handle h) { return static_cast<Component*>(detail::HandleTable::get(h)); }
 
-enum class Phase { Enter, Stay, Exit };
+enum Phase { Enter, Stay, Exit };
+
+bool byPair(const PairRecord& x, const PairRecord& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+bool samePair(const PairRecord& x, const PairRecord& y) { return x.a == y.a && x.b == y.b; }
+
+}  // namespace
 
 // Calls every component of `self`'s object that still exists, with `other` as the partner.
-void deliver(Phase phase, const PairRecord& r, bool sideA) {
+void Impl::deliver(int phase, const PairRecord& r, bool sideA) {
     const Handle selfH = sideA ? r.ha : r.hb, otherH = sideA ? r.hb : r.ha;
     Collider* self = resolve(selfH);
     Collider* other = resolve(otherH);
     if (!self || !other) return;
     // A collider taken out of the world by an earlier callback of this step starts nothing new.
-    if (phase != Phase::Exit && (!self->inWorld() || !other->inWorld())) return;
+    if (phase != Exit && (!self->inWorld() || !other->inWorld())) return;
     SceneObject& obj = self->object();
     if (!obj.activeInHierarchy()) return;
-    std::vector<Handle> comps;
+    // The components as they are now, by handle: a callback may add or remove some. A nested
+    // delivery (a callback that steps the world) finds the buffer taken and makes its own.
+    std::vector<Handle> comps = std::move(deliveryScratch);
+    comps.clear();
     for (const auto& c : obj.components()) comps.push_back(c->handle());
     Collision col;
     if (!r.trigger) {
@@ -56,26 +67,26 @@ void deliver(Phase phase, const PairRecord& r, bool sideA) {
         col.relativeVelocity = sideA ? r.relativeVelocity : -r.relativeVelocity;
     }
     for (Handle h : comps) {
-        auto* c = dynamic_cast<Component*>(detail::HandleTable::get(h));
+        Component* c = resolveComponent(h);
         other = resolve(otherH);
-        if (!other || (phase != Phase::Exit && (!self->inWorld() || !other->inWorld()))) return;
+        if (!other || (phase != Exit && (!self->inWorld() || !other->inWorld()))) break;
         if (!c || c->isRemoved() || !c->object().activeInHierarchy()) continue;
         if (r.trigger) {
-            if (phase == Phase::Enter) c->onTriggerEnter(*other);
-            else if (phase == Phase::Stay) c->onTriggerStay(*other);
+            if (phase == Enter) c->onTriggerEnter(*other);
+            else if (phase == Stay) c->onTriggerStay(*other);
             else c->onTriggerExit(*other);
         } else {
-            if (phase == Phase::Enter) c->onCollisionEnter(col);
-            else if (phase == Phase::Stay) c->onCollisionStay(col);
+            if (phase == Enter) c->onCollisionEnter(col);
+            else if (phase == Stay) c->onCollisionStay(col);
             else c->onCollisionExit(col);
         }
     }
+    deliveryScratch = std::move(comps);
 }
 
-}  // namespace
-
 void Impl::collectAndDeliver() {
-    std::map<std::pair<uint32_t, uint32_t>, PairRecord> now;
+    std::vector<PairRecord>& now = found;
+    now.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -92,8 +103,8 @@ void Impl::collectAndDeliver() {
             const bool swap = e0->id > e1->id;
             ColliderEntry* a = swap ? e1 : e0;
             ColliderEntry* b = swap ? e0 : e1;
-            const auto key = std::make_pair(a->id, b->id);
-            if (now.count(key)) continue;
+            // The points of one manifold mostly name the same pair: the first stands for it.
+            if (!now.empty() && now.back().a == a->id && now.back().b == b->id) continue;
             PairRecord r;
             r.a = a->id;
             r.b = b->id;
@@ -106,19 +117,31 @@ void Impl::collectAndDeliver() {
             const Vec3 v0 = bodyVelocity(*b0) - bodyVelocity(*b1);
             r.normal = swap ? -n0 : n0;
             r.relativeVelocity = swap ? -v0 : v0;
-            now.emplace(key, r);
+            now.push_back(r);
         }
     }
+    // By pair; the first point found for a pair stands for it.
+    std::stable_sort(now.begin(), now.end(), byPair);
+    now.erase(std::unique(now.begin(), now.end(), samePair), now.end());
 
-    std::vector<PairRecord> enters, stays, exits;
-    for (const auto& [key, r] : now) (pairs.count(key) ? stays : enters).push_back(r);
-    for (const auto& [key, r] : pairs)
-        if (!now.count(key)) exits.push_back(r);
-    pairs = std::move(now);
+    enters.clear();
+    stays.clear();
+    exits.clear();
+    for (auto i = now.begin(), j = pairs.begin(); i != now.end() || j != pairs.end();) {
+        if (j == pairs.end() || (i != now.end() && byPair(*i, *j))) (enters.push_back(*i), ++i);
+        else if (i == now.end() || byPair(*j, *i)) (exits.push_back(*j), ++j);
+        else (stays.push_back(*i), ++i, ++j);
+    }
+    pairs.swap(now);
 
-    for (const PairRecord& r : enters) deliver(Phase::Enter, r, true), deliver(Phase::Enter, r, false);
-    for (const PairRecord& r : stays) deliver(Phase::Stay, r, true), deliver(Phase::Stay, r, false);
-    for (const PairRecord& r : exits) deliver(Phase::Exit, r, true), deliver(Phase::Exit, r, false);
+    // Callbacks may step or query the world: deliver from lists no one else touches.
+    std::vector<PairRecord> e = std::move(enters), s = std::move(stays), x = std::move(exits);
+    for (const PairRecord& r : e) deliver(Enter, r, true), deliver(Enter, r, false);
+    for (const PairRecord& r : s) deliver(Stay, r, true), deliver(Stay, r, false);
+    for (const PairRecord& r : x) deliver(Exit, r, true), deliver(Exit, r, false);
+    enters = std::move(e);
+    stays = std::move(s);
+    exits = std::move(x);
 }
 
 }  // namespace engine::physics_detail

@@ -67,6 +67,9 @@ struct ObjectEntry {
     bool dirty = false;
     // The rigid body's fields as last given to Bullet.
     Pose written;  // pose the last step wrote to the transform
+    uint32_t writtenVersion = 0;  // the transform's pose count just after that
+    btTransform writtenFrom = btTransform::getIdentity();  // the body's transform it was written from
+    bool hasWritten = false;
     Vec3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
     float mass = 0;
     bool kinematic = false, gravity = true, freeze = false;
@@ -89,6 +92,8 @@ struct Body {
     bool trigger = false;
     bool dynamicSide = false;  // has a Rigidbody (here or above) or is a controller
     Pose synced;               // object pose last given to Bullet
+    uint32_t syncedVersion = 0;  // the transform's pose count when `synced` was read
+    bool asleepAfterStep = false;  // static: sleeps once a step has met what it overlaps
     Vec3 velocityBefore{0, 0, 0};  // rigid: linear velocity going into the step (contacts report it)
     size_t slot = 0;           // index in Impl::bodies
     std::vector<btScalar> heightData;  // terrain samples in metres
@@ -99,6 +104,12 @@ struct Body {
         return parts[0];
     }
 };
+
+// Records the object's pose as the one Bullet has.
+inline void markSynced(Body& b, const SceneObject& o) {
+    b.synced = poseOf(o);
+    b.syncedVersion = o.transform().poseVersion();
+}
 
 inline Body* bodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
@@ -141,7 +152,11 @@ struct Impl {
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<ObjectEntry*> dirty;
     std::unordered_set<uint64_t> ignores;  // collider id pairs
-    std::map<std::pair<uint32_t, uint32_t>, PairRecord> pairs;  // overlaps and contacts of the last step
+    std::vector<PairRecord> pairs;  // overlaps and contacts of the last step, by (a, b)
+    // Kept from step to step so that collecting and delivering allocate nothing.
+    std::vector<PairRecord> found, enters, stays, exits;
+    std::vector<Handle> deliveryScratch;
+    int staticsAwake = 0;  // static bodies waiting for their first step before they sleep
     uint32_t nextId = 1;
 
     // ---- records and bodies (PhysicsBodies.cpp) ----
@@ -181,6 +196,9 @@ struct Impl {
 
     // ---- events (PhysicsEvents.cpp) ----
     void collectAndDeliver();
+    void deliver(int phase, const PairRecord& r, bool sideA);
+    // Static bodies that have had their first step go to sleep (see buildSingle).
+    void sleepStatics();
 };
 
 // Bullet shapes for a collider (PhysicsShapes.cpp). Appends owned shapes to `store`, returns

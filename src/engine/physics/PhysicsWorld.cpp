@@ -26,6 +26,10 @@ void physics_detail::Impl::syncRigidPoses() {
         if (b.kind != BodyKind::Rigid || !b.owner || !b.owner->rigidbody) continue;
         ObjectEntry& oe = *b.owner;
         auto* body = btRigidBody::upcast(b.object.get());
+        const Transform& tr = oe.object->transform();
+        // A dynamic body whose transform no one has touched since the step wrote it is where
+        // Bullet has it.
+        if (!oe.kinematic && tr.poseVersion() == oe.writtenVersion) continue;
         const Pose op = poseOf(*oe.object);
         const btTransform t = Pose{op.position + op.rotation * oe.com, op.rotation}.toBt();
         if (oe.kinematic) {
@@ -35,8 +39,10 @@ void physics_detail::Impl::syncRigidPoses() {
             body->setInterpolationWorldTransform(t);
             body->activate(true);
             oe.written = op;
+            oe.hasWritten = false;  // the next step writes its pose back whatever it is
         }
-        b.synced = op;
+        oe.writtenVersion = tr.poseVersion();
+        markSynced(b, *oe.object);
     }
 }
 
@@ -192,6 +198,7 @@ void PhysicsWorld::fixedStep(float seconds) {
     syncTransforms();
     impl_->applyForcesAndDrag(seconds);
     impl_->dynamics.stepSimulation(seconds, 0, seconds);
+    impl_->sleepStatics();
     impl_->writeBack();
     impl_->syncStatic(true);  // colliders under a moving body follow it
     impl_->collectAndDeliver();

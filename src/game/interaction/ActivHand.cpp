@@ -3,10 +3,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "game/Links.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
-#include "game/interaction/InteractionLinks.h"
-#include "game/player/PlayerLinks.h"
+#include "game/menu/MenuGlav.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ void ActivHand::SswitchKursor() {
 }
 
 void ActivHand::onCreate() {
-    _androidOFF = ilinks::keyboardMode(world());
+    menu_ = links::menu(*this);
+    _androidOFF = links::keyboardMode(menu_.get());
     _dragdropObj = world().findObjectOfType<DragDropObjects>();
     _dragdropKey = world().findObjectOfType<DragDropKey>();
     FindHand();
@@ -60,6 +61,10 @@ void ActivHand::onUpdate() {
     // The buttons of the hand layout shown now: the layout may have changed since they were found.
     links::shownNamed(world(), _handTake, "Hand_Take");
     links::shownNamed(world(), _hand_off, "Hand_off");
+    // The input mode can change while playing (the desktop sets it after the menu is built, the
+    // help panel switches it): the game-flow controller's is read every frame.
+    if (!menu_) menu_ = links::menu(world());
+    _androidOFF = links::keyboardMode(menu_.get());
     const bool kb = _androidOFF;
     _BoolPricel = !(kb && (_BoolHActive || _BoolZamok || _BoolFKey));
     if (!_BoolHActive && !_BoolFKey) enableImage(_handTake, false);

@@ -15,6 +15,7 @@ namespace game {
 
 class DragDropObjects;
 class DragDropKey;
+class MenuGlav;
 
 class ActivHand : public engine::Component {
 public:
@@ -34,7 +35,7 @@ public:
     engine::Ref<engine::Image> _hand_off;          // image of "Hand_off"
     engine::Ref<DragDropObjects> _dragdropObj;
     engine::Ref<DragDropKey> _dragdropKey;
-    bool _androidOFF = false;  // keyboard mode, copied at creation
+    bool _androidOFF = false;  // keyboard mode: the game-flow controller's, read every frame
 
     // Finds the two button images and hides every icon.
     void FindHand();
@@ -46,6 +47,7 @@ public:
 
 private:
     void hideIcons();
+    engine::Ref<MenuGlav> menu_;
 };
 
 void describeActivHand(engine::Registry& r);

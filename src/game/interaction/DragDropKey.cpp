@@ -10,13 +10,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/Links.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
-#include "game/state/StateHooks.h"
 #include "game/ui/FixedButton.h"
+#include "game/ui/Leng_select.h"
 
 namespace game {
 
@@ -50,15 +49,14 @@ void DragDropKey::keyFlagOf(const Item* it, bool on) {
 
 void DragDropKey::onCreate() {
     engine::World& w = world();
-    if (engine::SceneObject* p = w.find("Inventar_panel")) _inventoryPanel = p;
+    if (engine::SceneObject* p = links::findPath(*this, "Inventar_panel")) _inventoryPanel = p;
     // Without the panel the inventory keeps the layout's three slots rather than none.
     const int n = _inventoryPanel ? int(_inventoryPanel->transform().childCount()) : kLayoutSlots;
     _objInventar.assign(size_t(n), {});
-    _galvmenu = ilinks::menu(w);
-    _takeButn = ilinks::findButton(w, "Hand_Take");
-    _PushButn = ilinks::findButton(w, "Hand_off");
-    _cantDrop = w.findObjectOfType<CantDrop>();
-    if (engine::SceneObject* np = w.find("InfPredmetNamePanel")) {
+    _galvmenu = links::menu(*this);
+    _takeButn = links::componentAt<FixedButton>(w, "Hand_Take");
+    _PushButn = links::componentAt<FixedButton>(w, "Hand_off");
+    if (engine::SceneObject* np = links::findPath(*this, "InfPredmetNamePanel")) {
         _perdmetNamePanel = np;
         _namePredmet = np->getComponentInChildren<engine::Text>(true);
         np->setActive(false);
@@ -70,15 +68,15 @@ void DragDropKey::onCreate() {
 void DragDropKey::onUpdate() {
     engine::World& w = world();
     // The buttons of the hand layout shown now, not those of a layout hidden since.
-    const bool takeHeld = ilinks::held(links::shownNamed(w, _takeButn, "Hand_Take"));
-    const bool dropHeld = ilinks::held(links::shownNamed(w, _PushButn, "Hand_off"));
+    const bool takeHeld = links::held(links::shownNamed(w, _takeButn, "Hand_Take"));
+    const bool dropHeld = links::held(links::shownNamed(w, _PushButn, "Hand_off"));
     if (!takeHeld) _pushbtUp = false;
     if (!dropHeld) _pushbtDaun = false;
     const bool fDown = engine::input(w).getKeyDown(engine::Key::F);
 
     if (LookItem) {
         engine::PhysicsWorld* ph = engine::physics(w);
-        if (!camera_) camera_ = ilinks::mainCamera(w);
+        if (!camera_) camera_ = links::mainCamera(w);
         engine::SceneObject* cam = camera_.get();
         if (!ph || !cam) return;
         engine::RaycastHit hit;
@@ -101,7 +99,7 @@ void DragDropKey::onUpdate() {
                 if (engine::SceneObject* c = _GrabOB.get()) c->setActive(false);
                 take(o);
             } else {
-                ilinks::showInform(w, 45, 1.5f);
+                links::showInform(*this, 45, 1.5f);
             }
         }
         return;
@@ -109,15 +107,25 @@ void DragDropKey::onUpdate() {
 
     engine::SceneObject* copy = _GrabOB.get();
     if ((fDown || dropHeld) && Grab && copy && copy->activeSelf() && !_pushbtDaun) {
-        const CantDrop* block = _cantDrop.get();
+        const CantDrop* block = dropBlocker();
         if (!block || block->_canDrop) {
-            if (!ilinks::keyboardMode(w)) _pushbtDaun = true;
+            if (!links::keyboardMode(links::menu(w))) _pushbtDaun = true;
             DounDrop();
         } else {
-            ilinks::showInform(w, 44, 1);
+            links::showInform(*this, 44, 1);
         }
     }
     PredmetPanelIfoOFF();
+}
+
+const CantDrop* DragDropKey::dropBlocker() {
+    // Looked up when first needed: the player's own blocker (in front of his camera) is built
+    // after this component is created.
+    if (!_cantDrop) {
+        _cantDrop = object().getComponentInChildren<CantDrop>(true);
+        if (!_cantDrop) _cantDrop = world().findObjectOfType<CantDrop>();
+    }
+    return _cantDrop.get();
 }
 
 void DragDropKey::take(engine::SceneObject* o) {
@@ -187,7 +195,7 @@ void DragDropKey::DounDrop() {
         engine::SceneObject* parent = w.find("ForDataleSpaun");
         engine::SceneObject* inst = ci ? w.instantiate(engine::TemplateRef{ci->_prefabName}, parent) : nullptr;
         if (inst) {
-            engine::SceneObject* p = ilinks::player(w);
+            engine::SceneObject* p = links::player(w);
             const engine::Vec3 fwd = (p ? p->transform() : transform()).forward();
             engine::SceneObject* h = holder();
             inst->transform().setPosition((h ? h->transform().position() : transform().position()) + 0.2f * fwd);
@@ -278,7 +286,7 @@ void DragDropKey::dounDropAfterDead() {
 void DragDropKey::PredmetPanelIfoON(int idName) {
     if (engine::SceneObject* p = _perdmetNamePanel.get(); p && !p->activeSelf()) p->setActive(true);
     if (engine::Text* t = _namePredmet.get()) {
-        std::string s = currentText(idName);
+        std::string s = Leng_select::shownText(idName);
         if (t->text != s) t->text = std::move(s);
     }
 }
@@ -298,7 +306,7 @@ void InventaryPanel::SelectActive(int ActivNamber) {
 
 void InvetarPanelForPC::onCreate() {
     _inventpanel = world().findObjectOfType<InventaryPanel>();
-    _glavMenu = ilinks::menu(world());
+    _glavMenu = links::menu(*this);
     startRoutine("keys", keys());
 }
 
@@ -308,7 +316,7 @@ engine::Routine InvetarPanelForPC::keys() {
         InventaryPanel* p = _inventpanel.get();
         if (!p) p = world().findObjectOfType<InventaryPanel>(), _inventpanel = p;
         // The mode is read every frame: keyboard mode is chosen after the menu's objects exist.
-        if (p && ilinks::keyboardMode(world())) {
+        if (p && links::keyboardMode(links::menu(world()))) {
             if (in.getKeyDown(engine::Key::Alpha1)) p->SelectActive(0);
             else if (in.getKeyDown(engine::Key::Alpha2)) p->SelectActive(1);
             else if (in.getKeyDown(engine::Key::Alpha3)) p->SelectActive(2);

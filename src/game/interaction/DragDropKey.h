@@ -75,6 +75,8 @@ public:
     void onUpdate() override;
 
 private:
+    // The drop blocker in front of the player, found on first use.
+    const CantDrop* dropBlocker();
     void AddToInventary();
     void take(engine::SceneObject* o);
     void setSlotSprite(int i, const engine::SpriteRef& s);

@@ -4,11 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Links.h"
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
 #include "game/ui/FixedButton.h"
 
 namespace game {
@@ -16,10 +15,10 @@ namespace game {
 void DragDropObjects::onCreate() {
     engine::World& w = world();
     _mask = engine::LayerMask::of(w.project().layerIndex("DropDown"));
-    _takeButn = ilinks::findButton(w, "Hand_Take");
-    _PushButn = ilinks::findButton(w, "Hand_off");
+    _takeButn = links::componentAt<FixedButton>(w, "Hand_Take");
+    _PushButn = links::componentAt<FixedButton>(w, "Hand_off");
     _drdropkey = w.findObjectOfType<DragDropKey>();
-    _galvmenu = ilinks::menu(w);
+    _galvmenu = links::menu(*this);
 }
 
 engine::Vec3 DragDropObjects::pull(const engine::Rigidbody& rb) const {
@@ -46,7 +45,7 @@ void DragDropObjects::DounDrop() {
 void DragDropObjects::onUpdate() {
     engine::World& w = world();
     engine::PhysicsWorld* ph = engine::physics(w);
-    if (!camera_) camera_ = ilinks::mainCamera(w);
+    if (!camera_) camera_ = links::mainCamera(w);
     engine::SceneObject* cam = camera_.get();
     if (!ph || !cam) return;
     // The buttons of the hand layout shown now, not those of a layout hidden since.
@@ -66,8 +65,8 @@ void DragDropObjects::onUpdate() {
     const engine::Vec3 from = transform().position() + 0.1f * transform().forward();
     if (ph->raycast(from, -transform().up(), down, 0.2f, _mask)) _grabCollider = down.object;
 
-    const bool takeHeld = ilinks::held(_takeButn.get());
-    const bool dropHeld = ilinks::held(_PushButn.get());
+    const bool takeHeld = links::held(_takeButn.get());
+    const bool dropHeld = links::held(_PushButn.get());
     const bool fDown = engine::input(w).getKeyDown(engine::Key::F);
     if (!dropHeld) _pushbt = false;
 
@@ -90,7 +89,7 @@ void DragDropObjects::onUpdate() {
     }
     if (rb && (fDown || (dropHeld && !_pushbt))) {
         if (!Grab) return;
-        if (!ilinks::keyboardMode(w)) _pushbt = true;
+        if (!links::keyboardMode(links::menu(w))) _pushbt = true;
         DounDrop();
         return;
     }

@@ -11,7 +11,6 @@
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/interaction/TakePredmet.h"
 #include "game/level/InfoDetaleOnLevel.h"
-#include "game/state/StateHooks.h"
 
 namespace game {
 
@@ -27,11 +26,6 @@ void registerInteraction(engine::Registry& r) {
     describeKompas(r);
     describePickups(r);
     describeInfoDetaleOnLevel(r);
-
-    StateHooks& h = stateHooks();
-    h.resetKeyLevel = [] { InventDoorKeys::RessetKeyLevel(); };
-    h.doorKeys = [] { return InventDoorKeys::array(); };
-    h.setDoorKeys = [](std::shared_ptr<std::vector<bool>> a) { InventDoorKeys::setArray(std::move(a)); };
 }
 
 }  // namespace game

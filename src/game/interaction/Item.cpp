@@ -5,14 +5,14 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Links.h"
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
-#include "game/player/PlayerLinks.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/interaction/InventDoorKeys.h"
-#include "game/interaction/Pickups.h"
+#include "game/interaction/GhostShopTimer.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/Fonarik.h"
@@ -34,14 +34,14 @@ void disableOwnCollider(engine::SceneObject& o) {
 bool Item::eDown() const { return engine::input(world()).getKeyDown(engine::Key::E); }
 bool Item::eUp() const { return engine::input(world()).getKeyUp(engine::Key::E); }
 // The take button of the hand layout shown now (the layouts can change while playing).
-bool Item::takeHeld() const { return ilinks::held(links::shownNamed(world(), _fixbuton, "Hand_Take")); }
+bool Item::takeHeld() const { return links::held(links::shownNamed(world(), _fixbuton, "Hand_Take")); }
 
 void Item::onCreate() {
     _anim = getComponent<engine::Animator>();
     _surseAudio = getComponent<engine::AudioSource>();
     elShitokActiv = false;
-    _fixbuton = ilinks::findButton(world(), "Hand_Take");
-    _glavmenu = ilinks::menu(world());
+    _fixbuton = links::componentAt<FixedButton>(world(), "Hand_Take");
+    _glavmenu = links::menu(*this);
     if (_choseMove == ChouseMove::_Transperent) setShown(_zamenaObg, false);
     setShown(_transperentObj, false);
 }
@@ -149,7 +149,7 @@ void Item::Fanar() {
     ActivHand::_BoolHActive = true;
     if (!(eDown() || takeHeld())) return;
     AllScore::Fanaric = 1;
-    if (engine::SceneObject* p = ilinks::player(world()))
+    if (engine::SceneObject* p = links::player(world()))
         if (Fonarik* f = p->getComponent<Fonarik>()) {
             f->_fonarik_light = true;
             f->OnOff();
@@ -160,9 +160,9 @@ void Item::Fanar() {
 void Item::SVZone() {
     ActivHand::_BoolHActive = true;
     if (!(eDown() || takeHeld())) return;
-    if (engine::SceneObject* inv = world().find("INVENTAR"))
+    if (engine::SceneObject* inv = links::findPath(*this, "INVENTAR"))
         if (SaveLoad* s = inv->getComponent<SaveLoad>()) s->SaveParametr();
-    if (engine::SceneObject* p = ilinks::player(world())) AllScore::_playerSavesPosition = p->transform().position();
+    if (engine::SceneObject* p = links::player(world())) AllScore::_playerSavesPosition = p->transform().position();
 }
 
 void Item::HelthPlass() {
@@ -171,7 +171,7 @@ void Item::HelthPlass() {
     if (!(eDown() || (takeHeld() && !_pushbt))) return;
     _pushbt = true;
     if (AllScore::CurentPlayerHelth > 2) {
-        ilinks::showInform(world(), 41, 1.5f);
+        links::showInform(*this, 41, 1.5f);
         SaundPlay(1);
         return;
     }
@@ -339,7 +339,7 @@ void Item::AptecaPlauss() {
             }
         } else if (!_testpush) {
             _testpush = true;
-            ilinks::showInform(world(), 41, 3.5f);
+            links::showInform(*this, 41, 3.5f);
         }
     }
     if (eUp() || !takeHeld()) _testpush = false;

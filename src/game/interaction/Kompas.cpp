@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/Links.h"
 #include "game/interaction/Item.h"
 #include "game/menu/MenuGlav.h"
 #include "game/state/AllScore.h"
@@ -17,8 +17,8 @@ namespace game {
 
 void Kompas::onCreate() {
     engine::World& w = world();
-    _galvMenu = ilinks::menu(w);
-    if (engine::SceneObject* b = w.find("KompasButton")) {
+    _galvMenu = links::menu(*this);
+    if (engine::SceneObject* b = links::findPath(*this, "KompasButton")) {
         _komposButton = b;
         _imageButom = b->getComponent<engine::Image>();
     }
@@ -70,7 +70,7 @@ void Kompas::DetalSerch() {
     if (!t) t = w.find("Kompas_Dlina_Text");
     if (t) _kompas_Rostojnie_Text = t->getComponent<engine::Text>();
     if (engine::Image* i = _imag.get()) i->color = {1, 1, 1, 0};
-    _player = ilinks::player(w);
+    _player = links::player(w);
     startRoutine("SerchDet", SerchDet());
     startRoutine("ClolorTime", ClolorTime());
 }

@@ -1,14 +1,42 @@
 #include "game/interaction/ListenSaund.h"
 
+#include <span>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/interaction/InteractionLinks.h"
 
 namespace game {
 
+namespace {
+
+// Raises the listeners' event with an integer: every action gets `value` as its argument when
+// its operation takes one.
+void fireWithInt(const engine::SceneEvent& e, int value) {
+    const engine::Value arg(value);
+    for (const engine::SceneEventAction& a : e.actions) {
+        engine::SceneObject* target = a.target.get();
+        if (!target || !a.op || !a.type) continue;
+        engine::Object* self = nullptr;
+        if (a.type->objectType) {
+            self = target;
+        } else {
+            for (const auto& c : target->components())
+                if (a.type->cast && a.type->cast(c.get())) {
+                    self = c.get();
+                    break;
+                }
+        }
+        if (!self) continue;
+        if (a.op->args.empty()) a.op->call(self, {});
+        else a.op->call(self, std::span<const engine::Value>(&arg, 1));
+    }
+}
+
+}  // namespace
+
 void ListenSaund::ChangPosition(engine::Vec3 _pos, float _dist) {
-    ilinks::fireWithInt(_mylistensaund, 1);
+    fireWithInt(_mylistensaund, 1);
     _positionSuain = _pos;
     _oksaund = true;
     invoke("Off_ms", 1);
@@ -16,7 +44,7 @@ void ListenSaund::ChangPosition(engine::Vec3 _pos, float _dist) {
 }
 
 void ListenSaund::Off_ms() {
-    ilinks::fireWithInt(_mylistensaund, 0);
+    fireWithInt(_mylistensaund, 0);
     _oksaund = false;
 }
 

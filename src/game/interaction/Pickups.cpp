@@ -1,201 +1,21 @@
 #include "game/interaction/Pickups.h"
 
-#include <string>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/interaction/InteractionLinks.h"
-#include "game/interaction/InventDoorKeys.h"
-#include "game/interaction/Item.h"
-#include "game/level/ZadanieEchLevelNewVar.h"
-#include "game/state/AllScore.h"
+#include "game/interaction/AptecActive.h"
+#include "game/interaction/BoxHaveClock.h"
+#include "game/interaction/GhostShopTimer.h"
+#include "game/interaction/HelthPlussBig.h"
+#include "game/interaction/LampMercanie.h"
+#include "game/interaction/MoveKristal.h"
+#include "game/interaction/Predmet.h"
+#include "game/interaction/PushObj.h"
 
 namespace game {
-
-namespace {
-int* deliveredSlot() {
-    const int i = AllScore::_LevelIndex;
-    if (!AllScore::_leveldetaleGet || i < 0 || size_t(i) >= AllScore::_leveldetaleGet->size()) return nullptr;
-    return &(*AllScore::_leveldetaleGet)[size_t(i)];
-}
-void setShown(const engine::Ref<engine::SceneObject>& r, bool on) {
-    if (engine::SceneObject* o = r.get(); o && o->activeSelf() != on) o->setActive(on);
-}
-}  // namespace
-
-// ---- the clock receptacle ----
-
-void BoxHaveClock::show(int got) {
-    if (engine::Text* t = _detaleCol.get()) t->text = std::to_string(got) + "/" + std::to_string(_DetalOnLevel);
-}
-
-void BoxHaveClock::onCreate() {
-    const int* slot = deliveredSlot();
-    _getDetal = slot ? *slot : 0;
-    _zadanielevel = world().findObjectOfType<ZadanieEchLevelNewVar>();
-    if (ZadanieEchLevelNewVar* z = _zadanielevel.get()) _DetalOnLevel = z->_DetalOnLevel;
-    _asurs = getComponent<engine::AudioSource>();
-    show(_getDetal);
-}
-
-void BoxHaveClock::onTriggerEnter(engine::Collider& other) {
-    engine::SceneObject& o = other.object();
-    // A detail is counted once, even when several of its colliders enter in one step.
-    if (!o.compareTag("KeyNight") || !o.getComponent<Item>() || o.isDestroyed()) return;
-    if (engine::ParticleSystem* p = _particleFlash.get()) p->Play();
-    if (engine::AudioSource* s = _asurs.get(); s && _clip) s->PlayOneShot(_clip);
-    int* slot = deliveredSlot();
-    if (slot) {
-        ++*slot;
-        if (*slot >= 1) InventDoorKeys::setKey(45, true);
-    }
-    show(slot ? *slot : 0);
-    world().destroy(o);
-}
-
-// ---- the large crystal ----
-
-void HelthPlussBig::onCreate() {
-    setShown(_ForView, false);
-    _asurs = getComponent<engine::AudioSource>();
-    if (engine::AudioSource* s = _asurs.get()) s->clip = _auCristal;
-}
-
-void HelthPlussBig::onTriggerEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player") || AllScore::CurentPlayerHelth > 2) return;
-    while (AllScore::CurentPlayerHelth < 3) {
-        ++AllScore::CurentPlayerHelth;
-        if (engine::AudioSource* s = _asurs.get(); s && !s->isPlaying()) s->Play();
-    }
-    if (_destroyOn) world().destroy(object(), 0.2f);
-}
-
-// ---- the ghost shop's cool-down ----
-
-void GhostShopTimer::onCreate() {
-    if (engine::Text* t = _timeText.get()) t->setEnabled(false);
-    _TimerOff = true;
-    setShown(_cristalactive, true);
-    _timerSec = 120;
-    // The first cool-down lasts as long as every later one: it starts full, not used up.
-    _timerchek = _timerSec;
-}
-
-void GhostShopTimer::Timeractive() {
-    if (_TimerOff) startRoutine("TimerGo", TimerGo());
-}
-
-engine::Routine GhostShopTimer::TimerGo() {
-    _TimerOff = false;
-    setShown(_cristalactive, false);
-    if (engine::Text* t = _timeText.get()) t->setEnabled(true);
-    for (;;) {
-        if (_timerchek > 0) {
-            _timerchek -= 1;
-            if (engine::Image* i = _timerImage.get()) i->fillAmount = _timerSec > 0 ? _timerchek / _timerSec : 0;
-            if (engine::Text* t = _timeText.get()) t->text = std::to_string(int(_timerchek));
-            co_await engine::seconds(1);
-            continue;
-        }
-        _timerchek = _timerSec;
-        if (engine::Image* i = _timerImage.get()) i->fillAmount = 1;
-        setShown(_cristalactive, true);
-        if (engine::Text* t = _timeText.get()) t->setEnabled(false);
-        _TimerOff = true;
-        co_return;
-    }
-}
-
-// ---- lamps and crystals ----
-
-void AptecActive::onCreate() { setShown(_aptekLight, false); }
-
-void AptecActive::onUpdate() { setShown(_aptekLight, AllScore::CurentPlayerHelth < AllScore::StartPlayerHelth); }
-
-void MoveKristal::onCreate() {
-    if (engine::SceneObject* o = _obMove.get()) _startposition = o->transform().position();
-}
-
-void MoveKristal::onUpdate() {
-    engine::Transform& t = transform();
-    const float y = t.position().y;
-    const float step = _speed * world().time().deltaTime;
-    if (y <= _startposition.y) upbool = false;
-    if (y >= _startposition.y + _Up) {
-        upbool = true;
-        t.translate(-t.up() * step);
-    } else {
-        t.translate((upbool ? -t.up() : t.up()) * step);
-    }
-}
-
-void LampMercanie::onUpdate() {
-    _rang = world().random().range(0, 2000);
-    const bool lit = revers ? _rang < speed : _rang >= speed;
-    setShown(Point_Lite, lit);
-    setShown(_lampcolor, lit);
-}
-
-// ---- pushing ----
-
-void PushObj::onCreate() { startRoutine("look", look()); }
-
-void PushObj::Deactive() {
-    _pushOk = false;
-    if (engine::Rigidbody* rb = _rigBody.get()) {
-        rb->mass = 1;
-        _rigBody.reset();
-    }
-}
-
-engine::Routine PushObj::look() {
-    for (;;) {
-        engine::World& w = world();
-        engine::PhysicsWorld* ph = engine::physics(w);
-        engine::SceneObject* cam = ilinks::mainCamera(w);
-        engine::RaycastHit hit;
-        if (!ph || !cam || !ph->raycast(cam->transform().position(), cam->transform().forward(), hit, _rayDistance, _maskPush) ||
-            !hit.object || !hit.object->compareTag("Push")) {
-            Deactive();
-        } else if (!_rigBody) {
-            if (engine::Collider* c = hit.collider.get()) _rigBody = c->attachedRigidbody();
-            _pushOk = true;
-        }
-        co_await engine::seconds(0.02f);
-    }
-}
-
-void PushObj::onControllerHit(const engine::ControllerHit& h) {
-    engine::SceneObject* o = h.object.get();
-    if (!_pushOk || !o || !o->compareTag("Push")) return;
-    engine::Collider* c = h.collider.get();
-    engine::Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
-    if (!rb) return;
-    _rigBody = rb;
-    rb->mass = pushMass;
-    _force = transform().forward();
-    rb->addForce(_force * speedDrag * world().time().deltaTime);
-}
-
-// ---- clicked and turning objects ----
-
-void PredmetForce::onCreate() { _rigbody = getComponent<engine::Rigidbody>(); }
-
-void PredmetForce::onPointerDown(const engine::PointerEvent&) {
-    if (engine::Rigidbody* rb = _rigbody.get()) {
-        rb->addForce(-500.0f * transform().forward());
-        rb->useGravity = true;
-    }
-}
-
-void PredmetRotate::onFixedUpdate() { transform().rotate(engine::Vec3(0, _speedRotate, 0)); }
 
 void describePickups(engine::Registry& r) {
     r.type<BoxHaveClock>("BoxHaveClock", [](engine::TypeBuilder<BoxHaveClock>& t) {

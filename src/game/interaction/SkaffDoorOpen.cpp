@@ -1,7 +1,5 @@
 #include "game/interaction/SkaffDoorOpen.h"
 
-#include "game/player/PlayerLinks.h"
-
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
@@ -10,8 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Links.h"
 #include "game/interaction/ActivHand.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/interaction/ListenSaund.h"
@@ -34,8 +32,8 @@ engine::Collider* solidCollider(const engine::SceneObject& o) {
 void SkaffDoorOpen::onCreate() {
     _speed = 125;
     _item = getComponent<Item>();
-    _androidOFF = ilinks::keyboardMode(world());
-    _fibutton = ilinks::findButton(world(), "Hand_Take");
+    _androidOFF = links::keyboardMode(links::menu(world()));
+    _fibutton = links::componentAt<FixedButton>(world(), "Hand_Take");
     _asurs = getComponent<engine::AudioSource>();
     if (!_asurs)
         if (engine::SceneObject* p = object().parent()) _asurs = p->getComponent<engine::AudioSource>();
@@ -50,9 +48,11 @@ void SkaffDoorOpen::Reaction() {
         return;
     }
     ActivHand::_BoolHActive = true;
-    // The take button of the hand layout shown now (the layouts can change while playing).
+    // The input mode in force now, and the take button of the hand layout shown now (both can
+    // change while playing).
+    _androidOFF = links::keyboardMode(links::menu(world()));
     const bool pressed = _androidOFF ? engine::input(world()).getKey(engine::Key::E)
-                                     : ilinks::held(links::shownNamed(world(), _fibutton, "Hand_Take"));
+                                     : links::held(links::shownNamed(world(), _fibutton, "Hand_Take"));
     GG = pressed;
     if (!_pushButn && pressed) {
         ZamokOk();
@@ -241,12 +241,12 @@ void SkaffDoorOpen::onTriggerEnter(engine::Collider& other) {
 // ---- DverOpen1 ----
 
 void DverOpen1::onCreate() {
-    _player = ilinks::player(world());
+    _player = links::player(world());
     _anim = getComponent<engine::Animator>();
 }
 
 void DverOpen1::onUpdate() {
-    if (!_player) _player = ilinks::player(world());
+    if (!_player) _player = links::player(world());
     const engine::SceneObject* door = DoorObj.get();
     const engine::SceneObject* p = _player.get();
     distansOk = door && p && glm::distance(door->transform().position(), p->transform().position()) <= _MaxDistance;
@@ -288,15 +288,15 @@ void DverOpen1::onPointerExit(const engine::PointerEvent&) {
 
 // ---- KeyDoor ----
 
-void KeyDoor::onCreate() { _player = ilinks::player(world()); }
+void KeyDoor::onCreate() { _player = links::player(world()); }
 
 void KeyDoor::onUpdate() {
     engine::World& w = world();
-    if (!_player) _player = ilinks::player(w);
+    if (!_player) _player = links::player(w);
     engine::SceneObject* key = KeyObj.get();
     const engine::SceneObject* p = _player.get();
     if (key && p && glm::distance(key->transform().position(), p->transform().position()) <= _MaxDistance) {
-        engine::SceneObject* cam = ilinks::mainCamera(w);
+        engine::SceneObject* cam = links::mainCamera(w);
         engine::PhysicsWorld* ph = engine::physics(w);
         engine::RaycastHit hit;
         if (cam && ph &&

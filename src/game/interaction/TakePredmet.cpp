@@ -4,35 +4,36 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "game/Links.h"
 #include "game/interaction/ActivHand.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
-#include "game/interaction/InteractionLinks.h"
 #include "game/interaction/Item.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/MenuGlav.h"
-#include "game/ui/TextTables.h"
+#include "game/ui/Leng_select.h"
 
 namespace game {
 
 void PredmetInfo::onCreate() { text = getComponent<engine::Text>(); }
 
 void PredmetInfo::looktext(int gr) {
+    // In the language the player chose: the info line speaks as every other text of the game.
     if (engine::Text* t = text.get()) {
-        const std::string_view s = textAt(kTextsRU, gr);
-        if (t->text != s) t->text.assign(s);
+        const std::string s = Leng_select::text(gr);
+        if (t->text != s) t->text = s;
     }
 }
 
 void TakePredmet::onCreate() {
     engine::World& w = world();
-    if (engine::SceneObject* t = w.find("Text_Info")) {
+    if (engine::SceneObject* t = links::findPath(*this, "Text_Info")) {
         textinfo = t;
         _predinf = t->getComponent<PredmetInfo>();
     }
     _dropkay = w.findObjectOfType<DragDropKey>();
     _dragdropObg = w.findObjectOfType<DragDropObjects>();
-    _menuGlav = ilinks::menu(w);
+    _menuGlav = links::menu(*this);
 }
 
 void TakePredmet::showInfo(bool on) {
@@ -54,7 +55,7 @@ void TakePredmet::RessetAll() {
 void TakePredmet::onUpdate() {
     engine::World& w = world();
     engine::PhysicsWorld* ph = engine::physics(w);
-    if (!camera_) camera_ = ilinks::mainCamera(w);
+    if (!camera_) camera_ = links::mainCamera(w);
     engine::SceneObject* cam = camera_.get();
     if (!ph || !cam) return;
     // The carriers may join the scene after the inspector (the player persists, levels load);

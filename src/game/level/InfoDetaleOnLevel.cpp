@@ -5,12 +5,12 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/Links.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/player/FPSCharControlerPlayer.h"
-#include "game/player/PlayerLinks.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -127,7 +127,8 @@ void InfoDetaleOnLevel::Spaundetal() {
         const int n = r->_zaglushkanamber;
         if (n < 0 || size_t(n) >= locks.size()) continue;
         engine::SceneObject* lock = locks[size_t(n)];
-        links::callOp(links::componentOn(*lock, "ActivEventRigBody"), "Deactiv");
+        // The lock's own behaviour is not built yet: it is reached by its registered name.
+        if (engine::Component* c = links::componentOn(*this, *lock, "ActivEventRigBody")) links::callOp(*this, *c, "Deactiv");
         if (auto* c = lock->getComponent<engine::Collider>()) c->setEnabled(false);
     }
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "game/state/SaveRecords.h"
-#include "game/state/StateHooks.h"
+#include "game/state/LevelContentRecorder.h"
 
 namespace engine {
 class Registry;

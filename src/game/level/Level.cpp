@@ -1,9 +1,13 @@
 #include "game/level/Level.h"
 
+#include "game/interaction/DragDropKey.h"
+#include "game/level/InfoDetaleOnLevel.h"
+#include "game/level/Spawners.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/StateFields.h"
 
@@ -70,6 +74,7 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 }  // namespace
 
 void registerLevel(engine::Registry& r) {
+    describeSpawners(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {
         b.field("_getDetal", &ZadanieEchLevelNewVar::_getDetal).field("_alltimeGame", &ZadanieEchLevelNewVar::_alltimeGame);

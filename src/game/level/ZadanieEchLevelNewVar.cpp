@@ -6,15 +6,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/Links.h"
+#include "game/interaction/InventDoorKeys.h"
+#include "game/level/InfoDetaleOnLevel.h"
+#include "game/level/Spawners.h"
 #include "game/menu/ALLAudio.h"
-#include "game/menu/ByName.h"
 #include "game/menu/LevelDifficul.h"
-#include "game/menu/MenuFind.h"
 #include "game/menu/MenuGlav.h"
-#include "game/menu/PlayerLink.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
-#include "game/state/StateHooks.h"
 #include "game/ui/Leng_select.h"
 
 namespace game {
@@ -24,9 +25,10 @@ namespace {
 constexpr float kHourSeconds = 3599;
 constexpr int kLevelOneDoorKey = 45;
 
-std::vector<engine::Ref<engine::Component>> collect(const engine::World& w, const char* type) {
-    std::vector<engine::Ref<engine::Component>> out;
-    for (engine::Component* c : componentsNamed(w, type)) out.emplace_back(c);
+template <class T>
+std::vector<engine::Ref<T>> collect(const engine::World& w) {
+    std::vector<engine::Ref<T>> out;
+    for (T* c : w.findObjectsOfType<T>()) out.emplace_back(c);
     return out;
 }
 
@@ -77,24 +79,24 @@ void ZadanieEchLevelNewVar::onCreate() {
 
 void ZadanieEchLevelNewVar::onStart() {
     engine::World& w = world();
-    _enemSp = collect(w, "EnemySpoun");
-    _detalSp = collect(w, "DetalSpoun");
-    _keySp = collect(w, "LocalSpaunKeySerch");
-    _scrimSp = collect(w, "ScrimerSpoun");
+    _enemSp = collect<EnemySpoun>(w);
+    _detalSp = collect<DetalSpoun>(w);
+    _keySp = collect<LocalSpaunKeySerch>(w);
+    _scrimSp = collect<ScrimerSpoun>(w);
 
-    if (engine::SceneObject* m = w.find("All MENU")) _menu = m->getComponent<MenuGlav>();
+    _menu = links::menu(*this);
     if (MenuGlav* menu = _menu.get()) menu->OffsetClear();
 
-    if (stateHooks().resetKeyLevel) stateHooks().resetKeyLevel();
+    InventDoorKeys::RessetKeyLevel();
     _lastadOk = false;
 
-    if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
-    _saveLoad = findComponentAt<SaveLoad>(w, "INVENTAR");
-    _player = w.findWithTag("Player");
-    if (engine::SceneObject* p = _player.get()) _fpdchr = player_link::controllerOf(*p);
-    _spaunPlayerPoint = w.find("SpaunPlayerPoint");
-    _textTime = findComponentAt<engine::Text>(w, "Timer_Text");
-    _textInfo = findComponentAt<engine::Text>(w, "QText");
+    if (engine::SceneObject* m = links::findPath(*this, "MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
+    _saveLoad = links::componentAt<SaveLoad>(*this, "INVENTAR");
+    _player = links::player(w);
+    if (engine::SceneObject* p = _player.get()) _fpdchr = p->getComponent<FPSCharControlerPlayer>();
+    _spaunPlayerPoint = links::findPath(*this, "SpaunPlayerPoint");
+    _textTime = links::componentAt<engine::Text>(*this, "Timer_Text");
+    _textInfo = links::componentAt<engine::Text>(*this, "QText");
     if (engine::Text* t = _textInfo.get()) t->setEnabled(false);
     if (engine::Text* t = _textTime.get()) t->setEnabled(false);
     _startTime = 0;
@@ -104,7 +106,8 @@ void ZadanieEchLevelNewVar::onStart() {
 
     if (has(AllScore::_saveOnLevel, _scene) && (*AllScore::_saveOnLevel)[size_t(_scene)]) {
         if (engine::SceneObject* o = _detalePredmetSP.get()) o->setActive(false);
-        if (engine::Component* registry = firstComponentNamed(w, "InfoDetaleOnLevel")) callOp(*registry, "Spaundetal");
+        _infoDetaleOnLevel = links::objectOfType<InfoDetaleOnLevel>(*this, "InfoDetaleOnLevel");
+        if (InfoDetaleOnLevel* registry = _infoDetaleOnLevel.get()) registry->Spaundetal();
     } else if (engine::SceneObject* o = _detalePredmetSP.get()) {
         o->setActive(true);
     }
@@ -114,7 +117,7 @@ void ZadanieEchLevelNewVar::onStart() {
 void ZadanieEchLevelNewVar::placePlayer() {
     engine::SceneObject* player = _player.get();
     engine::SceneObject* spawn = _spaunPlayerPoint.get();
-    engine::Component* controller = _fpdchr.get();
+    FPSCharControlerPlayer* controller = _fpdchr.get();
     const bool saved = has(AllScore::_saveOnLevel, _scene) && (*AllScore::_saveOnLevel)[size_t(_scene)];
     if (saved && !AllScore::_PlayerDiedAll) {
         // A saved position decides where the player stands on entering; a revival still
@@ -124,7 +127,7 @@ void ZadanieEchLevelNewVar::placePlayer() {
             if (!entry || entry->_levelIndex != _scene) continue;
             if (player) {
                 player->transform().setPosition({entry->PlPonitX, entry->PlPonitY, entry->PlPonitZ});
-                if (controller) player_link::setFallHeights(*controller, player->transform().position().y);
+                if (controller) controller->StartYPos = controller->EndYPos = player->transform().position().y;
             }
             if (spawn) AllScore::_playerSPos = spawn->transform().position();
         }
@@ -132,7 +135,7 @@ void ZadanieEchLevelNewVar::placePlayer() {
         if (!player) return;
         player->transform().setPosition(spawn->transform().position());
         player->transform().setRotation(spawn->transform().rotation());
-        if (controller) player_link::setFallHeights(*controller, player->transform().position().y);
+        if (controller) controller->StartYPos = controller->EndYPos = player->transform().position().y;
         AllScore::_playerSPos = player->transform().position();
     }
 }
@@ -141,7 +144,7 @@ void ZadanieEchLevelNewVar::Zaderj() {
     MenuGlav* menu = _menu.get();
     if (menu) menu->FadeDarkOff();
     placePlayer();
-    AllScore::KeySave = currentDoorKeys();
+    AllScore::KeySave = InventDoorKeys::array();
     _startCecundum = true;
     if (ALLAudio* a = _alladio.get()) a->ClockChime(_scene);
     _nextLevOk = false;
@@ -153,7 +156,7 @@ void ZadanieEchLevelNewVar::Zaderj() {
     if (menu) menu->ShowInformPanel(_textID, 3.5f);
     if (SaveLoad* s = _saveLoad.get()) s->invoke("SaveParametr", 3);
     if (_scene == 1 && has(AllScore::_leveldetaleGet, 1) && (*AllScore::_leveldetaleGet)[1] >= 1)
-        if (auto keys = currentDoorKeys(); keys && size_t(kLevelOneDoorKey) < keys->size()) (*keys)[kLevelOneDoorKey] = true;
+        InventDoorKeys::setKey(kLevelOneDoorKey, true);
 }
 
 // ---- every frame ----
@@ -221,8 +224,8 @@ void ZadanieEchLevelNewVar::DeadPlayer() {
     DestrEnem();
     const int c = AllScore::CurentPlayerHelth;
     if (!_fpdchr)
-        if (engine::SceneObject* p = _player.get()) _fpdchr = player_link::controllerOf(*p);
-    if (engine::Component* controller = _fpdchr.get()) player_link::upPlayer(*controller);
+        if (engine::SceneObject* p = _player.get()) _fpdchr = p->getComponent<FPSCharControlerPlayer>();
+    if (FPSCharControlerPlayer* controller = _fpdchr.get()) controller->UpPlayer();
     SPounEnemy();
     if (c <= 0) GameOV();
 }
@@ -234,7 +237,7 @@ void ZadanieEchLevelNewVar::GameOV() {
     AllScore::_levelSaveLoad = false;
     if (engine::SceneObject* p = _player.get())
         if (engine::SceneObject* spawn = _spaunPlayerPoint.get()) p->transform().setPosition(spawn->transform().position());
-    AllScore::AllResset();
+    AllScore::AllResset(menu ? std::optional<int>(menu->levelEntries()) : std::nullopt);
     AllScore::_PlayerDiedAll = true;
     if (menu) menu->MGameOver();
 }
@@ -259,28 +262,32 @@ void ZadanieEchLevelNewVar::destroyTagged(const char* tag) {
     for (engine::SceneObject* o : world().findAllWithTag(tag)) world().destroy(*o);
 }
 
-void ZadanieEchLevelNewVar::spawnAll(const std::vector<engine::Ref<engine::Component>>& spawners, const char* op) {
-    for (const auto& s : spawners)
-        if (engine::Component* c = s.get()) callOp(*c, op);
-}
-
 void ZadanieEchLevelNewVar::DestrEnem() { destroyTagged("Enemy"); }
 
 void ZadanieEchLevelNewVar::SPounEnemy() {
     for (const auto& s : _enemSp) {
-        engine::Component* c = s.get();
+        EnemySpoun* c = s.get();
         if (!c) continue;
-        setField(*c, "_HendPoint", engine::Value(false));
-        callOp(*c, "SpounEnemy");
+        c->_HendPoint = false;
+        c->SpounEnemy();
     }
 }
 
 void ZadanieEchLevelNewVar::DestrDetale() { destroyTagged("KeyNight"); }
-void ZadanieEchLevelNewVar::SPounDetale() { spawnAll(_detalSp, "SpreadDetale"); }
+void ZadanieEchLevelNewVar::SPounDetale() {
+    for (const auto& s : _detalSp)
+        if (DetalSpoun* c = s.get()) c->SpreadDetale();
+}
 void ZadanieEchLevelNewVar::DestrKey() { destroyTagged("Key Room"); }
-void ZadanieEchLevelNewVar::SPounKey() { spawnAll(_keySp, "SpounLocal"); }
+void ZadanieEchLevelNewVar::SPounKey() {
+    for (const auto& s : _keySp)
+        if (LocalSpaunKeySerch* c = s.get()) c->SpounLocal();
+}
 void ZadanieEchLevelNewVar::DestrScrim() { destroyTagged("ScrimerO"); }
-void ZadanieEchLevelNewVar::SpounScrim() { spawnAll(_scrimSp, "SpreadScrimer"); }
+void ZadanieEchLevelNewVar::SpounScrim() {
+    for (const auto& s : _scrimSp)
+        if (ScrimerSpoun* c = s.get()) c->SpreadScrimer();
+}
 void ZadanieEchLevelNewVar::DestrKrisyal() { destroyTagged("KristalHelthSM"); }
 
 void ZadanieEchLevelNewVar::GetObj() {}

@@ -7,8 +7,8 @@
 // spawned afresh, or the game over when no resurrection crystal is left.
 //
 // Lifetime: the level scene's; its per-frame routine runs from the end of the set-up until the
-// scene goes. Spawners, the content registry and the inventory are reached by type name and do
-// nothing while absent.
+// scene goes. The spawners are collected by type when it starts; the content registry and the
+// inventory are reached by type name and do nothing while absent.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,13 @@ class MenuGlav;
 class ALLAudio;
 class SaveLoad;
 class LevelDifficul;
+class EnemySpoun;
+class DetalSpoun;
+class LocalSpaunKeySerch;
+class ScrimerSpoun;
+class FPSCharControlerPlayer;
+class DragDropKey;
+class InfoDetaleOnLevel;
 
 class ZadanieEchLevelNewVar : public engine::Component {
 public:
@@ -47,12 +54,12 @@ public:
     int _scene = 0;               // this level's scene index
     engine::Ref<SaveLoad> _saveLoad;                      // on "INVENTAR"
     static inline int _alltimeGame = 0;                   // shown by the level score; stays 0
-    engine::Ref<engine::Component> _fpdchr;               // the player's FPSCharControlerPlayer
+    engine::Ref<FPSCharControlerPlayer> _fpdchr;         // on the player
     bool _nextLevOk = false;      // the level change was handed to the game flow
-    std::vector<engine::Ref<engine::Component>> _enemSp;  // EnemySpoun
-    std::vector<engine::Ref<engine::Component>> _detalSp; // DetalSpoun
-    std::vector<engine::Ref<engine::Component>> _keySp;   // LocalSpaunKeySerch
-    std::vector<engine::Ref<engine::Component>> _scrimSp; // ScrimerSpoun
+    std::vector<engine::Ref<EnemySpoun>> _enemSp;
+    std::vector<engine::Ref<DetalSpoun>> _detalSp;
+    std::vector<engine::Ref<LocalSpaunKeySerch>> _keySp;
+    std::vector<engine::Ref<ScrimerSpoun>> _scrimSp;
     engine::Ref<LevelDifficul> _levdifficul;
     bool _ghostLevel = false, _esyLevel = false;
     bool _hardLevel = false;      // after start: the level clock runs
@@ -66,8 +73,8 @@ public:
     int _levelPlus = 0;
     bool _newret = false;
     bool bilevEnd = false;
-    engine::Ref<engine::Component> _dragDropKey;
-    engine::Ref<engine::Component> _infoDetaleOnLevel;
+    engine::Ref<DragDropKey> _dragDropKey;
+    engine::Ref<InfoDetaleOnLevel> _infoDetaleOnLevel;    // the level content registry, once used
 
     // The player has died (2 s after the player's own death handling).
     void DeadPlayer();
@@ -101,7 +108,6 @@ private:
     engine::Routine Secundum();
     engine::Routine TextInfoRoutine(int idtext);
     void destroyTagged(const char* tag);
-    void spawnAll(const std::vector<engine::Ref<engine::Component>>& spawners, const char* op);
     void placePlayer();
     void showAd();
 };

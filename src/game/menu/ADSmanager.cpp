@@ -2,7 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "game/menu/ByName.h"
+#include "game/Links.h"
+#include "game/interaction/GhostShopTimer.h"
 #include "game/menu/MenuGlav.h"
 #include "game/state/AllScore.h"
 
@@ -11,12 +12,10 @@ namespace game {
 void ADSmanager::onStart() { engine::platform(world()).advertising().initialize(); }
 
 void ADSmanager::GhostShowRewardBasedVideo() {
-    MenuGlav* menu = nullptr;
-    if (engine::SceneObject* o = world().find("All MENU")) menu = o->getComponent<MenuGlav>();
-    if (!menu) menu = world().findObjectOfType<MenuGlav>();
+    MenuGlav* menu = links::menu(*this);
     if (menu) menu->GhostPanlShopOff();
     AllScore::_ghostKristall += 1;
-    for (engine::Component* timer : componentsNamed(world(), "GhostShopTimer")) callOp(*timer, "Timeractive");
+    for (GhostShopTimer* timer : world().findObjectsOfType<GhostShopTimer>()) timer->Timeractive();
     if (menu) menu->GhostPanlShopOff();
 }
 

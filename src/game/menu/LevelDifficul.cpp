@@ -1,14 +1,14 @@
 #include "game/menu/LevelDifficul.h"
 
 #include "engine/core/World.h"
-#include "game/menu/MenuFind.h"
+#include "game/Links.h"
 #include "game/state/AllScore.h"
 #include "game/ui/Leng_select.h"
 
 namespace game {
 
 void LevelDifficul::findInfoLine() {
-    if (engine::SceneObject* o = findPath(world(), "START_MENU/Text_ForLevel_Info"))
+    if (engine::SceneObject* o = links::findPath(*this, "START_MENU/Text_ForLevel_Info"))
         _textinfoLevel = o->getComponent<engine::Text>();
 }
 

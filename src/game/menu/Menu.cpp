@@ -11,7 +11,10 @@
 #include "game/menu/LevelDifficul.h"
 #include "game/menu/ManagPausConvas.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/CameraFPS.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/SaveLoad.h"
+#include "game/ui/JoystikMenu.h"
 #include "game/ui/Leng_select.h"
 
 namespace game {

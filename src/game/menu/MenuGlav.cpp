@@ -4,6 +4,7 @@
 // in MenuGlavPanels.cpp.
 #include "game/menu/MenuGlav.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -14,15 +15,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/Links.h"
+#include "game/interaction/DragDropKey.h"
+#include "game/interaction/Kompas.h"
 #include "game/menu/ALLAudio.h"
-#include "game/menu/ByName.h"
 #include "game/menu/Fading.h"
 #include "game/menu/LevelDifficul.h"
-#include "game/menu/MenuFind.h"
-#include "game/menu/PlayerLink.h"
+#include "game/player/CameraFPS.h"
+#include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
-#include "game/state/StateHooks.h"
+#include "game/ui/JoystikMenu.h"
 #include "game/ui/Leng_select.h"
 
 namespace game {
@@ -54,57 +57,50 @@ void MenuGlav::onCreate() {
     // Touch mode is the game's mode; the desktop may set keyboard mode again before start.
     _androiOff = false;
     _cursorOff = false;
-    // The full reset clears the per-level counts of the levels this controller knows.
-    current_ = this;
-    stateHooks().levelCount = []() -> std::optional<int> {
-        if (MenuGlav* m = current_.get()) return m->_aLLlevelInfo;
-        return std::nullopt;
-    };
 }
 
 void MenuGlav::onStart() {
     engine::World& w = world();
-    _qTextConvas = findComponentAt<engine::Canvas>(w, "All MENU/QEST_TEXT");
-    _gameOverConvas = findComponentAt<engine::Canvas>(w, "All MENU/GAME_OVER");
-    _gameEndConvas = findComponentAt<engine::Canvas>(w, "All MENU/GAME_END");
-    _pauseCanvas = findComponentAt<engine::Canvas>(w, "All MENU/PAUSE_Convas");
-    _helpconvas = findComponentAt<engine::Canvas>(w, "All MENU/HELPconvas");
-    _fadeConvas = findComponentAt<engine::Canvas>(w, "All MENU/FADE_CONVAS");
-    _zadanieCanvas = findComponentAt<engine::Canvas>(w, "All MENU/ZADANIE_Canvas");
-    _helthConvas = findComponentAt<engine::Canvas>(w, "All MENU/Helth");
-    _infoCanvas = findComponentAt<engine::Canvas>(w, "All MENU/INFoCanvas");
-    _JoystConvas = findComponentAt<engine::Canvas>(w, "All MENU/JOYSTICK_can");
-    _startMenuConvas = findComponentAt<engine::Canvas>(w, "All MENU/START_MENU");
-    _textHelpConvas = findComponentAt<engine::Canvas>(w, "All MENU/TextHelpConvas");
-    _privasiCanvas = findComponentAt<engine::Canvas>(w, "All MENU/Privacy_Policy_Canvas");
-    _chouseLevelCanvas = findComponentAt<engine::Canvas>(w, "ChousLevelCanvas");
-    _informPanel = findPath(w, "All MENU/TextHelpConvas/InformPanel");
-    _ghostTutorPanle = findPath(w, "GhostTutorialPanel");
-    _kompasTutorialPanal = findPath(w, "KmpasTutorialPanel");
-    _startNewGamePanel = findPath(w, "All MENU/UP_Convas/Start_NewGame_Panel");
-    _ghostpanelShop = findPath(w, "Ghost_Panel_Shop");
-    if (!_dopLevelPanel) _dopLevelPanel = findPath(w, "All MENU/START_MENU/Dop_LEVEL_INFO_Panel");
-    if (!_LevelChangPanel) _LevelChangPanel = findPath(w, "All MENU/ChangLevDefikal/LevelChang_Panel");
-    if (engine::SceneObject* m = w.find("MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
-    _saveLo = findComponentAt<SaveLoad>(w, "INVENTAR");
-    _faiding = findComponentAt<Fading>(w, "FadeImag");
+    _qTextConvas = links::componentAt<engine::Canvas>(*this, "All MENU/QEST_TEXT");
+    _gameOverConvas = links::componentAt<engine::Canvas>(*this, "All MENU/GAME_OVER");
+    _gameEndConvas = links::componentAt<engine::Canvas>(*this, "All MENU/GAME_END");
+    _pauseCanvas = links::componentAt<engine::Canvas>(*this, "All MENU/PAUSE_Convas");
+    _helpconvas = links::componentAt<engine::Canvas>(*this, "All MENU/HELPconvas");
+    _fadeConvas = links::componentAt<engine::Canvas>(*this, "All MENU/FADE_CONVAS");
+    _zadanieCanvas = links::componentAt<engine::Canvas>(*this, "All MENU/ZADANIE_Canvas");
+    _helthConvas = links::componentAt<engine::Canvas>(*this, "All MENU/Helth");
+    _infoCanvas = links::componentAt<engine::Canvas>(*this, "All MENU/INFoCanvas");
+    _JoystConvas = links::componentAt<engine::Canvas>(*this, "All MENU/JOYSTICK_can");
+    _startMenuConvas = links::componentAt<engine::Canvas>(*this, "All MENU/START_MENU");
+    _textHelpConvas = links::componentAt<engine::Canvas>(*this, "All MENU/TextHelpConvas");
+    _privasiCanvas = links::componentAt<engine::Canvas>(*this, "All MENU/Privacy_Policy_Canvas");
+    _chouseLevelCanvas = links::componentAt<engine::Canvas>(*this, "ChousLevelCanvas");
+    _informPanel = links::findPath(*this, "All MENU/TextHelpConvas/InformPanel");
+    _ghostTutorPanle = links::findPath(*this, "GhostTutorialPanel");
+    _kompasTutorialPanal = links::findPath(*this, "KmpasTutorialPanel");
+    _startNewGamePanel = links::findPath(*this, "All MENU/UP_Convas/Start_NewGame_Panel");
+    _ghostpanelShop = links::findPath(*this, "Ghost_Panel_Shop");
+    if (!_dopLevelPanel) _dopLevelPanel = links::findPath(*this, "All MENU/START_MENU/Dop_LEVEL_INFO_Panel");
+    if (!_LevelChangPanel) _LevelChangPanel = links::findPath(*this, "All MENU/ChangLevDefikal/LevelChang_Panel");
+    if (engine::SceneObject* m = links::findPath(*this, "MUSIK_LEVEL")) _alladio = m->getComponentInChildren<ALLAudio>(true);
+    _saveLo = links::componentAt<SaveLoad>(*this, "INVENTAR");
+    _faiding = links::componentAt<Fading>(*this, "FadeImag");
     _player = w.findWithTag("Player");
     if (engine::SceneObject* p = _player.get()) {
-        _fpschar = player_link::controllerOf(*p);
-        _camfps = player_link::lookOf(*p);
+        _fpschar = p->getComponent<FPSCharControlerPlayer>();
+        _camfps = p->getComponentInChildren<CameraFPS>(true);
         _plCharConntrl = p->getComponent<engine::CharacterController>();
     }
     _levelDifficul = w.findObjectOfType<LevelDifficul>();
     // The touch buttons' component sits on this object or on the touch-control canvas below it.
-    _joymenu = componentOn(object(), "JoystikMenu");
-    if (!_joymenu)
-        if (engine::SceneObject* j = findPath(w, "All MENU/JOYSTICK_can")) _joymenu = componentOn(*j, "JoystikMenu");
+    _joymenu = getComponent<JoystikMenu>();
+    if (!_joymenu) _joymenu = links::componentAt<JoystikMenu>(*this, "All MENU/JOYSTICK_can");
 
     for (auto* panel : {&_informPanel, &_ghostTutorPanle, &_kompasTutorialPanal, &_dopLevelPanel, &_LevelChangPanel,
                         &_startNewGamePanel, &_ghostpanelShop})
         activate(*panel, false);
 
-    if (engine::Slider* s = findComponentAt<engine::Slider>(w, "SliderMouse")) {
+    if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) {
         if (_androiOff) {
             s->maxValue = 4;
             s->value = 4;
@@ -187,7 +183,7 @@ void MenuGlav::MPouse() {
         PLkmContrOn();
     } else {
         if (_androiOff)
-            if (engine::Slider* s = findComponentAt<engine::Slider>(world(), "SliderMouse")) s->value = 4;
+            if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) s->value = 4;
         PLkmContrOFF();
         MusicMix(-80);
         SFXMix(-80);
@@ -208,7 +204,7 @@ void MenuGlav::ADSMPouse() {
         PLkmContrOn();
     } else {
         if (_androiOff)
-            if (engine::Slider* s = findComponentAt<engine::Slider>(world(), "SliderMouse")) s->value = 4;
+            if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) s->value = 4;
         quietPause();
     }
 }
@@ -216,7 +212,7 @@ void MenuGlav::ADSMPouse() {
 void MenuGlav::PauseoOnOff() {
     m_isPause = !m_isPause;
     if (AllScore::_pauseButton) {
-        if (engine::SceneObject* b = findPath(world(), "PausePuttom"))
+        if (engine::SceneObject* b = links::findPath(*this, "PausePuttom"))
             if (auto* a = b->getComponent<engine::Animator>()) a->SetBool("button_on", false);
         AllScore::_pauseButton = false;
     }
@@ -261,20 +257,20 @@ void MenuGlav::CursorOff() {
 void MenuGlav::JoyConvas() { enableCanvas(_JoystConvas, !_androiOff); }
 
 void MenuGlav::PLkmContrOFF() {
-    if (engine::Component* c = _camfps.get()) c->setEnabled(false);
+    if (CameraFPS* c = _camfps.get()) c->setEnabled(false);
     if (engine::CharacterController* c = _plCharConntrl.get()) c->setEnabled(false);
-    if (engine::Component* c = _fpschar.get()) c->setEnabled(false);
+    if (FPSCharControlerPlayer* c = _fpschar.get()) c->setEnabled(false);
 }
 
 void MenuGlav::PLkmContrOn() {
-    if (engine::Component* c = _camfps.get()) c->setEnabled(true);
-    if (engine::Component* c = _fpschar.get()) c->setEnabled(true);
+    if (CameraFPS* c = _camfps.get()) c->setEnabled(true);
+    if (FPSCharControlerPlayer* c = _fpschar.get()) c->setEnabled(true);
     if (engine::CharacterController* c = _plCharConntrl.get()) c->setEnabled(true);
 }
 
 void MenuGlav::FindPlayer() {
     _player = world().findWithTag("Player");
-    if (engine::SceneObject* p = _player.get()) _fpschar = player_link::controllerOf(*p);
+    if (engine::SceneObject* p = _player.get()) _fpschar = p->getComponent<FPSCharControlerPlayer>();
 }
 
 void MenuGlav::dangerMusicOff() {
@@ -308,11 +304,11 @@ void MenuGlav::OffTextLevel() { activate(_LevelNow, false); }
 
 void MenuGlav::enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickInStep5) {
     showBanner(bannerLevel);
-    if (engine::Component* j = _joymenu.get()) callOp(*j, "LightOn");
+    if (JoystikMenu* j = _joymenu.get()) j->LightOn();
     SFXMix(0);
     if (setTimingInStep3) _timing = 1;
     JoyConvas();
-    if (engine::Component* k = firstComponentNamed(world(), "Kompas")) callOp(*k, "UpInfo");
+    if (Kompas* k = world().findObjectOfType<Kompas>()) k->UpInfo();
     enableCanvas(_zadanieCanvas, false);
     enableCanvas(_startMenuConvas, false);
     enableCanvas(_qTextConvas, true);
@@ -321,7 +317,7 @@ void MenuGlav::enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickI
     CursorOff();
     PLkmContrOn();
     if (!_fpschar) FindPlayer();
-    if (engine::Component* c = _fpschar.get()) player_link::upPlayer(*c);
+    if (FPSCharControlerPlayer* c = _fpschar.get()) c->UpPlayer();
 }
 
 // ---- new game ----
@@ -344,7 +340,7 @@ void MenuGlav::StartNEWGame() {
     activate(_startNewGamePanel, false);
     _timing = 1;
     FadeDarkOn();
-    AllScore::AllResset();
+    AllScore::AllResset(levelEntries());
     invoke("NewGameStartSc", 2);
 }
 
@@ -386,11 +382,25 @@ void MenuGlav::LoadGemeScen() {
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
     const int n = AllScore::_LevelIndex;
     if (AllScore::_PlayerDiedAll) {
-        AllScore::AllResset();
+        AllScore::AllResset(levelEntries());
         AllScore::_LevelIndex = n;
     }
+    replayIfFinished(n);
     world().loadScene(n);
     enterLevel(n, false, false);
+}
+
+void MenuGlav::replayIfFinished(int level) {
+    const auto& got = AllScore::_leveldetaleGet;
+    const auto& need = AllScore::_levelDatalNeed;
+    if (level <= 0 || !got || !need || size_t(level) >= got->size() || size_t(level) >= need->size()) return;
+    const int needed = (*need)[size_t(level)];
+    if (needed <= 0 || (*got)[size_t(level)] < needed) return;
+    // Every detail of it was delivered (the game ended there): entered again, the level is
+    // played afresh instead of being completed again at once.
+    (*got)[size_t(level)] = 0;
+    if (AllScore::_saveOnLevel && size_t(level) < AllScore::_saveOnLevel->size())
+        (*AllScore::_saveOnLevel)[size_t(level)] = false;
 }
 
 // ---- restart, game over, back to the menu ----
@@ -417,7 +427,7 @@ void MenuGlav::OffsetClear() {
         for (engine::SceneObject* c : children) world().destroy(*c);
     }
     // The inventory lives on the player, not on "INVENTAR".
-    if (engine::Component* d = firstComponentNamed(world(), "DragDropKey")) callOp(*d, "DellObg");
+    if (DragDropKey* d = world().findObjectOfType<DragDropKey>()) d->DellObg();
 }
 
 void MenuGlav::MGameOver() {
@@ -433,10 +443,15 @@ void MenuGlav::MGameOver() {
 
 void MenuGlav::BackMainMenu() {
     const int n = world().activeScene();
-    markSaved(n);
-    AllScore::_LevelIndex = n;
-    if (AllScore::CurentPlayerHelth > 0)
-        if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    // Only a level is marked and saved on the way out: asked for in the main menu (its pause
+    // menu, the level choice opened there) there is no level, and naming scene 0 as the one to
+    // continue would lose the player's progress.
+    if (n != 0) {
+        markSaved(n);
+        AllScore::_LevelIndex = n;
+        if (AllScore::CurentPlayerHelth > 0)
+            if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
+    }
     OffsetClear();
     _timing = 1;
     PLkmContrOFF();
@@ -460,13 +475,16 @@ void MenuGlav::BackMenuOpen() {
 void MenuGlav::NextLevel() {
     const int n = world().activeScene();
     const int count = world().sceneCount();
+    // The levels are the scenes 1 to _aLLlevelInfo; a scene after the last level (an ending)
+    // is never entered as the next level: the last level leads to the game end.
+    const int lastLevel = std::min(_aLLlevelInfo, count - 1);
     if (n < count) {
         markSaved(n);
         if (!_fpschar) FindPlayer();
-        if (engine::Component* c = _fpschar.get()) player_link::setFlip(*c, true);
+        if (FPSCharControlerPlayer* c = _fpschar.get()) c->_flip = true;
         AllScore::_LevelIndex = n;
         if (SaveLoad* s = _saveLo.get()) s->SaveParametr();
-        if (n + 1 < count) {
+        if (n + 1 <= lastLevel) {
             world().loadScene(n + 1);
             AllScore::LevelResset();
             showBanner(n + 1);

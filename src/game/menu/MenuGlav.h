@@ -26,6 +26,9 @@ namespace game {
 
 class SaveLoad;
 class Leng_select;
+class FPSCharControlerPlayer;
+class CameraFPS;
+class JoystikMenu;
 class Fading;
 class ALLAudio;
 class LevelDifficul;
@@ -37,8 +40,8 @@ public:
     bool m_isPause = false;     // paused, or a panel holds the game paused
     bool m_adsPause = false;    // no effect
     engine::Ref<engine::SceneObject> _player;         // tag "Player"
-    engine::Ref<engine::Component> _fpschar;          // the player's FPSCharControlerPlayer
-    engine::Ref<engine::Component> _camfps;           // the player's CameraFPS
+    engine::Ref<FPSCharControlerPlayer> _fpschar;     // on the player
+    engine::Ref<CameraFPS> _camfps;                   // on the player or below him
     engine::Ref<engine::CharacterController> _plCharConntrl;  // the player's movement collider
     engine::Ref<engine::Canvas> _qTextConvas;         // "All MENU/QEST_TEXT"
     engine::Ref<engine::Canvas> _gameOverConvas;      // "All MENU/GAME_OVER"
@@ -64,7 +67,7 @@ public:
     engine::AudioMixerRef _mastmixer;                 // setting: "Master"
     bool _androiOff = false;    // keyboard mode instead of touch mode; cleared at creation
     bool _cursorOff = false;    // keyboard mode: hide the pointer while playing; cleared at creation
-    engine::Ref<engine::Component> _joymenu;          // JoystikMenu on the same object
+    engine::Ref<JoystikMenu> _joymenu;                // on this object or "All MENU/JOYSTICK_can"
     bool globalPause = false;   // copy of AllScore.Pause, for inspection
     int testDifficult = 0;      // copy of AllScore.DifficultLevel, for inspection
     engine::Ref<engine::SceneObject> _informPanel;    // "All MENU/TextHelpConvas/InformPanel"
@@ -144,6 +147,9 @@ public:
     // Shows text `TextId` on the information panel for the whole seconds of closeTime (real time).
     void ShowInformPanel(int TextId, float closeTime);
     int LevelSceneBindex();
+    // The per-level entries a full reset clears: the counts are indexed by scene (level n at
+    // entry n), so entries 0 through the last level, one more than the number of levels.
+    int levelEntries() const { return _aLLlevelInfo + 1; }
 
     // Scheduled by name (delayed calls), hence public.
     void AllConvasFalse();
@@ -171,11 +177,13 @@ private:
     // The entry steps every way into a level runs once the load is asked for.
     void enterLevel(int bannerLevel, bool setTimingInStep3, bool joystickInStep5);
     void showBanner(int level);
+    // A level whose every detail was delivered is entered afresh (continue or level choice
+    // after the game end): its delivered count and saved mark are cleared.
+    void replayIfFinished(int level);
     void setCursorVisible(bool visible);
     void dangerMusicOff();
     engine::Routine informPanelRoutine(int textId, int waitSeconds);
     engine::Routine chouseLevelRoutine(int lev);
-    static inline engine::Ref<MenuGlav> current_;  // the controller the state's hooks read
 };
 
 }  // namespace game

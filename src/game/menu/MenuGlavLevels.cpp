@@ -3,13 +3,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/Links.h"
 #include "game/menu/ALLAudio.h"
-#include "game/menu/ByName.h"
 #include "game/menu/ChouseLevelDetalInfo.h"
 #include "game/menu/LevelDifficul.h"
-#include "game/menu/MenuFind.h"
 #include "game/menu/MenuGlav.h"
-#include "game/menu/PlayerLink.h"
+#include "game/player/FPSCharControlerPlayer.h"
+#include "game/ui/JoystikMenu.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
 
@@ -28,7 +28,7 @@ void MenuGlav::OpenChouseLevelPanel() {
     AllConvasFalse();
     enableCanvas(_chouseLevelCanvas, true);
     if (auto* panel = world().findObjectOfType<ChouseLevelDetalInfo>()) panel->UpTextDetal();
-    if (auto* back = findComponentAt<engine::Text>(world(), "BackToGame_Text")) back->setEnabled(world().activeScene() != 0);
+    if (auto* back = links::componentAt<engine::Text>(*this, "BackToGame_Text")) back->setEnabled(world().activeScene() != 0);
 }
 
 void MenuGlav::ChouseLevel(int lev) { startRoutine("ChouseLevel", chouseLevelRoutine(lev)); }
@@ -40,10 +40,11 @@ engine::Routine MenuGlav::chouseLevelRoutine(int lev) {
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
     if (AllScore::_PlayerDiedAll) {
         const int n = AllScore::_LevelIndex;
-        AllScore::AllResset();
+        AllScore::AllResset(levelEntries());
         AllScore::_LevelIndex = n;
         world().loadScene(n);
     } else {
+        replayIfFinished(lev);
         world().loadScene(lev);
     }
     AllConvasFalse();
@@ -93,7 +94,7 @@ void MenuGlav::DopLevelNewGame() {
 
 void MenuGlav::DopProdolj() {
     world().loadScene(kAdditionalLevel);
-    if (engine::Component* j = _joymenu.get()) callOp(*j, "LightOn");
+    if (JoystikMenu* j = _joymenu.get()) j->LightOn();
     SFXMix(0);
     _timing = 1;
     JoyConvas();
@@ -103,7 +104,7 @@ void MenuGlav::DopProdolj() {
     enableCanvas(_helthConvas, true);
     CursorOff();
     PLkmContrOn();
-    if (engine::Component* c = _fpschar.get()) player_link::upPlayer(*c);
+    if (FPSCharControlerPlayer* c = _fpschar.get()) c->UpPlayer();
 }
 
 void MenuGlav::FinishBigLevel() {

@@ -2,8 +2,9 @@
 // tutorial and button, and the first-aid panel.
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "game/menu/ByName.h"
-#include "game/menu/MenuFind.h"
+#include "game/Links.h"
+#include "game/interaction/ActivHand.h"
+#include "game/interaction/Kompas.h"
 #include "game/menu/MenuGlav.h"
 #include "game/state/SaveLoad.h"
 
@@ -12,12 +13,6 @@ namespace game {
 namespace {
 void enableCanvas(const engine::Ref<engine::Canvas>& c, bool on) {
     if (engine::Canvas* canvas = c.get()) canvas->setEnabled(on);
-}
-
-// The hand button's interaction hint (ActivHand._BoolHActive) goes off when a panel opens.
-void clearHandHint(engine::World& w) {
-    if (setStaticField("ActivHand", "_BoolHActive", engine::Value(false))) return;
-    for (engine::Component* c : componentsNamed(w, "ActivHand")) setField(*c, "_BoolHActive", engine::Value(false));
 }
 }  // namespace
 
@@ -45,7 +40,8 @@ void MenuGlav::GhostPanlShop() {
     m_isPause = true;
     ADSMPouse();
     if (engine::SceneObject* p = _ghostpanelShop.get()) p->setActive(true);
-    clearHandHint(world());
+    // The hand button's interaction hint goes off while the shop is open.
+    ActivHand::_BoolHActive = false;
 }
 
 void MenuGlav::GhostPanlShopOff() {
@@ -65,11 +61,11 @@ void MenuGlav::KompasTutorialPanelOff() {
 }
 
 void MenuGlav::KompasButton() {
-    if (engine::Component* k = firstComponentNamed(world(), "Kompas")) callOp(*k, "KompasOn");
+    if (Kompas* k = links::objectOfType<Kompas>(*this, "Kompas")) k->KompasOn();
 }
 
 void MenuGlav::GetLifeAptechkaOfMenu() {
-    if (engine::SceneObject* p = findPath(world(), "All MENU/TextHelpConvas/Panel_Apteka")) p->setActive(false);
+    if (engine::SceneObject* p = links::findPath(*this, "All MENU/TextHelpConvas/Panel_Apteka")) p->setActive(false);
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
+#include "game/Links.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -17,14 +17,18 @@ void CameraFPS::NullAll(float transformY) {
 }
 
 void CameraFPS::onStart() {
-    _androidOFF = links::keyboardMode(links::menu(world()));
-    cam = mainCameraOf(object());
+    menu_ = links::menu(*this);
+    _androidOFF = links::keyboardMode(menu_.get());
+    cam = links::mainCameraOf(object());
     if (engine::Camera* c = cam.get()) c->fieldOfView = 60;
     speed = AllScore::_moseSpeed;
 }
 
 void CameraFPS::onLateUpdate() {
     const engine::Input& in = engine::input(world());
+    // The input mode can change while playing (the help panel's controls).
+    if (!menu_) menu_ = links::menu(world());
+    _androidOFF = links::keyboardMode(menu_.get());
     delta = _androidOFF ? engine::Vec2(in.getAxis("Mouse X"), in.getAxis("Mouse Y")) : _lookAxis;
     speed = AllScore::_moseSpeed;
     const float k = std::clamp(smooth, 0.0f, 1.0f);

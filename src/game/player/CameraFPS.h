@@ -14,6 +14,8 @@ class Registry;
 
 namespace game {
 
+class MenuGlav;
+
 class CameraFPS : public engine::Component {
 public:
     static inline bool _invetmouse = false;  // inverts the vertical look
@@ -26,7 +28,7 @@ public:
     engine::Vec3 _Playerfinal{0, 0, 0};     // the body's Euler angles; only y changes
     engine::Vec3 camFinel{0, 0, 0};         // the camera's local Euler angles; only x changes
     engine::Vec2 _lookAxis{0, 0};           // touch look delta, written by the joystick bridge
-    bool _androidOFF = false;               // keyboard mode
+    bool _androidOFF = false;               // keyboard mode: the game-flow controller's, read every frame
     engine::Vec2 delta{0, 0};               // look delta of this frame (x yaw, y pitch)
 
     // Looking resumes from body yaw `transformY` with the camera pitched 5 degrees down.
@@ -34,6 +36,9 @@ public:
 
     void onStart() override;
     void onLateUpdate() override;
+
+private:
+    engine::Ref<MenuGlav> menu_;  // the game-flow controller, whose input mode is the one in force
 };
 
 void describeCameraFPS(engine::Registry& r);

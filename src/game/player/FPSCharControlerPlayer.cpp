@@ -1,6 +1,7 @@
 #include "game/player/FPSCharControlerPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -9,11 +10,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/Links.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/CameraFPS.h"
-#include "game/player/PlayerLinks.h"
+#include "game/player/PlayerHide.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -28,11 +30,32 @@ namespace {
 constexpr float kFallTolerance = 0.001f;
 constexpr float kStepVolume = 0.03f;
 
+// Spherical interpolation of two vectors: the direction turns, the length goes linearly
+// (t clamped to 0..1).
+Vec3 slerpVector(const Vec3& a, const Vec3& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const Vec3 da = a / la, db = b / lb;
+    const float dot = std::clamp(glm::dot(da, db), -1.0f, 1.0f);
+    const float theta = std::acos(dot) * t;
+    Vec3 dir;
+    if (dot > 0.9999f) {
+        dir = glm::normalize(da + (db - da) * t);
+    } else {
+        Vec3 rel = db - da * dot;
+        if (glm::length(rel) < 1e-6f) rel = std::abs(da.x) < 0.9f ? glm::cross(da, Vec3(1, 0, 0)) : glm::cross(da, Vec3(0, 1, 0));
+        rel = glm::normalize(rel);
+        dir = da * std::cos(theta) + rel * std::sin(theta);
+    }
+    return dir * (la + (lb - la) * t);
+}
+
 }  // namespace
 
 void FPSCharControlerPlayer::onStart() {
     _fpschar = world().findObjectOfType<FPSCharControlerPlayer>();
-    _menu = links::menu(world());
+    _menu = links::menu(*this);
     _androidOFF = links::keyboardMode(_menu.get());
     _audSpeed = AudioWalkSpeed;
     _CurentSpeed = walkspeed;
@@ -45,7 +68,7 @@ void FPSCharControlerPlayer::onStart() {
     }
     CentrVectorNew = Vec3(0, newHeight * 0.5f, 0);
 
-    m_Camera = mainCameraOf(object());
+    m_Camera = links::mainCameraOf(object());
     if (engine::Camera* cam = m_Camera.get()) {
         _camanim = cam->getComponent<engine::Animator>();
         m_OriginalCameraPosition = cam->transform().localPosition();
@@ -67,6 +90,10 @@ void FPSCharControlerPlayer::onUpdate() {
         return;
     }
     const float dt = world().time().deltaTime;
+    // The input mode is the game-flow controller's, read where it is used: it can change while
+    // playing (the help panel's controls).
+    if (!_menu) _menu = links::menu(world());
+    _androidOFF = links::keyboardMode(_menu.get());
     move(dt);
     chooseSpeed();
     checkFalls(dt);
@@ -214,7 +241,7 @@ void FPSCharControlerPlayer::DeadPlayer() {
     OffPL();
     AllScore::CurentPlayerHelth -= 1;  // one resurrection crystal spent
     if (engine::AudioSource* s = a_Source.get(); s && _a_playerD) s->PlayOneShot(_a_playerD, 1);
-    links::fadeDarkOn(_menu.get());
+    if (MenuGlav* m = _menu.get()) m->FadeDarkOn();
     if (ZadanieEchLevelNewVar* level = links::levelController(world())) level->invoke("DeadPlayer", 2);
 }
 
@@ -233,6 +260,9 @@ void FPSCharControlerPlayer::OffPL() {
 void FPSCharControlerPlayer::UpPlayer() {
     if (!_playerdead) return;
     engine::logInfo("ВРУБИЛСЯ");
+    // Killed in a hiding place, he comes back out of it: a revived player is not hidden.
+    if (PlayerHide* hide = getComponent<PlayerHide>(); hide && hide->_hide) hide->HIdePlayer();
+    AllScore::_playerHide = false;
     transform().setPosition(AllScore::_playerSPos);
     // The fall measurement restarts where the player is put, so that a revival never counts
     // as a drop from wherever the last saving spot was.
@@ -245,7 +275,7 @@ void FPSCharControlerPlayer::UpPlayer() {
     _flip = false;
     FPSCharControlerPlayer* self = _fpschar.get();
     (self ? self : this)->setEnabled(true);
-    links::fadeDarkOff(_menu.get());
+    if (MenuGlav* m = _menu.get()) m->FadeDarkOff();
 }
 
 void FPSCharControlerPlayer::CrouchActiv() { _crouchplayer = !_crouchplayer; }

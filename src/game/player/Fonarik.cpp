@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
-#include "game/player/enemHealth.h"
+#include "game/Links.h"
+#include "game/enemies/enemHealth.h"
 #include "game/state/AllScore.h"
 #include "game/ui/JoystikMenu.h"
 
@@ -19,10 +19,10 @@ void Fonarik::OnOff() {
 }
 
 void Fonarik::onStart() {
-    _menuglav = links::menu(world());
+    _menuglav = links::menu(*this);
     _fonarik_light = false;
     _jmenu = world().findObjectOfType<JoystikMenu>();
-    cam_ = mainCameraOf(object());
+    cam_ = links::mainCameraOf(object());
     if (engine::SceneObject* light = _fonarik.get()) light->setActive(false);
 }
 
@@ -63,7 +63,7 @@ void Fonarik::sweep() {
     else _anglemines = false;
 
     engine::PhysicsWorld* p = engine::physics(world());
-    if (!cam_) cam_ = mainCameraOf(object());
+    if (!cam_) cam_ = links::mainCameraOf(object());
     engine::Camera* cam = cam_.get();
     if (!p || !cam) return;
     const engine::Transform& ct = cam->transform();

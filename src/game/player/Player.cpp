@@ -8,7 +8,6 @@
 #include "game/player/PlayerHealthImage.h"
 #include "game/player/PlayerHide.h"
 #include "game/player/StairVertkl.h"
-#include "game/player/enemHealth.h"
 #include "game/ui/CursorEneble.h"
 #include "game/ui/FixedButton.h"
 #include "game/ui/FkeyButton.h"
@@ -21,12 +20,7 @@
 
 namespace game {
 
-void describeEnemHealth(engine::Registry& r) {
-    r.type<enemHealth>("enemHealth", [](engine::TypeBuilder<enemHealth>& t) { t.op("TakeDamage", &enemHealth::TakeDamage); });
-}
-
 void registerPlayer(engine::Registry& r) {
-    describeEnemHealth(r);
     describeFPSCharControlerPlayer(r);
     describeCameraFPS(r);
     describeFonarik(r);

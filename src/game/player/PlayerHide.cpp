@@ -4,11 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/Links.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"
 #include "game/player/Fonarik.h"
-#include "game/player/PlayerLinks.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -19,9 +19,9 @@ void PlayerHide::onStart() {
     _camFps = getComponent<CameraFPS>();
     _fonaric = getComponent<Fonarik>();
     _dragDropKey = getComponent<DragDropKey>();
-    if (engine::SceneObject* b = world().find("HIDE_Button")) _hibuttom = b;
+    if (engine::SceneObject* b = links::findPath(*this, "HIDE_Button")) _hibuttom = b;
     showButton(false);
-    if (engine::SceneObject* p = world().find("All_PANEL")) _allPnael = p;
+    if (engine::SceneObject* p = links::findPath(*this, "All_PANEL")) _allPnael = p;
 }
 
 void PlayerHide::onUpdate() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/state/StateHooks.h"
+#include "game/interaction/InventDoorKeys.h"
 
 namespace game {
 namespace {
@@ -16,10 +16,6 @@ void clearInPlace(const SharedList<T>& list) {
 template <class T>
 SharedList<T> emptyList() {
     return std::make_shared<nrbf::List<T>>();
-}
-
-void resetKeyLevel() {
-    if (stateHooks().resetKeyLevel) stateHooks().resetKeyLevel();
 }
 
 // The six lists of a level's loose items become new empty objects; whoever holds the old
@@ -35,19 +31,17 @@ void newLevelLists() {
 
 }  // namespace
 
-void AllScore::AllResset() {
+void AllScore::AllResset(std::optional<int> levelEntries) {
     Fanaric = 0;
     _LevelIndex = 0;
     _hourLevel = 0;
     // Only the levels the game-flow controller knows; later entries keep their counts.
-    if (stateHooks().levelCount && _leveldetaleGet) {
-        if (std::optional<int> count = stateHooks().levelCount()) {
-            int n = std::clamp(*count, 0, static_cast<int>(_leveldetaleGet->size()));
-            if (n != *count) engine::logWarning("AllResset: level count ", *count, " is more than the ", n, " levels kept");
-            std::fill_n(_leveldetaleGet->begin(), n, 0);
-        }
+    if (levelEntries && _leveldetaleGet) {
+        const int n = std::clamp(*levelEntries, 0, static_cast<int>(_leveldetaleGet->size()));
+        if (n != *levelEntries) engine::logWarning("AllResset: level count ", *levelEntries, " is more than the ", n, " levels kept");
+        std::fill_n(_leveldetaleGet->begin(), n, 0);
     }
-    resetKeyLevel();
+    InventDoorKeys::RessetKeyLevel();
     CurentPlayerHelth = StartPlayerHelth;
     Fanaric = 0;
     clearInPlace(_detaleFree);
@@ -71,7 +65,7 @@ void AllScore::AllResset() {
 }
 
 void AllScore::LevelResset() {
-    resetKeyLevel();
+    InventDoorKeys::RessetKeyLevel();
     CurentPlayerHelth = StartPlayerHelth;
     newLevelLists();
     _levelSaveOK = false;
@@ -79,7 +73,7 @@ void AllScore::LevelResset() {
 }
 
 void AllScore::LevelSaveResset(int LevelIndex) {
-    resetKeyLevel();
+    InventDoorKeys::RessetKeyLevel();
     CurentPlayerHelth = StartPlayerHelth;
     if (_leveldetaleGet && LevelIndex >= 0 && static_cast<std::size_t>(LevelIndex) < _leveldetaleGet->size()) {
         (*_leveldetaleGet)[static_cast<std::size_t>(LevelIndex)] = 0;
@@ -87,7 +81,7 @@ void AllScore::LevelSaveResset(int LevelIndex) {
         engine::logWarning("LevelSaveResset: no level ", LevelIndex, " among the per-level counts");
     }
     // The key array captured when the level started becomes the inventory's again.
-    if (KeySave && stateHooks().setDoorKeys) stateHooks().setDoorKeys(KeySave);
+    if (KeySave) InventDoorKeys::setArray(KeySave);
     clearInPlace(_detaleNameInventar);
     _ghostKristall = 0;
     _ghostTimer = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,12 @@ struct AllScore {
     static inline bool RecShow = false;
     static inline bool _newGame = false;
 
-    // Full reset of the progress (new game, continue after a game over, game over).
-    static void AllResset();
+    // Full reset of the progress (new game, continue after a game over, game over). The first
+    // `levelEntries` delivered-detail counts (the game-flow controller's levels, see
+    // MenuGlav::levelEntries) go to 0, later ones keep theirs; without a count (called by name,
+    // no controller) every count stays.
+    static void AllResset(std::optional<int> levelEntries);
+    static void AllResset() { AllResset(std::nullopt); }
     // Fresh start of a level.
     static void LevelResset();
     // Restart of the level with that scene index.

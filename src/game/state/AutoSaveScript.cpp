@@ -3,38 +3,31 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/Links.h"
+#include "game/interaction/InventDoorKeys.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
-#include "game/state/StateHooks.h"
+#include "game/ui/Leng_select.h"
 
 namespace game {
-namespace {
-
-// The component of `o` that shows it: the one of that type name, or the one with that field.
-engine::Component* part(engine::SceneObject& o, std::string_view typeName, std::string_view field) {
-    for (const auto& c : o.components()) {
-        const engine::TypeInfo& t = c->type();
-        if ((!typeName.empty() && t.name == typeName) || (!field.empty() && t.field(field))) return c.get();
-    }
-    return nullptr;
-}
-
-void show(engine::SceneObject* o, std::string_view typeName, std::string_view field, bool on) {
-    if (!o) return;
-    if (engine::Component* c = part(*o, typeName, field)) {
-        c->setEnabled(on);
-    } else {
-        o->setActive(on);
-    }
-}
-
-}  // namespace
 
 void AutoSaveScript::onStart() {
-    _infCanvas = world().find("INFoCanvas");
-    if (engine::SceneObject* inv = world().find("INVENTAR")) _savel = inv->getComponent<SaveLoad>();
-    textRt = world().find("InfKeyText");
+    _infCanvas = links::findPath(*this, "INFoCanvas");
+    _savel = links::componentAt<SaveLoad>(*this, "INVENTAR");
+    textRt = links::findPath(*this, "InfKeyText");
     _active = true;
+}
+
+void AutoSaveScript::showMessage(bool on) {
+    if (engine::SceneObject* o = _infCanvas.get())
+        if (auto* c = o->getComponent<engine::Canvas>()) c->setEnabled(on);
+    if (engine::SceneObject* o = textRt.get())
+        if (auto* t = o->getComponent<engine::Text>()) {
+            t->setEnabled(on);
+            if (on) t->text = Leng_select::shownText(_textID);
+        }
 }
 
 void AutoSaveScript::onTriggerEnter(engine::Collider& other) {
@@ -43,7 +36,7 @@ void AutoSaveScript::onTriggerEnter(engine::Collider& other) {
         if (SaveLoad* s = _savel.get()) s->SaveParametr();
         if (engine::SceneObject* point = _savePoint.get()) {
             AllScore::_playerSavesPosition = point->transform().position();
-            if (stateHooks().doorKeys) AllScore::KeySave = stateHooks().doorKeys();
+            AllScore::KeySave = InventDoorKeys::array();
         } else {
             AllScore::_playerSavesPosition = other.object().transform().position();
         }
@@ -51,19 +44,11 @@ void AutoSaveScript::onTriggerEnter(engine::Collider& other) {
         saveactive = true;
     }
     if (textHide) return;
-    show(_infCanvas.get(), "Canvas", {}, true);
-    if (engine::SceneObject* label = textRt.get()) {
-        show(label, {}, "text", true);
-        if (engine::Component* c = part(*label, {}, "text")) {
-            engine::DecodeContext ctx = world().immediateContext();
-            c->type().field("text")->set(c, engine::Value(currentText(_textID)), ctx);
-        }
-    }
+    showMessage(true);
 }
 
 void AutoSaveScript::Dest() {
-    show(textRt.get(), {}, "text", false);
-    show(_infCanvas.get(), "Canvas", {}, false);
+    showMessage(false);
     world().destroy(object());
 }
 

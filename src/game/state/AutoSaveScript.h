@@ -2,9 +2,8 @@
 // it writes the progress file and records the saved position; every entry shows the message,
 // unless textHide is set. Three seconds after the save the message goes and the spot is removed.
 //
-// The message: the component of "InfKeyText" that has a "text" field gets the text, and that
-// component and the "Canvas" component of "INFoCanvas" are enabled (when an object has no such
-// component, the object itself is activated instead).
+// The message: the Text of "InfKeyText" gets the text and is shown, with the Canvas of
+// "INFoCanvas".
 #pragma once
 
 #include "engine/core/Component.h"
@@ -29,6 +28,9 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
     // Hides the message and removes the saving spot.
     void Dest();
+
+private:
+    void showMessage(bool on);
 };
 
 }  // namespace game

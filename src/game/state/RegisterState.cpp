@@ -60,7 +60,7 @@ void describeAllScore(engine::StaticClassBuilder& b) {
         .field("_kompasTimeSerch", &A::_kompasTimeSerch)
         .field("RecShow", &A::RecShow)
         .field("_newGame", &A::_newGame)
-        .op("AllResset", &A::AllResset)
+        .op("AllResset", static_cast<void (*)()>(&A::AllResset))
         .op("LevelResset", &A::LevelResset)
         .op("LevelSaveResset", &A::LevelSaveResset)
         .op("RessetBigLevel", &A::RessetBigLevel);

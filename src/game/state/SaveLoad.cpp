@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/interaction/InventDoorKeys.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveCodec.h"
 #include "game/state/SaveFiles.h"
@@ -78,7 +79,7 @@ void SaveLoad::SaveParametr() {
     PlayerDataV d;
     d._saveOnLevelVs = AllScore::_saveOnLevel;
     d._LevelIndexVs = AllScore::_LevelIndex;
-    d._keyGetOnlevel = currentDoorKeys();
+    d._keyGetOnlevel = InventDoorKeys::array();
     d._fanaricVs = AllScore::Fanaric;
     d._leveldetaleGetVs = AllScore::_leveldetaleGet;
     d.CurentPlayerHelthSv = AllScore::CurentPlayerHelth;
@@ -126,7 +127,7 @@ void SaveLoad::LoadParametr() {
     AllScore::_pointNamberId = d->_pointNamberId;
     AllScore::_detaleNameInventar = d->_detaleNameInventar;
     // A file without keys leaves the inventory's keys as they are.
-    if (d->_keyGetOnlevel && stateHooks().setDoorKeys) stateHooks().setDoorKeys(d->_keyGetOnlevel);
+    if (d->_keyGetOnlevel) InventDoorKeys::setArray(d->_keyGetOnlevel);
     AllScore::_zaglushkaDerev = d->_zaglushkaDerev;
     AllScore::_leveldetaleGet = d->_leveldetaleGetVs;
     AllScore::CurentPlayerHelth = d->CurentPlayerHelthSv;

@@ -16,7 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "game/state/SaveRecords.h"
-#include "game/state/StateHooks.h"
+#include "game/state/LevelContentRecorder.h"
 
 namespace game {
 

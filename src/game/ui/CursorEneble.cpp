@@ -3,11 +3,12 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Links.h"
 
 namespace game {
 
 void CursorEneble::onStart() {
-    if (engine::SceneObject* h = world().find("handActiveRawImage")) _handActive = h;
+    if (engine::SceneObject* h = links::findPath(*this, "handActiveRawImage")) _handActive = h;
     if (engine::SceneObject* h = _handActive.get()) h->setActive(false);
 }
 

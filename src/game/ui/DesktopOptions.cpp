@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -47,11 +48,12 @@ void DesktopOptions::onUpdate() {
 }
 
 void setKeyboardMode(engine::World& w, bool keyboard) {
-    const engine::TypeInfo* t = engine::registry().findType("MenuGlav");
-    if (!t) return;
-    for (engine::Component* c : w.findComponentsOfType(*t, true)) {
-        auto* menu = dynamic_cast<MenuGlav*>(c);
-        if (!menu) continue;
+    // Every game-flow controller, a switched-off one too.
+    std::vector<MenuGlav*> menus;
+    w.forEachObject([&](engine::SceneObject& o) {
+        for (MenuGlav* m : o.getComponents<MenuGlav>()) menus.push_back(m);
+    });
+    for (MenuGlav* menu : menus) {
         menu->_androiOff = keyboard;
         menu->_cursorOff = keyboard;
         menu->JoyConvas();

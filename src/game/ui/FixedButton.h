@@ -14,10 +14,20 @@ class FixedButton : public engine::Component {
 public:
     bool Pressed = false;
 
-    void onPointerDown(const engine::PointerEvent&) override { Pressed = true; }
-    void onPointerUp(const engine::PointerEvent&) override { Pressed = false; }
+    void onPointerDown(const engine::PointerEvent&) override;
+    // A tap shorter than a frame still counts once: released in the frame it went down, the
+    // button stays pressed until that frame's readers have seen it.
+    void onPointerUp(const engine::PointerEvent&) override;
+    void onLateUpdate() override;
     // A button switched off under the finger gets no pointer up: it is no longer held.
-    void onDisable() override { Pressed = false; }
+    void onDisable() override {
+        Pressed = false;
+        releaseAfterFrame_ = false;
+    }
+
+private:
+    long downFrame_ = -1;
+    bool releaseAfterFrame_ = false;
 };
 
 void describeFixedButton(engine::Registry& r);

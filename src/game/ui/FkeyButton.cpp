@@ -3,11 +3,11 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/menu/MenuGlav.h"
-#include "game/player/PlayerLinks.h"
+#include "game/Links.h"
 
 namespace game {
 
-void FkeyButton::onStart() { _galvmenu = world().findObjectOfType<MenuGlav>(); }
+void FkeyButton::onStart() { _galvmenu = links::menu(*this); }
 
 void FkeyButton::onPointerDown(const engine::PointerEvent&) {
     if (!links::keyboardMode(_galvmenu.get())) _fkeyPress = true;

@@ -3,8 +3,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Links.h"
+#include "game/interaction/ActivHand.h"
 #include "game/player/FPSCharControlerPlayer.h"
-#include "game/player/PlayerLinks.h"
 #include "game/state/AllScore.h"
 
 namespace game {
@@ -29,8 +30,8 @@ void JoystikMenu::onStart() {
     show(_boycrouch, false);
     _fpscahr = world().findObjectOfType<FPSCharControlerPlayer>();
     _lighteactive = true;
-    if (engine::SceneObject* l = links::findPath(world(), "JOYSTICK_can/HandLeft")) _lefthand = l;
-    if (engine::SceneObject* r = links::findPath(world(), "JOYSTICK_can/HandRight")) _rightHand = r;
+    if (engine::SceneObject* l = links::findPath(*this, "JOYSTICK_can/HandLeft")) _lefthand = l;
+    if (engine::SceneObject* r = links::findPath(*this, "JOYSTICK_can/HandRight")) _rightHand = r;
     HandChang(AllScore::_TogleHand);
 }
 
@@ -75,7 +76,10 @@ void JoystikMenu::HandChang(bool _hand) {
     if (engine::SceneObject* r = _rightHand.get()) r->setActive(!_hand);
     // The cursor display finds the take and drop buttons by name among active objects: it
     // must look again in the group now shown.
-    links::findHandsAgain(world());
+    std::vector<engine::Ref<ActivHand>> hands;
+    for (ActivHand* h : world().findObjectsOfType<ActivHand>()) hands.emplace_back(h);
+    for (auto& h : hands)
+        if (ActivHand* a = h.get()) a->FindHand();
 }
 
 void describeJoystikMenu(engine::Registry& r) {

@@ -3,14 +3,15 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Links.h"
 #include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"
 
 namespace game {
 
 void JoystikScript::onStart() {
-    if (engine::SceneObject* j = world().find("Fixed Joystick")) _movjoyst = j->getComponent<engine::Joystick>();
-    if (engine::SceneObject* f = world().find("TochFild")) _tochfild = f->getComponent<engine::TouchField>();
+    if (engine::SceneObject* j = links::findPath(*this, "Fixed Joystick")) _movjoyst = j->getComponent<engine::Joystick>();
+    if (engine::SceneObject* f = links::findPath(*this, "TochFild")) _tochfild = f->getComponent<engine::TouchField>();
     _camfps = getComponent<CameraFPS>();
     _fpschar = getComponent<FPSCharControlerPlayer>();
 }

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/state/AllScore.h"
-#include "game/state/StateHooks.h"
+#include "game/ui/TextTables.h"
 
 namespace game {
 
@@ -59,6 +59,11 @@ std::string Leng_select::text(int id) {
     return (*_langQestTextInfo)[size_t(id)];
 }
 
+std::string Leng_select::shownText(int id) {
+    if (!_langQestTextInfo) return std::string(textAt(kTextsEN, id));
+    return text(id);
+}
+
 int Leng_select::codeForSystemLanguage(const std::string& language) {
     std::string l = language.substr(0, 2);
     std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -70,7 +75,6 @@ int Leng_select::codeForSystemLanguage(const std::string& language) {
 }
 
 void Leng_select::onCreate() {
-    installTextHook();
     _langSelekt = AllScore::LangSel;
     if (AllScore::LangSel == 0) {
         const int code = codeForSystemLanguage(engine::platform(world()).language());
@@ -81,10 +85,5 @@ void Leng_select::onCreate() {
 }
 
 void Leng_select::onUpdate() { ty = _langSelekt; }
-
-void installTextHook() {
-    StateHooks& h = stateHooks();
-    if (!h.text) h.text = [](int id) { return Leng_select::text(id); };
-}
 
 }  // namespace game

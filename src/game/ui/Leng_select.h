@@ -72,6 +72,9 @@ public:
 
     // Text `id` of the current table; "" for an empty slot, an id outside the table or no table.
     static std::string text(int id);
+    // The same, with the English table before any language is chosen (what the state's own
+    // messages show).
+    static std::string shownText(int id);
     // The code the system language chooses: ru → Russian, nl → the German table, fr, es; any
     // other language (German included) → English.
     static int codeForSystemLanguage(const std::string& language);
@@ -84,8 +87,5 @@ public:
 private:
     static void raise();
 };
-
-// Installs the state's text hook (the current table) once.
-void installTextHook();
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Links.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ std::string formatTwoDecimals(float value, const std::string& lang) {
 
 void MoseSpeedText::onStart() {
     text = getComponent<engine::Text>();
-    if (engine::SceneObject* s = world().find("SliderMouse")) _sl = s->getComponent<engine::Slider>();
+    if (engine::SceneObject* s = links::findPath(*this, "SliderMouse")) _sl = s->getComponent<engine::Slider>();
 }
 
 void MoseSpeedText::onUpdate() {

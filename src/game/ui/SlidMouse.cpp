@@ -3,12 +3,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Links.h"
 #include "game/state/AllScore.h"
 
 namespace game {
 
 void SlidMouse::onStart() {
-    if (engine::SceneObject* s = world().find("SliderMouse")) _slider = s->getComponent<engine::Slider>();
+    if (engine::SceneObject* s = links::findPath(*this, "SliderMouse")) _slider = s->getComponent<engine::Slider>();
     UpFromSave();
 }
 

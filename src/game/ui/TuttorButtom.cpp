@@ -3,14 +3,15 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Links.h"
 #include "game/state/AllScore.h"
 
 namespace game {
 
 void TuttorButtom::onStart() {
-    if (engine::SceneObject* p = world().find("PausePuttom")) _pauseButtonAnimator = p->getComponent<engine::Animator>();
-    if (engine::SceneObject* k = world().find("KompasButton")) _kompasButtonAnimator = k->getComponent<engine::Animator>();
-    if (engine::SceneObject* h = world().find("HandTutor")) _HandTutor = h;
+    if (engine::SceneObject* p = links::findPath(*this, "PausePuttom")) _pauseButtonAnimator = p->getComponent<engine::Animator>();
+    if (engine::SceneObject* k = links::findPath(*this, "KompasButton")) _kompasButtonAnimator = k->getComponent<engine::Animator>();
+    if (engine::SceneObject* h = links::findPath(*this, "HandTutor")) _HandTutor = h;
     if (engine::Animator* a = _pauseButtonAnimator.get()) a->SetBool("button_on", AllScore::_pauseButton);
     if (engine::Animator* a = _kompasButtonAnimator.get()) a->SetBool("button_on", AllScore::_kompasButton);
     if (!AllScore::_kompasButton)

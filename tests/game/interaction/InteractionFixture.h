@@ -22,14 +22,18 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/interaction/ActivHand.h"
+#include "game/Links.h"
+#include "game/interaction/AptecActive.h"
+#include "game/interaction/BoxHaveClock.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/interaction/DragDropObjects.h"
-#include "game/interaction/InteractionLinks.h"
+#include "game/interaction/GhostShopTimer.h"
+#include "game/interaction/HelthPlussBig.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/interaction/Item.h"
 #include "game/interaction/Kompas.h"
+#include "game/interaction/LampMercanie.h"
 #include "game/interaction/ListenSaund.h"
-#include "game/interaction/Pickups.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/interaction/TakePredmet.h"
 #include "game/level/InfoDetaleOnLevel.h"
@@ -117,8 +121,8 @@ protected:
         ASSERT_TRUE(hand);
         inspector = cam->getComponent<game::TakePredmet>();
         inspector->_MaxDistance = 2.5f;
-        take = game::ilinks::findButton(*w, "Hand_Take");
-        drop = game::ilinks::findButton(*w, "Hand_off");
+        take = game::links::componentAt<game::FixedButton>(*w, "Hand_Take");
+        drop = game::links::componentAt<game::FixedButton>(*w, "Hand_off");
         ASSERT_TRUE(take && drop && inv && inspector);
         frames(3);
     }

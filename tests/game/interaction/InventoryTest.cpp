@@ -42,7 +42,7 @@ TEST_F(Inventory, ADetailAKeyAndAValveFillTheSlotsInOrder) {
     EXPECT_TRUE(InventDoorKeys::key(7));
     EXPECT_EQ(inv->_activobjNamber, 2);
 
-    SceneObject* panel = find("All MENU/ItemsUi/Inventar_panel");
+    SceneObject* panel = find("All MENU/ItemsUi/All_PANEL/Inventar_panel");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->transform().child(1).getComponent<Image>()->sprite.name, "key");
 
@@ -141,7 +141,7 @@ TEST_F(Inventory, ALevelStartEmptiesTheShownSlotsToo) {
     takeOne("ClockDetail");
     takeOne("RoomKey_3");
     takeOne("Valve");
-    SceneObject* panel = find("All MENU/ItemsUi/Inventar_panel");
+    SceneObject* panel = find("All MENU/ItemsUi/All_PANEL/Inventar_panel");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->transform().child(1).getComponent<Image>()->sprite.name, "key");
     for (SceneObject* c : hand->transform().children()) w->destroy(*c);

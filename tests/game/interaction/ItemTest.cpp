@@ -43,7 +43,7 @@ TEST_F(InteractionFixture, LookingAwayClearsThePromptsAndHidesTheInfoText) {
     Item& it = usable(ChouseMove::_Wipon);
     it.TextIndex = 0;
     frames(2);
-    SceneObject* info = find("All MENU/ItemsUi/Text_Info");
+    SceneObject* info = find("All MENU/ItemsUi/All_PANEL/Text_Info");
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->activeSelf()) << "TextIndex 0 shows the label with the empty entry";
     EXPECT_EQ(info->getComponent<Text>()->text, "");

@@ -23,8 +23,8 @@ protected:
     Ref<SceneObject> detail(Vec3 at) { return Ref<SceneObject>(placed("ClockDetail", at)); }
     void on() {
         k->KompasOn();
-        img = find("All MENU/ItemsUi/Detal_ImajKompas")->getComponent<Image>();
-        dist = find("All MENU/ItemsUi/Kompas_Dlina_Text")->getComponent<Text>();
+        img = find("All MENU/ItemsUi/All_PANEL/Detal_ImajKompas")->getComponent<Image>();
+        dist = find("All MENU/ItemsUi/All_PANEL/Kompas_Dlina_Text")->getComponent<Text>();
         frames(1);
     }
     // The player's position at the camera height, so that details at that height are level.
@@ -60,7 +60,7 @@ TEST_F(Compass, IgnoresAnotherFloorAndShowsNothingFarAway) {
 TEST_F(Compass, StopsWhenNothingIsLeftAndTheNextPressSwitchesItOff) {
     Ref<SceneObject> d = detail(eye() + Vec3(0, 0, 3));
     on();
-    SceneObject* image = find("All MENU/ItemsUi/Detal_ImajKompas");
+    SceneObject* image = find("All MENU/ItemsUi/All_PANEL/Detal_ImajKompas");
     EXPECT_TRUE(image->activeSelf());
     w->destroy(*d);
     frames(2);
@@ -102,14 +102,19 @@ TEST_F(Compass, TheButtonBlinks) {
 
 // ---- pick-ups and props ----
 
-// Every cool-down, the first one too, refuses the shop for its whole length and then makes it
+// A fresh shop has nothing left to count: its first crystal leaves it ready at once; every later
+// one refuses the shop for the whole cool-down, counting down whole seconds, and then makes it
 // ready again; asking while it runs changes nothing.
-TEST_F(InteractionFixture, TheGhostShopCountsDownEveryTimeItGivesACrystal) {
+TEST_F(InteractionFixture, TheGhostShopCountsDownFromItsSecondCrystalOn) {
     SceneObject& shop = w->createObject("Shop");
     SceneObject& crystal = w->createObject("Crystal", &shop);
     auto& t = shop.addComponent<game::GhostShopTimer>();
     t._cristalactive = &crystal;
     EXPECT_TRUE(t._TimerOff);
+    t.Timeractive();
+    EXPECT_TRUE(t._TimerOff) << "the first crystal";
+    EXPECT_TRUE(crystal.activeSelf());
+    EXPECT_FLOAT_EQ(t._timerchek, 120);
     for (int round = 0; round < 2; ++round) {
         t.Timeractive();
         EXPECT_FALSE(t._TimerOff) << "round " << round;

@@ -6,7 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "game/interaction/InventDoorKeys.h"
 #include "game/menu/LevelDifficul.h"
+#include "game/level/Spawners.h"
 #include "game/player/FPSCharControlerPlayer.h"
 
 namespace flowtest {
@@ -217,7 +219,7 @@ TEST_F(LevelFixture, TheClockStandsWithTimeSpeedZero) {
 TEST_F(LevelFixture, StartingLevelOneWithADeliveredDetailGivesDoorKey45) {
     auto keys = std::make_shared<std::vector<bool>>(50);
     boot(0);
-    game::stateHooks().doorKeys = [keys] { return keys; };
+    game::InventDoorKeys::setArray(keys);
     (*AllScore::_leveldetaleGet)[1] = 1;
     world->loadScene(1);
     step();
@@ -272,32 +274,25 @@ TEST_F(LevelFixture, TheInfoLineShowsItsTextForFourSecondsAfterTwo) {
     EXPECT_FALSE(line->enabled());
 }
 
-// The revival spawns enemies afresh through every enemy spawner. A stand-in spawner is used
-// while the game has none of its own.
-struct StandInSpawner : engine::Component {
-    bool _HendPoint = true;
-    int spawned = 0;
-    void SpounEnemy() { spawned += _HendPoint ? 100 : 1; }
-};
-
-TEST_F(LevelFixture, RevivalResetsEverySpawnersHandPointAndSpawnsInOrder) {
-    if (engine::registry().findType("EnemySpoun")) GTEST_SKIP() << "the game's own EnemySpoun is tested with the spawners";
-    engine::registry().type<StandInSpawner>("EnemySpoun", [](engine::TypeBuilder<StandInSpawner>& t) {
-        t.field("_HendPoint", &StandInSpawner::_HendPoint).op("SpounEnemy", &StandInSpawner::SpounEnemy);
-    });
+// The revival removes every monster and runs every enemy spawner of the level again: the level
+// has as many monsters afterwards, placed afresh by their spawners.
+TEST_F(LevelFixture, RevivalRemovesTheMonstersAndEverySpawnerPlacesThemAgain) {
     boot(0);
-    ASSERT_TRUE(world->loadSceneNow(1));
-    // Two spawners of the level, there before the controller starts.
-    auto& first = world->createObject("SpawnerA").addComponent<StandInSpawner>();
-    auto& second = world->createObject("SpawnerB").addComponent<StandInSpawner>();
-    step();
-    ASSERT_EQ(level()->_enemSp.size(), 2u);
-    EXPECT_EQ(level()->_enemSp[0].get(), &first);
-    AllScore::CurentPlayerHelth = 1;
+    world->findObjectOfType<game::LevelDifficul>()->DifficulNow(2);
+    world->loadScene(1);
+    step(30);  // the spawners place one monster a frame
+    ASSERT_FALSE(level()->_enemSp.empty());
+    const auto before = world->findAllWithTag("Enemy");
+    ASSERT_GE(before.size(), level()->_enemSp.size());
+    std::vector<engine::Ref<engine::SceneObject>> old(before.begin(), before.end());
+    for (const auto& s : level()->_enemSp) s->_HendPoint = true;
+    AllScore::CurentPlayerHelth = 2;
+    player()->DeadPlayer();
     level()->DeadPlayer();
-    EXPECT_EQ(first.spawned, 1);
-    EXPECT_EQ(second.spawned, 1);
-    EXPECT_FALSE(first._HendPoint);
+    for (const auto& s : level()->_enemSp) EXPECT_FALSE(s->_HendPoint);
+    step(30);
+    for (const auto& o : old) EXPECT_FALSE(o) << "a monster of before the death is left";
+    EXPECT_EQ(world->findAllWithTag("Enemy").size(), before.size());
 }
 
 TEST_F(LevelFixture, ASavedLevelKeepsItsFreshItemsAside) {

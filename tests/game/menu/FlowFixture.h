@@ -21,7 +21,6 @@
 #include "game/menu/DontDestroy.h"
 #include "game/menu/MenuGlav.h"
 #include "game/state/AllScore.h"
-#include "game/state/StateHooks.h"
 #include "game/ui/Leng_select.h"
 
 namespace flowtest {
@@ -33,7 +32,6 @@ inline constexpr float kDt = 1.0f / 60.0f;
 // Puts the class-level state of the game back to what a new run starts with.
 inline void freshRun() {
     game::AllScore::initialize();
-    game::stateHooks() = {};
     game::Leng_select::_langSelekt = 0;
     game::Leng_select::_langQestTextInfo = nullptr;
     game::Leng_select::onLanSelect.clear();

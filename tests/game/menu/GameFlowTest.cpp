@@ -2,6 +2,8 @@
 // level choice's reset branch, the test scene setting and the additional level.
 #include "game/menu/FlowFixture.h"
 
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -38,6 +40,28 @@ TEST_F(FlowFixture, ThePersistentObjectsOfAReloadedMenuRemoveThemselves) {
     EXPECT_EQ(rootsNamed(*world, "All MENU"), 1);
     menu().FadeDarkOn();
     EXPECT_TRUE(at<engine::RawImage>("All MENU/FADE_CONVAS/FadeImag")->raycastTarget);
+}
+
+// The levels are the scenes 1 to _aLLlevelInfo, each with its level controller; the banner's
+// count and the full reset follow that number, and no other scene (an ending) is a level.
+TEST_F(FlowFixture, TheLevelCountMatchesTheLevelsOfTheBuildList) {
+    constexpr int kAdditionalLevel = 5;
+    boot(0);
+    const int levels = menu()._aLLlevelInfo;
+    std::vector<int> withController;
+    for (int scene = 1; scene < world->sceneCount(); ++scene) {
+        ASSERT_TRUE(world->loadSceneNow(scene));
+        if (level()) withController.push_back(scene);
+    }
+    std::vector<int> expected;
+    for (int scene = 1; scene <= levels; ++scene) expected.push_back(scene);
+    if (world->sceneCount() > kAdditionalLevel && levels < kAdditionalLevel) expected.push_back(kAdditionalLevel);
+    EXPECT_EQ(withController, expected) << "scenes with a level controller against _aLLlevelInfo " << levels;
+
+    // The full reset clears the count of every level, the last one included.
+    for (int scene = 0; scene <= levels; ++scene) (*AllScore::_leveldetaleGet)[size_t(scene)] = 3;
+    menu().StartNEWGame();
+    for (int scene = 0; scene <= levels; ++scene) EXPECT_EQ((*AllScore::_leveldetaleGet)[size_t(scene)], 0) << scene;
 }
 
 TEST_F(FlowFixture, ALevelStartedDirectlyKeepsItsOwnCopiesAndShowsTheGameCanvases) {
@@ -108,7 +132,7 @@ TEST_F(FlowFixture, LevelChoiceAfterAGameOverWithoutAFileLoadsTheResetLevelIndex
     step();
     EXPECT_EQ(world->activeScene(), 0);
     EXPECT_EQ(AllScore::_ghostKristall, 0);
-    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 3 / 5");
+    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 3 / 1");
 }
 
 TEST_F(FlowFixture, NewGameWithTheTestSceneStillShowsLevelOne) {
@@ -117,9 +141,25 @@ TEST_F(FlowFixture, NewGameWithTheTestSceneStillShowsLevelOne) {
     menu()._namberSceneTest = 2;
     menu().ContGm();
     EXPECT_EQ(AllScore::_LevelIndex, 2);
-    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 1 / 5");
+    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 1 / 1");
     step();
     EXPECT_EQ(world->activeScene(), 2);
+}
+
+TEST_F(FlowFixture, ANewGameClearsTheCountsOfTheLevelsItsOwnControllerKnows) {
+    boot(0);
+    // Another world's controller, made later, knows fewer levels: it does not decide here.
+    engine::World other{engine::Project{}};
+    auto& otherMenu = other.createObject("All MENU").addComponent<game::MenuGlav>();
+    otherMenu._aLLlevelInfo = 1;
+    other.step(kDt);
+    menu()._aLLlevelInfo = 4;
+    *AllScore::_leveldetaleGet = {1, 1, 1, 1, 1, 1};
+    menu().StartNEWGame();
+    EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    *AllScore::_leveldetaleGet = {1, 1, 1, 1, 1, 1};
+    otherMenu.StartNEWGame();
+    EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{0, 0, 1, 1, 1, 1}));
 }
 
 TEST_F(FlowFixture, TheTestSceneSettingIsClearedAtStartUp) {

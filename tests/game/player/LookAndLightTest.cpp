@@ -4,7 +4,7 @@
 
 #include "PlayerFixture.h"
 #include "game/player/Brathe_slip.h"
-#include "game/player/enemHealth.h"
+#include "game/enemies/enemHealth.h"
 
 using namespace playertest;
 

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Scenario.h"
 #include "game/state/AllScore.h"
-#include "game/state/StateHooks.h"
+#include "game/interaction/InventDoorKeys.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ class AllScoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AllScore::initialize();
-        game::stateHooks() = {};
+        game::InventDoorKeys::keys.reset();
     }
     void TearDown() override {
-        game::stateHooks() = {};
+        game::InventDoorKeys::keys.reset();
         AllScore::initialize();
     }
 };
@@ -155,7 +155,7 @@ TEST_P(Resets, ReplaceClearOrKeepEachSharedObject) {
 INSTANTIATE_TEST_SUITE_P(
     AllFour, Resets,
     ::testing::Values(
-        ResetCase{"AllResset", AllScore::AllResset,
+        ResetCase{"AllResset", [] { AllScore::AllResset(4); },
                   {{"_saveOnLevel", Outcome::Replaced}, {"_dict", Outcome::Replaced}, {"_sceneLoaded", Outcome::Cleared},
                    {"_detaleFree", Outcome::Cleared}, {"_vectest", Outcome::Cleared}, {"_detaleNameFree", Outcome::Cleared},
                    {"_detaleNamePoint", Outcome::Cleared}, {"_pointNamberId", Outcome::Cleared},
@@ -193,11 +193,11 @@ void dirtyEverything() {
 
 TEST_F(AllScoreTest, AllRessetResetsTheProgressAndKeepsTheSettings) {
     dirtyEverything();
-    int keyResets = 0;
-    game::stateHooks().resetKeyLevel = [&] { ++keyResets; };
-    game::stateHooks().levelCount = [] { return std::optional<int>(4); };
-    AllScore::AllResset();
-    EXPECT_EQ(keyResets, 1);
+    game::InventDoorKeys::setKey(0, true);
+    game::InventDoorKeys::setKey(12, true);
+    AllScore::AllResset(4);
+    EXPECT_FALSE(game::InventDoorKeys::key(12)) << "the level's door keys are cleared";
+    EXPECT_TRUE(game::InventDoorKeys::key(0));
     EXPECT_EQ(AllScore::Fanaric, 0);
     EXPECT_EQ(AllScore::_LevelIndex, 0);
     EXPECT_EQ(AllScore::_hourLevel, 0);
@@ -228,23 +228,20 @@ TEST_F(AllScoreTest, AllRessetWithoutTheGameFlowControllerKeepsTheDeliveredCount
     AllScore::AllResset();
     EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(AllScore::CurentPlayerHelth, 3) << "the other steps still run";
-    game::stateHooks().levelCount = [] { return std::optional<int>(); };
-    AllScore::AllResset();
+    AllScore::AllResset(std::nullopt);
     EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    game::stateHooks().levelCount = [] { return std::optional<int>(9); };
-    AllScore::AllResset();
+    AllScore::AllResset(9);
     EXPECT_EQ(*AllScore::_leveldetaleGet, std::vector<int>(6, 0)) << "a count past the array stops at its end";
 }
 
 TEST_F(AllScoreTest, LevelSaveRessetRestartsOneLevelAndPutsTheCapturedKeysBack) {
     dirtyEverything();
     auto captured = std::make_shared<std::vector<bool>>(50);
-    auto current = std::make_shared<std::vector<bool>>(50);
+    game::InventDoorKeys::setArray(std::make_shared<std::vector<bool>>(50));
     AllScore::KeySave = captured;
-    game::stateHooks().setDoorKeys = [&](std::shared_ptr<std::vector<bool>> k) { current = std::move(k); };
     AllScore::LevelSaveResset(2);
     EXPECT_EQ(*AllScore::_leveldetaleGet, (std::vector<int>{1, 2, 0, 4, 5, 6}));
-    EXPECT_EQ(current, captured) << "the same array object";
+    EXPECT_EQ(game::InventDoorKeys::keys, captured) << "the same array object";
     EXPECT_EQ(AllScore::CurentPlayerHelth, 3);
     EXPECT_EQ(AllScore::_ghostKristall, 0);
     EXPECT_EQ(AllScore::_ghostTimer, 0.0f);

@@ -3,28 +3,26 @@
 
 #include "StateFixture.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/state/AutoSaveScript.h"
 #include "game/state/SaveCodec.h"
+#include "game/ui/Leng_select.h"
 
 namespace {
 
 using game::AllScore;
 
-// A text label as the user interface will have one: a component with a "text" field.
-struct MessageLabel : engine::Component {
-    std::string text;
-};
-
 class AutoSaveTest : public statetest::StateFixture {
 protected:
     void SetUp() override {
         StateFixture::SetUp();
-        engine::registry().type<MessageLabel>("MessageLabel", [](engine::TypeBuilder<MessageLabel>& t) {
-            t.field("text", &MessageLabel::text);
-        });
-        canvas = &world->createObject("INFoCanvas");
-        engine::SceneObject& textObject = world->createObject("InfKeyText", canvas);
-        label = &textObject.addComponent<MessageLabel>();
+        // The message's canvas and label, as the menu has them.
+        engine::SceneObject& canvasObject = world->createObject("INFoCanvas");
+        canvas = &canvasObject.addComponent<engine::Canvas>();
+        canvas->setEnabled(false);
+        engine::SceneObject& textObject = world->createObject("InfKeyText", &canvasObject);
+        label = &textObject.addComponent<engine::Text>();
         label->setEnabled(false);
         engine::SceneObject& player = world->createObject("FPSController");
         player.setTag("Player");
@@ -44,8 +42,8 @@ protected:
         return record ? record->_LevelIndexVs : -1;
     }
 
-    engine::SceneObject* canvas = nullptr;
-    MessageLabel* label = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::Text* label = nullptr;
     engine::Collider* playerCollider = nullptr;
     engine::Collider* otherCollider = nullptr;
     engine::SceneObject* spotObject = nullptr;
@@ -62,6 +60,7 @@ TEST_F(AutoSaveTest, SavesOnceShowsTheMessageEachTimeAndIsGoneAfterThreeSeconds)
     EXPECT_EQ(AllScore::_playerSavesPosition, engine::Vec3(5, 0, 7));
     EXPECT_EQ(label->text, "Game Saved");
     EXPECT_TRUE(label->enabled());
+    EXPECT_TRUE(canvas->enabled());
 
     label->text.clear();
     AllScore::_LevelIndex = 3;
@@ -73,6 +72,7 @@ TEST_F(AutoSaveTest, SavesOnceShowsTheMessageEachTimeAndIsGoneAfterThreeSeconds)
     for (int i = 0; i < 105; ++i) world->step(0.02f);  // past three seconds after the save
     EXPECT_EQ(world->find("SaveSpot"), nullptr);
     EXPECT_FALSE(label->enabled()) << "the message is hidden";
+    EXPECT_FALSE(canvas->enabled());
 }
 
 TEST_F(AutoSaveTest, WithoutASavePointTheKeysAreNotCaptured) {
@@ -102,7 +102,8 @@ TEST_F(AutoSaveTest, OnlyThePlayerTriggersItAndTextHideKeepsItQuiet) {
 }
 
 TEST_F(AutoSaveTest, TheMessageComesFromTheCurrentTextTable) {
-    game::stateHooks().text = [](int id) { return id == 19 ? std::string("Игра сохранена") : std::string(); };
+    game::TextRU::fill();
+    game::Leng_select::RULang();
     spot->onTriggerEnter(*playerCollider);
     EXPECT_EQ(label->text, "Игра сохранена");
     spot->_textID = 139;

@@ -1,5 +1,5 @@
 // A world with the persistent "INVENTAR" and its SaveLoad, a private data folder, the game state
-// at its start-up values and the inventory's door keys stood in for by a plain array.
+// at its start-up values and a fresh door-key array of the inventory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@
 #include "engine/input/Input.h"
 #include "game/state/AllScore.h"
 #include "game/state/SaveLoad.h"
-#include "game/state/StateHooks.h"
+#include "game/ui/Leng_select.h"
+#include "game/interaction/InventDoorKeys.h"
 
 namespace statetest {
 
@@ -40,7 +41,6 @@ class StateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         game::AllScore::initialize();
-        game::stateHooks() = {};
         game::registerState(engine::registry());
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
@@ -56,8 +56,6 @@ protected:
         world->addService<engine::Input>();
         keys = std::make_shared<std::vector<bool>>(50);
         (*keys)[0] = true;
-        game::stateHooks().doorKeys = [this] { return keys; };
-        game::stateHooks().setDoorKeys = [this](std::shared_ptr<std::vector<bool>> k) { keys = std::move(k); };
         inventar = &world->createObject("INVENTAR");
         save = &inventar->addComponent<game::SaveLoad>();
         world->step(0.02f);
@@ -65,7 +63,9 @@ protected:
 
     void TearDown() override {
         world.reset();
-        game::stateHooks() = {};
+        game::InventDoorKeys::keys.reset();
+        game::Leng_select::_langQestTextInfo = nullptr;
+        game::Leng_select::_langSelekt = 0;
         game::AllScore::initialize();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -84,7 +84,7 @@ protected:
 
     fs::path dir;
     std::unique_ptr<engine::World> world;
-    std::shared_ptr<std::vector<bool>> keys;  // InventDoorKeys.keys
+    std::shared_ptr<std::vector<bool>>& keys = game::InventDoorKeys::keys;  // the inventory's own array
     engine::SceneObject* inventar = nullptr;
     game::SaveLoad* save = nullptr;
 };

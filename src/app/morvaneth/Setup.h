@@ -1,0 +1,31 @@
+// What both front ends (the headless runner and the desktop window) do to a freshly made
+// world before its first scene, so that the folders and the language a player gets are the
+// platform's own tested rules (engine/platform/DataDir.h), whichever front end runs.
+#pragma once
+
+#include <string>
+
+#include "app/morvaneth/Options.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDir.h"
+
+namespace app {
+
+// The project file: --project, else $MORVANETH_CONTENT/project.json, else the content folder
+// the game was built with.
+std::string projectFile(const Options& o, const engine::EnvLookup& env = engine::systemEnvironment());
+
+// Sets the world up from the command line: the random seed (the headless world's is --seed,
+// the desktop's varies from run to run unless --seed is given), the data folder (--data-dir,
+// else the platform's rules), the language (--lang, else the locale's), the headless flag; makes
+// the data folder and, with --fresh-data, removes the saves and settings of earlier runs.
+// `env` is where environment variables come from (tests give their own). False with the reason
+// when the data folder cannot be made.
+bool setupWorld(engine::World& w, const Options& o, bool headless, std::string& error,
+                const engine::EnvLookup& env = engine::systemEnvironment());
+
+// Removes the save files and the desktop settings of earlier runs from a data folder, with
+// the temporary files an interrupted write leaves; nothing else.
+void removeSaves(const std::string& dataDir);
+
+}  // namespace app

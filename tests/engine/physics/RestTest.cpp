@@ -1,0 +1,137 @@
+// Bodies at rest: static colliders and sleeping bodies skip the narrow phase between them, yet
+// every event a player relies on still comes: a trigger put or moved around a sleeping body
+// is entered, a sleeping body keeps touching what it lies on, the ground taken away from under
+// it lets it fall, a teleported sleeper is where it was put.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+using namespace phystest;
+
+namespace {
+
+// A crate asleep on the floor, with a logger on it.
+struct Sleeper : PhysicsFixture {
+    SceneObject& floorObj = floor();
+    SceneObject& crate = box("Crate", Vec3(0, 0.5f, 0), Vec3(1, 1, 1));
+    Rigidbody& rb = crate.addComponent<Rigidbody>();
+    Sleeper() {
+        crate.addComponent<PhysicsLog>();
+        steps(200);
+        take();
+    }
+};
+
+struct NearSleeper {
+    const char* name;
+    // Does something near the sleeping crate; the steps follow.
+    std::function<void(Sleeper&)> act;
+    const char* expected;   // a journal line the next steps must contain
+    bool wakes;             // the crate is awake afterwards
+};
+
+void PrintTo(const NearSleeper& n, std::ostream* os) { *os << n.name; }
+
+class AtRest : public ::testing::TestWithParam<NearSleeper> {};
+
+TEST_P(AtRest, EventsStillCome) {
+    Sleeper s;
+    ASSERT_TRUE(s.rb.isSleeping());
+    GetParam().act(s);
+    s.steps(3);
+    const auto j = take();
+    EXPECT_FALSE(only(j, GetParam().expected).empty()) << GetParam().name;
+    EXPECT_EQ(s.rb.isSleeping(), !GetParam().wakes) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    physicsRest, AtRest,
+    ::testing::Values(
+        NearSleeper{"it keeps touching the floor", [](Sleeper&) {}, "Crate.collisionStay:Floor", false},
+        NearSleeper{"a trigger made around it is entered",
+                    [](Sleeper& s) { s.box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 3, 3), 0, true); }, "Crate.triggerEnter:Zone", false},
+        NearSleeper{"a trigger switched on around it is entered",
+                    [](Sleeper& s) {
+                        SceneObject& z = s.box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 3, 3), 0, true);
+                        z.setActive(false);
+                        s.steps(5);
+                        z.setActive(true);
+                    },
+                    "Crate.triggerEnter:Zone", false},
+        NearSleeper{"a trigger whose parent carries it over the crate is entered",
+                    [](Sleeper& s) {
+                        SceneObject& holder = s.object("Holder", Vec3(10, 0, 0));
+                        SceneObject& z = s.world.createObject("Zone", &holder);
+                        z.transform().setLocalPosition(Vec3(0, 0.5f, 0));
+                        z.addComponent<BoxCollider>().isTrigger = true;
+                        s.steps(5);
+                        holder.transform().setLocalPosition(Vec3(0, 0, 0));
+                    },
+                    "Crate.triggerEnter:Zone", true},
+        NearSleeper{"the floor taken away lets it fall",
+                    [](Sleeper& s) { s.floorObj.getComponent<BoxCollider>()->setEnabled(false); }, "Crate.collisionExit:Floor", true}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(physicsRest, ASleeperMovedByItsTransformIsWhereItWasPut) {
+    Sleeper s;
+    ASSERT_TRUE(s.rb.isSleeping());
+    s.crate.transform().setPosition(Vec3(5, 0.5f, 2));
+    s.steps(1);
+    EXPECT_NEAR(s.crate.transform().position().x, 5, 1e-3f);
+    EXPECT_NEAR(s.crate.transform().position().z, 2, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.raycast(Vec3(5, 5, 2), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.object.get(), &s.crate);
+    s.steps(100);
+    EXPECT_NEAR(s.crate.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(s.crate.transform().position().x, 5, 0.02f);
+}
+
+TEST(physicsRest, ATriggerCarriedByAKinematicBodyMeetsTheWallsItIsTakenTo) {
+    PhysicsFixture f;
+    f.box("Wall", Vec3(0, 1.5f, 0), Vec3(8, 3, 0.2f));
+    SceneObject& carrier = f.object("Carrier", Vec3(0, 1.5f, -5));
+    carrier.addComponent<Rigidbody>().isKinematic = true;
+    SceneObject& zone = f.world.createObject("Zone", &carrier);
+    zone.transform().setLocalPosition(Vec3(0, 0, 0.6f));
+    zone.addComponent<BoxCollider>().isTrigger = true;
+    zone.addComponent<PhysicsLog>();
+    f.steps(100);  // long enough for anything that sleeps to be asleep
+    take();
+    carrier.transform().setPosition(Vec3(0, 1.5f, -0.6f));  // teleported: the zone now touches the wall
+    f.steps(3);
+    const auto j = take();
+    EXPECT_FALSE(only(j, "Zone.triggerEnter:Wall").empty());
+    EXPECT_FALSE(only(j, "Zone.triggerStay:Wall").empty());
+}
+
+TEST(physicsRest, AStaticColliderMovedThroughItsParentIsHitWhereItIsNow) {
+    PhysicsFixture f;
+    SceneObject& holder = f.object("Holder", Vec3(0, 0, 0));
+    SceneObject& grand = f.world.createObject("Arm", &holder);
+    SceneObject& wall = f.world.createObject("Wall", &grand);
+    wall.addComponent<BoxCollider>().size = Vec3(1, 4, 4);
+    f.steps(2);
+    RaycastHit hit;
+    ASSERT_TRUE(f.physics.raycast(Vec3(-5, 1, 0), Vec3(1, 0, 0), hit));
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+    // The grandparent moves and turns; the wall, two levels down, follows it.
+    holder.transform().setLocalPosition(Vec3(3, 0, 0));
+    holder.transform().setLocalEulerAngles(Vec3(0, 90, 0));
+    f.steps(1);
+    ASSERT_TRUE(f.physics.raycast(Vec3(-5, 1, 0), Vec3(1, 0, 0), hit));
+    EXPECT_NEAR(hit.point.x, 1.0f, 1e-3f);  // turned a quarter: 4 m wide along x now, centred on 3
+    // Nothing moves: the wall stays where it is.
+    f.steps(3);
+    ASSERT_TRUE(f.physics.raycast(Vec3(-5, 1, 0), Vec3(1, 0, 0), hit));
+    EXPECT_NEAR(hit.point.x, 1.0f, 1e-3f);
+}
+
+}  // namespace
