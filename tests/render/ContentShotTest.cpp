@@ -16,6 +16,8 @@
 #include "SdlEvents.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -382,6 +384,70 @@ TEST_F(DesktopJourney, PrivacyNewGameStoryWalkPauseLanguageAndQuit) {
     EXPECT_FALSE(frontend_->quitRequested());
     click("All MENU/PAUSE_Convas/PausePanel/Quit");
     EXPECT_TRUE(frontend_->quitRequested());
+}
+
+// On a phone: SDL's finger events, as the touch screen delivers them, work the on-screen
+// controls of the first level. One thumb pushes the joystick forward and the player walks;
+// meanwhile a second finger drags across the look field and the view turns; the thumb lifted,
+// he stops.
+TEST_F(DesktopJourney, FingersWalkAndLookWithTheOnScreenControls) {
+    input_ = std::make_unique<render::SdlInput>(world(), *window_, render::InputMode::Touch);
+    frontend_->connectInput(*input_);
+    openMainMenu();
+    menu().ChouseLevel(1);
+    seconds(1.1f);
+    frames(1);
+    ASSERT_EQ(world().activeScene(), 1);
+    seconds(5);  // the banner goes, the fade is up
+    ASSERT_TRUE(at("All MENU/JOYSTICK_can")->getComponent<Canvas>()->enabled()) << "touch mode shows the on-screen controls";
+    SceneObject* player = world().findWithTag("Player");
+    ASSERT_TRUE(player);
+    Camera* cam = drawnCamera(world());
+    ASSERT_TRUE(cam);
+    const Vec3 start = player->transform().position();
+    const Vec3 look0 = cam->transform().forward();
+
+    // SDL's touch coordinates: shares of the window, y from the top.
+    auto share = [&](Vec2 p) { return Vec2(p.x / kWidth, 1.0f - p.y / kHeight); };
+    const Rect stick = rectOf("All MENU/JOYSTICK_can/Fixed Joystick");
+    const Vec2 thumb = share(stick.center());
+    const Vec2 pushed = share(stick.center() + Vec2(0, stick.h * 0.45f));
+    sdltest::pushFinger(SDL_FINGERDOWN, 7, thumb.x, thumb.y);
+    frames(1);
+    sdltest::pushFinger(SDL_FINGERMOTION, 7, pushed.x, pushed.y);
+    frames(1);
+    Joystick* joystick = at("All MENU/JOYSTICK_can/Fixed Joystick")->getComponent<Joystick>();
+    EXPECT_GT(joystick->Vertical(), 0.8f) << "the thumb pushes the stick forward";
+    seconds(1);
+    const Vec3 walked = player->transform().position();
+    EXPECT_GT(glm::length(Vec3(walked.x - start.x, 0, walked.z - start.z)), 2.0f) << "a second with the stick forward walks him on";
+
+    // A second finger drags from the middle of the look field to the right, while the thumb holds.
+    const Rect field = rectOf("All MENU/JOYSTICK_can/TochFild");
+    Vec2 look = share({field.x + field.w * 0.5f, field.y + field.h * 0.5f});
+    sdltest::pushFinger(SDL_FINGERDOWN, 9, look.x, look.y);
+    frames(1);
+    for (int i = 0; i < 10; ++i) {
+        look.x += 0.015f;
+        sdltest::pushFinger(SDL_FINGERMOTION, 9, look.x, look.y);
+        frames(1);
+    }
+    sdltest::pushFinger(SDL_FINGERUP, 9, look.x, look.y);
+    frames(1);
+    const Vec3 look1 = cam->transform().forward();
+    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(look0.x, 0, look0.z)), glm::normalize(Vec3(look1.x, 0, look1.z))), -1.0f, 1.0f)));
+    EXPECT_GT(turned, 5.0f) << "dragging the second finger turns the view";
+    EXPECT_GT(joystick->Vertical(), 0.8f) << "the thumb still holds the stick";
+    draw("touch_walk");
+
+    // The thumb lifted, the stick springs back and he stops.
+    sdltest::pushFinger(SDL_FINGERUP, 7, pushed.x, pushed.y);
+    frames(2);
+    EXPECT_NEAR(joystick->Vertical(), 0, 0.01f);
+    const Vec3 stopped = player->transform().position();
+    seconds(0.5f);
+    const Vec3 later = player->transform().position();
+    EXPECT_LT(glm::length(Vec3(later.x - stopped.x, 0, later.z - stopped.z)), 0.3f) << "without the thumb he stands";
 }
 
 // The desktop's options in the help panel: shown with the settings' values, each change the

@@ -152,6 +152,19 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
 #endif
 }
 
+#if SHADOW
+// The flashlight's shadows: its depth map, compared with linear filtering (the four nearest
+// texels blend, so a shadow's edge is soft rather than stepped).
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMat;  // world to the map's texture space, depth included
+float spotShadow(vec3 world, vec3 n) {
+    // A little along the normal, so that a lit surface does not shadow itself.
+    vec4 p = uShadowMat * vec4(world + n * 0.02, 1.0);
+    if (p.w <= 0.0) return 1.0;
+    return texture(uShadowMap, p.xyz / p.w);
+}
+#endif
+
 // Diffuse and specular light of one light of colour `c` (already attenuated) from direction l.
 // The highlight is Schlick's rational form of the Blinn-Phong power: the same peak and width
 // for a division instead of a pow, which a software renderer pays for per light and pixel.
@@ -212,7 +225,12 @@ void main() {
         float c = dot(-l, uLightDir[i].xyz);
         float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, c);
         float core = smoothstep(uLightCone[i].y, mix(uLightCone[i].y, 1.0, 0.6), c);
-        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core)), l, n, v, shininess, lit, specular);
+        float shadow = 1.0;
+#if SHADOW
+        // The first spot is the shadowed one (the flashlight).
+        if (i == POINTS) shadow = spotShadow(vWorld, n);
+#endif
+        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core) * shadow), l, n, v, shininess, lit, specular);
     }
     for (int i = POINTS + SPOTS; i < LIGHTS; ++i) addLight(uLightColor[i], -uLightDir[i].xyz, n, v, shininess, lit, specular);
     vec3 color = uColor.rgb * lit + specular * (uSmooth * 0.6) + uEmission;
@@ -312,6 +330,8 @@ engine::Vec3 toLinear(const engine::Color& c) {
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (glowQueries_[0]) glDeleteQueries(GLsizei(glowQueries_.size()), glowQueries_.data());
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     for (Mesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -325,7 +345,8 @@ std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
     std::string s = "#version 330 core\n";
     if (sky) s += "#define SKY\n";
     s += "#define POINTS " + std::to_string(k.points) + "\n#define SPOTS " + std::to_string(k.spots) + "\n#define DIRECTIONAL " +
-         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") + "\n#define GLOSS " + (k.gloss ? "1" : "0") + "\n";
+         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") + "\n#define GLOSS " + (k.gloss ? "1" : "0") +
+         "\n#define SHADOW " + (k.shadow ? "1" : "0") + "\n";
     return s + kFragmentCommon;
 }
 
@@ -336,9 +357,9 @@ bool SceneRenderer::init(std::string& error) {
     // stop to build them; the others when a surface first needs them.
     for (int haze = 0; haze < 2; ++haze)
         for (int points = 0; points <= 4; ++points)
-            if (!litProgram({points, 1, 1, haze == 1, false}, &error)) return false;
+            if (!litProgram({points, 1, 1, haze == 1, false, true}, &error)) return false;
     for (int haze = 0; haze < 2; ++haze)
-        if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false}, true).c_str(), error)) return false;
+        if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false, false}, true).c_str(), error)) return false;
     if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
     if (!glow_.build(kGlowVertex, kGlowFragment, error)) return false;
     if (!glowTest_.build(kGlowTestVertex, kGlowTestFragment, error)) return false;
@@ -400,6 +421,10 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     glUniform3fv(s.uniform("uHazeColor"), 1, &beam.color.x);
     glUniform2f(s.uniform("uHazeCone"), beam.cosOuter, beam.cosInner);
     glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
+    if (shadowReady_) {
+        glUniformMatrix4fv(s.uniform("uShadowMat"), 1, GL_FALSE, &shadowMat_[0][0]);
+        glUniform1i(s.uniform("uShadowMap"), kShadowUnit);
+    }
 }
 
 void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which) {
@@ -454,8 +479,11 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     spots.clear();
     directional.clear();
     if (hazeLight_ >= 0) spots.push_back(hazeLight_);
+    // The shadowed spot first when it reaches the surface: the program shadows its first spot.
+    if (shadowLight_ >= 0 && shadowLight_ != hazeLight_ && outside(frameLights_[size_t(shadowLight_)]) <= frameLights_[size_t(shadowLight_)].range * frameLights_[size_t(shadowLight_)].range)
+        spots.push_back(shadowLight_);
     for (int i = 0; i < int(frameLights_.size()); ++i) {
-        if (i == hazeLight_) continue;
+        if (i == hazeLight_ || i == shadowLight_) continue;
         const engine::LightItem& l = frameLights_[size_t(i)];
         if (l.type == engine::LightType::Directional) {
             if (int(directional.size()) < kMaxDirectional) directional.push_back(i);
@@ -476,7 +504,8 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     for (const auto& p : points) out.push_back(p.second);
     out.insert(out.end(), spots.begin(), spots.end());
     out.insert(out.end(), directional.begin(), directional.end());
-    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, it.smoothness >= kGlossy};
+    const bool shadow = shadowReady_ && !spots.empty() && spots[0] == shadowLight_;
+    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, it.smoothness >= kGlossy, shadow};
 }
 
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
@@ -581,6 +610,66 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     glEnable(GL_CULL_FACE);
 }
 
+// The flashlight's depth map: the solid surfaces seen from the lamp, through a square frustum
+// a little wider than its cone.
+void SceneRenderer::drawShadowMap(const std::vector<const engine::DrawItem*>& solid) {
+    shadowReady_ = false;
+    if (shadowLight_ < 0) return;
+    if (!shadowFbo_) {
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowUsable_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!shadowUsable_) engine::logError("the flashlight's shadow map cannot be drawn into: no shadows");
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
+    }
+    if (!shadowUsable_) return;
+    const engine::LightItem& l = frameLights_[size_t(shadowLight_)];
+    const engine::Vec3 dir = unitDirection(l.direction);
+    const engine::Vec3 up = std::abs(dir.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
+    const float fov = std::min(2.0f * std::acos(std::clamp(l.cosOuter, -1.0f, 1.0f)) + glm::radians(4.0f), glm::radians(170.0f));
+    const engine::Mat4 lightViewProj = glm::perspectiveLH_NO(fov, 1.0f, 0.05f, std::max(l.range, 0.1f)) * glm::lookAtLH(l.position, l.position + dir, up);
+    // From clip space (-1..1) to the map's texture space (0..1), depth included.
+    const engine::Mat4 bias = glm::translate(engine::Mat4(1), engine::Vec3(0.5f)) * glm::scale(engine::Mat4(1), engine::Vec3(0.5f));
+    shadowMat_ = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+    for (const engine::DrawItem* it : solid) {
+        // Glowing glass (a lamp's bulb) casts no shadow of its own light.
+        if (it->emission.r + it->emission.g + it->emission.b > 0.05f) continue;
+        const Mesh& m = meshes_[size_t(it->primitive)];
+        glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
+    glViewport(0, 0, viewport_[0], viewport_[1]);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    shadowReady_ = true;
+}
+
 void SceneRenderer::drawDepth(const std::vector<const engine::DrawItem*>& items) {
     if (items.empty()) return;
     depth_.use();
@@ -632,21 +721,28 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
     ++frame_;
     view_ = &view;
     frameLights_.assign(view.lights.begin(), view.lights.begin() + std::min<size_t>(view.lights.size(), engine::SceneView::kMaxLights));
-    // The beam in the air: the spot light carried at the eye (the flashlight), in fog only.
-    hazeLight_ = -1;
+    // The spot light carried at the eye (the flashlight) casts shadows, and in fog its beam
+    // shows in the air.
+    hazeLight_ = shadowLight_ = -1;
     for (int i = 0; i < int(frameLights_.size()); ++i) {
         const engine::LightItem& l = frameLights_[size_t(i)];
-        if (view.fog && l.type == engine::LightType::Spot && glm::length(l.position - view.eye) < 1.5f) {
-            hazeLight_ = i;
+        if (l.type == engine::LightType::Spot && glm::length(l.position - view.eye) < 1.5f) {
+            shadowLight_ = i;
+            if (view.fog) hazeLight_ = i;
             break;
         }
     }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    target_ = unsigned(target);
 
     auto pass = [&](const std::vector<engine::DrawItem>& list, bool world) {
         std::vector<const engine::DrawItem*> solid, clear;
         for (const auto& it : list) (it.color.a < 0.999f ? clear : solid).push_back(&it);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        if (world) drawShadowMap(solid);
+        else shadowReady_ = false;
         drawDepth(solid);
         glDepthMask(GL_FALSE);
         drawItems(solid);

@@ -35,6 +35,7 @@ public:
         int points = 0, spots = 0, directional = 0;
         bool haze = false;
         bool gloss = false;
+        bool shadow = false;  // its first spot is the flashlight, shadowed by the depth map
         auto operator<=>(const LitKey&) const = default;
     };
 
@@ -60,6 +61,7 @@ private:
     void drawGlows(const engine::SceneView& view);
     void drawSky(const engine::SceneView& view);
     void drawDepth(const std::vector<const engine::DrawItem*>& items);
+    void drawShadowMap(const std::vector<const engine::DrawItem*>& solid);
 
     std::map<LitKey, LitProgram> lit_;
     Shader sky_[2], glow_, glowTest_, depth_;  // the sky without and with the beam in its air
@@ -71,6 +73,13 @@ private:
     std::vector<int> spots_, directional_;
     std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
     int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
+    int shadowLight_ = -1;                        // the flashlight, which casts shadows
+    // The flashlight's depth map: 512² texels of 24 bits (1 MB), drawn once per frame.
+    static constexpr int kShadowSize = 512, kShadowUnit = 3;
+    unsigned shadowTex_ = 0, shadowFbo_ = 0;
+    bool shadowUsable_ = true, shadowReady_ = false;
+    engine::Mat4 shadowMat_{1};
+    unsigned target_ = 0;  // the framebuffer the frame is drawn into
     static constexpr int kGlowTaps = 5;
     std::array<unsigned, kGlowTaps * engine::SceneView::kMaxLights> glowQueries_{};
     struct Halo {
