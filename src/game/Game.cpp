@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/enemies/Enemies.h"
+#include "game/events/Events.h"
 #include "game/interaction/Interaction.h"
 #include "game/level/Level.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
@@ -23,6 +24,7 @@ void registerTypes(engine::Registry& r) {
     registerInteraction(r);
     registerMenu(r);
     registerLevel(r);
+    registerEvents(r);
 }
 
 void resetRunState() {

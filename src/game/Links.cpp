@@ -124,15 +124,6 @@ bool held(const FixedButton* b) { return b && b->Pressed; }
 
 // ---- by registered type name ----
 
-std::vector<engine::Component*> componentsNamed(const engine::Component& caller, std::string_view typeName) {
-    const engine::TypeInfo* t = engine::registry().findType(typeName);
-    if (!t) {
-        reportMissing(caller, "component type", typeName);
-        return {};
-    }
-    return caller.world().findComponentsOfType(*t);
-}
-
 engine::Component* componentOn(const engine::Component& caller, const SceneObject& o, std::string_view typeName) {
     const engine::TypeInfo* t = engine::registry().findType(typeName);
     if (!t) {
@@ -164,20 +155,6 @@ bool callOp(const engine::Component& caller, engine::Component& target, std::str
     const engine::OpInfo* info = opOf(caller, target, op);
     if (!info) return false;
     info->call(&target, std::span<const engine::Value>(&arg, 1));
-    return true;
-}
-
-bool setField(const engine::Component& caller, engine::Component& target, std::string_view field, const engine::Value& v) {
-    const engine::FieldInfo* f = target.type().field(field);
-    if (!f) {
-        reportMissing(caller, std::string("field of ") + target.type().name, field);
-        return false;
-    }
-    engine::DecodeContext ctx = target.world().immediateContext();
-    if (std::string error = f->set(&target, v, ctx); !error.empty()) {
-        engine::logWarning(caller.type().name, ": ", target.type().name, ".", field, ": ", error);
-        return false;
-    }
     return true;
 }
 

@@ -10,13 +10,12 @@
 //     for that caller type, that name and that scene ("Kompas on 'Player': no object
 //     'Kompas_Strelka' in scene 1 (scenes/level1.json)"), and the step that needed it is skipped.
 //
-// Calls by registered name (callOp, componentOn, componentsNamed) are for types the game does
-// not build yet; a missing type or operation is reported the same way.
+// Calls by registered name (componentOn, callOp) are for types the game does not build yet; a
+// missing type or operation is reported the same way.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -110,18 +109,12 @@ bool held(const FixedButton* b);
 
 // ---- by registered type name: only for types the game does not build yet ----
 
-// Every component of that registered type (or derived from it) on active objects, in scene
-// order. A type that is not registered is reported.
-std::vector<engine::Component*> componentsNamed(const engine::Component& caller, std::string_view typeName);
 // The component of that registered type on `o`, or null (reported).
 engine::Component* componentOn(const engine::Component& caller, const engine::SceneObject& o, std::string_view typeName);
 // Calls an operation of the target's type by name, with no argument or one; false (reported)
 // when the type has no such operation.
 bool callOp(const engine::Component& caller, engine::Component& target, std::string_view op);
 bool callOp(const engine::Component& caller, engine::Component& target, std::string_view op, const engine::Value& arg);
-// Sets a field of the target by name; false (reported) when there is no such field or the
-// value does not fit it.
-bool setField(const engine::Component& caller, engine::Component& target, std::string_view field, const engine::Value& v);
 
 }  // namespace links
 }  // namespace game

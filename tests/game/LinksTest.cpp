@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/Links.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
+#include "game/menu/LevelDifficul.h"
 #include "game/menu/MenuGlav.h"
 #include "game/ui/FixedButton.h"
 #include "game/ui/JoystikMenu.h"
@@ -94,26 +95,25 @@ TEST_F(FlowFixture, AMissingLinkIsLoggedOnceWithTheCallerTheNameAndTheScene) {
     EXPECT_EQ(occurrences(log.text(), "MenuGlav on 'All MENU': no object 'NoSuchLamp' in scene 1"), 1u) << log.text();
 }
 
-TEST_F(FlowFixture, ACallByNameToAMissingOperationOrFieldIsRefusedAndLogged) {
+TEST_F(FlowFixture, ACallByNameToAMissingTypeOrOperationIsRefusedAndLogged) {
     boot(0);
     game::MenuGlav& m = menu();
     engine::LogCapture log;
-    // A real operation and field work by name.
+    // A real operation works by name, with and without its argument.
     m.m_isPause = false;
     EXPECT_TRUE(game::links::callOp(m, m, "PauseoOnOff"));
     EXPECT_TRUE(m.m_isPause);
-    EXPECT_TRUE(game::links::setField(m, m, "_aLLlevelInfo", engine::Value(3)));
-    EXPECT_EQ(m._aLLlevelInfo, 3);
-    // Missing ones are refused, said once.
+    EXPECT_TRUE(game::links::callOp(m, m, "MusicMix", engine::Value(-20.0f)));
+    EXPECT_EQ(mixer("MusikVol"), -20);
+    // A missing one is refused, said once.
     EXPECT_FALSE(game::links::callOp(m, m, "NoSuchOperation"));
     EXPECT_FALSE(game::links::callOp(m, m, "NoSuchOperation", engine::Value(1)));
     EXPECT_EQ(occurrences(log.text(), "no operation of MenuGlav 'NoSuchOperation'"), 1u) << log.text();
-    EXPECT_FALSE(game::links::setField(m, m, "NoSuchField", engine::Value(1)));
-    EXPECT_TRUE(log.contains("no field of MenuGlav 'NoSuchField'")) << log.text();
-    EXPECT_FALSE(game::links::setField(m, m, "_aLLlevelInfo", engine::Value("four")));
-    EXPECT_EQ(m._aLLlevelInfo, 3);
-    EXPECT_TRUE(log.contains("MenuGlav.")) << log.text();
-    EXPECT_TRUE(game::links::componentsNamed(m, "NoSuchType").empty());
+    // A component by a registered name that is not there, and a type the game does not have.
+    EXPECT_EQ(game::links::componentOn(m, m.object(), "Kompas"), nullptr);
+    EXPECT_TRUE(log.contains("no component on 'All MENU' of type 'Kompas' in scene 0 (scenes/menu.json)")) << log.text();
+    EXPECT_EQ(game::links::componentOn(m, m.object(), "LevelDifficul"), m.getComponent<game::LevelDifficul>());
+    EXPECT_EQ(game::links::componentOn(m, m.object(), "NoSuchType"), nullptr);
     EXPECT_TRUE(log.contains("no component type 'NoSuchType' in scene 0 (scenes/menu.json)")) << log.text();
 }
 

@@ -66,6 +66,7 @@ void AudioService::play(AudioSource& s) {
     v.clip = std::move(c);
     v.startFrame = world_.time().frameCount;
     voices_.push_back(std::move(v));
+    noteStarted(s, s.clip.name);
 }
 
 void AudioService::playOneShot(AudioSource& s, const ClipRef& r, float volumeScale) {
@@ -82,6 +83,12 @@ void AudioService::playOneShot(AudioSource& s, const ClipRef& r, float volumeSca
     v.oneShot = true;
     v.startFrame = world_.time().frameCount;
     voices_.push_back(std::move(v));
+    noteStarted(s, r.name);
+}
+
+void AudioService::noteStarted(AudioSource& s, const std::string& clip) {
+    started_.push_back({nextStarted_++, Ref<AudioSource>(&s), clip});
+    while (started_.size() > kStartedKept) started_.pop_front();
 }
 
 void AudioService::stop(AudioSource& s) {

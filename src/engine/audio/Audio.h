@@ -7,7 +7,10 @@
 // loader which names exist.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -47,6 +50,15 @@ public:
     bool isPlaying(const AudioSource& s) const;
     float time(const AudioSource& s) const;
     size_t voiceCount() const { return voices_.size(); }
+    // The sounds started lately, oldest first (at most kStartedKept): what plays where, for the
+    // captions. Serial numbers grow by one with every start, so a reader keeps the last it saw.
+    struct Started {
+        uint64_t serial = 0;
+        Ref<AudioSource> source;
+        std::string clip;
+    };
+    static constexpr size_t kStartedKept = 32;
+    const std::deque<Started>& recentlyStarted() const { return started_; }
     void addListener(AudioListener& l);
     void removeListener(AudioListener& l);
 
@@ -73,6 +85,9 @@ private:
     std::vector<Voice> voices_;
     std::vector<Ref<AudioListener>> listeners_;
     VoiceId nextId_ = 1;
+    std::deque<Started> started_;
+    uint64_t nextStarted_ = 1;
+    void noteStarted(AudioSource& s, const std::string& clip);
 };
 
 // The world's audio service, added on first use.

@@ -125,6 +125,30 @@ float eye(Vec2 p) {
     return unite(d, circle(p, {0, 0}, 0.16f));
 }
 
+// The screamers' pictures: a gaunt face with hollow eyes and a gaping mouth, and two slit eyes
+// staring out of the dark.
+float screamFace(Vec2 p) {
+    const Vec2 q{p.x, p.y * 0.8f};
+    float d = circle(q, {0, 0.1f}, 0.7f);
+    d = unite(d, box(p, {0, -0.55f}, {0.3f, 0.3f}, 0.25f));  // the long jaw
+    for (float s : {-1.0f, 1.0f}) {
+        d = cut(d, segment(p, {s * 0.16f, 0.28f}, {s * 0.42f, 0.16f}, 0.13f));  // slanted hollow eyes
+        d = cut(d, segment(p, {s * 0.45f, -0.05f}, {s * 0.36f, -0.4f}, 0.05f));  // sunken cheeks
+    }
+    d = cut(d, triangle(p, {0, 0.1f}, {-0.07f, -0.08f}, {0.07f, -0.08f}));     // the nose
+    d = cut(d, box(p, {0, -0.5f}, {0.15f, 0.3f}, 0.14f));  // the scream
+    return d;
+}
+
+float screamEyes(Vec2 p) {
+    float d = 1;
+    for (float s : {-1.0f, 1.0f}) {
+        const Vec2 q = rotate(p - Vec2(s * 0.44f, 0.05f), s * 12.0f);
+        d = unite(d, std::max(circle(q, {0, -0.38f}, 0.52f), circle(q, {0, 0.38f}, 0.52f)));
+    }
+    return cut(d, unite(circle(p, {-0.44f, 0.05f}, 0.06f), circle(p, {0.44f, 0.05f}, 0.06f)));
+}
+
 using Painter = std::function<float(Vec2)>;
 
 const std::map<std::string, Painter, std::less<>>& painters() {
@@ -188,6 +212,8 @@ const std::map<std::string, Painter, std::less<>>& painters() {
              return unite(d, segment(p, {0, 0}, {0.4f, 0}, 0.07f));
          }},
         {"eye", eye},
+        {"scream_face", screamFace},
+        {"scream_eyes", screamEyes},
         {"hide", [](Vec2 p) { return unite(cut(box(p, {0, 0}, {0.55f, 0.8f}, 0.05f), box(p, {0, 0}, {0.45f, 0.7f})), box(p, {0.2f, 0}, {0.05f, 0.12f})); }},
         {"take", [](Vec2 p) { return unite(hand(p * 1.3f + Vec2(0, -0.2f)) / 1.3f, triangle(p, {0, 0.95f}, {-0.3f, 0.6f}, {0.3f, 0.6f})); }},
         {"drop", [](Vec2 p) { return unite(box(p, {0, 0.25f}, {0.15f, 0.45f}), triangle(p, {0, -0.75f}, {-0.5f, -0.15f}, {0.5f, -0.15f})); }},

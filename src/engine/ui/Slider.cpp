@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiService.h"
@@ -106,6 +111,8 @@ void Dropdown::AddOptions(const std::vector<std::string>& more) {
 void Dropdown::Show() {
     if (!interactable || !isActiveAndEnabled() || options.empty()) return;
     expanded_ = true;
+    firstShown = value;  // a list that must scroll opens at the chosen option
+    rowsShown = int(options.size());
     ui(world()).setOpenDropdown(this);
 }
 
@@ -128,8 +135,18 @@ void Dropdown::onDisable() {
 
 int Dropdown::itemAt(Vec2 p) const {
     for (size_t i = 0; i < itemRects.size(); ++i)
-        if (itemRects[i].contains(p)) return int(i);
+        if (itemRects[i].h > 0 && itemRects[i].contains(p)) return int(i);
     return -1;
+}
+
+void Dropdown::onUpdate() {
+    if (!expanded_ || rowsShown >= int(options.size())) return;
+    // The wheel away from the player shows the options above, towards him those below.
+    const Input* in = world().service<Input>();
+    const float steps = in ? in->mouseScrollDelta().y : 0.0f;
+    if (steps == 0) return;
+    const int last = std::max(0, int(options.size()) - rowsShown);
+    firstShown = std::clamp(firstShown - int(std::lround(steps)), 0, last);
 }
 
 }  // namespace engine

@@ -69,8 +69,15 @@ public:
     void onPointerClick(const PointerEvent&) override;
     void onDisable() override;
 
+    void onUpdate() override;
+
     // ---- computed by the layout pass while open ----
-    std::vector<Rect> itemRects;  // screen pixels, option i at i
+    // Screen pixels, option i at i. The list opens below the drop-down, above it where there
+    // is no room below, and where neither side holds every option it shows the rows that fit,
+    // from `firstShown`, scrolled by the mouse wheel; a row not shown has an empty rect.
+    std::vector<Rect> itemRects;
+    int firstShown = 0;
+    int rowsShown = 0;
     int itemAt(Vec2 screen) const;
 
 private:

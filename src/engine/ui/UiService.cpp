@@ -175,8 +175,23 @@ void UiService::layout() {
         d->itemRects.clear();
         if (const UiLayout* l = layoutOf(d->object())) {
             const float h = d->itemHeight > 0 ? d->itemHeight * l->scale : l->rect.h;
-            for (size_t i = 0; i < d->options.size(); ++i)
-                d->itemRects.push_back({l->rect.x, l->rect.y - float(i + 1) * h, l->rect.w, h});
+            const int n = int(d->options.size());
+            const float below = l->rect.y, above = screen_.y - (l->rect.y + l->rect.h);
+            // Below when every option fits there, else above when they fit there, else on the
+            // roomier side as many rows as fit, scrolled.
+            const bool down = float(n) * h <= below || (float(n) * h > above && below >= above);
+            const int fit = std::max(1, int(std::floor((down ? below : above) / std::max(h, 1.0f))));
+            d->rowsShown = std::min(n, fit);
+            d->firstShown = std::clamp(d->firstShown, 0, n - d->rowsShown);
+            for (int i = 0; i < n; ++i) {
+                const int row = i - d->firstShown;
+                if (row < 0 || row >= d->rowsShown) {
+                    d->itemRects.push_back({l->rect.x, l->rect.y, 0, 0});
+                    continue;
+                }
+                const float y = down ? l->rect.y - float(row + 1) * h : l->rect.y + l->rect.h + float(d->rowsShown - 1 - row) * h;
+                d->itemRects.push_back({l->rect.x, y, l->rect.w, h});
+            }
         }
     } else if (Dropdown* stale = dropdown_.get(); stale && stale->expanded()) {
         stale->Hide();

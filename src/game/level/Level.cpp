@@ -2,6 +2,8 @@
 
 #include "game/interaction/DragDropKey.h"
 #include "game/level/InfoDetaleOnLevel.h"
+#include "game/level/LevelExits.h"
+#include "game/level/LevelMarkers.h"
 #include "game/level/Spawners.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/ALLAudio.h"
@@ -74,6 +76,8 @@ void describeLevel(engine::TypeBuilder<ZadanieEchLevelNewVar>& t) {
 }  // namespace
 
 void registerLevel(engine::Registry& r) {
+    describeLevelExits(r);
+    describeLevelMarkers(r);
     describeSpawners(r);
     r.type<ZadanieEchLevelNewVar>("ZadanieEchLevelNewVar", describeLevel);
     r.staticClass("ZadanieEchLevelNewVar", [](engine::StaticClassBuilder& b) {

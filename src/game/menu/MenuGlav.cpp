@@ -100,16 +100,7 @@ void MenuGlav::onStart() {
                         &_startNewGamePanel, &_ghostpanelShop})
         activate(*panel, false);
 
-    if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) {
-        if (_androiOff) {
-            s->maxValue = 4;
-            s->value = 4;
-            if (_cursorOff) setCursorVisible(false);
-        } else {
-            s->maxValue = 1;
-            s->value = 0.5f;
-        }
-    }
+    if (_androiOff && _cursorOff) setCursorVisible(false);
 
     activate(_LevelNow, false);
     if (!_androiOff) enableCanvas(_JoystConvas, true);
@@ -117,6 +108,13 @@ void MenuGlav::onStart() {
     if (SaveLoad* s = _saveLo.get()) {
         s->LoadParametr();
         s->LoadMenu();
+    }
+    // One sensitivity setting for both input modes, as the player last chose it (the look
+    // scales it for the mouse): the slider shows it from 0 to 1, a half by default.
+    if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) {
+        s->maxValue = 1;
+        const float saved = AllScore::_moseSpeed;
+        s->value = saved > 0 && saved <= 1 ? saved : 0.5f;
     }
     enableCanvas(_privasiCanvas, !AllScore::PrivasilinkOk);
 
@@ -182,8 +180,6 @@ void MenuGlav::MPouse() {
         CursorOff();
         PLkmContrOn();
     } else {
-        if (_androiOff)
-            if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) s->value = 4;
         PLkmContrOFF();
         MusicMix(-80);
         SFXMix(-80);
@@ -203,8 +199,6 @@ void MenuGlav::ADSMPouse() {
         CursorOff();
         PLkmContrOn();
     } else {
-        if (_androiOff)
-            if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) s->value = 4;
         quietPause();
     }
 }

@@ -16,12 +16,18 @@ void CameraFPS::NullAll(float transformY) {
     camFinel.x = 5;
 }
 
+float CameraFPS::sensitivity() const {
+    // The setting is one share from 0 to 1 in both modes; the mouse moves many more pixels
+    // than a finger drags, so keyboard mode turns it into degrees per pixel (a half: 4).
+    return AllScore::_moseSpeed * (_androidOFF ? kMouseScale : 1.0f);
+}
+
 void CameraFPS::onStart() {
     menu_ = links::menu(*this);
     _androidOFF = links::keyboardMode(menu_.get());
     cam = links::mainCameraOf(object());
     if (engine::Camera* c = cam.get()) c->fieldOfView = 60;
-    speed = AllScore::_moseSpeed;
+    speed = sensitivity();
 }
 
 void CameraFPS::onLateUpdate() {
@@ -30,7 +36,7 @@ void CameraFPS::onLateUpdate() {
     if (!menu_) menu_ = links::menu(world());
     _androidOFF = links::keyboardMode(menu_.get());
     delta = _androidOFF ? engine::Vec2(in.getAxis("Mouse X"), in.getAxis("Mouse Y")) : _lookAxis;
-    speed = AllScore::_moseSpeed;
+    speed = sensitivity();
     const float k = std::clamp(smooth, 0.0f, 1.0f);
 
     _Playerfinal.y = engine::lerp(_Playerfinal.y, _Playerfinal.y + speed * delta.x, k);

@@ -37,6 +37,10 @@ public:
     void onStart() override;
     void onLateUpdate() override;
 
+    // The look speed of the sensitivity setting in the input mode in force.
+    float sensitivity() const;
+    static constexpr float kMouseScale = 8;
+
 private:
     engine::Ref<MenuGlav> menu_;  // the game-flow controller, whose input mode is the one in force
 };

@@ -28,7 +28,9 @@ namespace {
 // Float noise in where the capsule comes to rest must not decide a fall: a drop designed as
 // exactly the limit is measured within a millimetre of it.
 constexpr float kFallTolerance = 0.001f;
-constexpr float kStepVolume = 0.03f;
+// The player's own steps sit well above the night's quiet but under a monster close by: at
+// a thirtieth of full level they were lost under every other sound of a level.
+constexpr float kStepVolume = 0.3f;
 
 // Spherical interpolation of two vectors: the direction turns, the length goes linearly
 // (t clamped to 0..1).

@@ -18,6 +18,14 @@ void DropDaunLengSell::onStart() {
     if (LevelDifficul* l = _leveldif.get()) l->DificalList();
 }
 
+void DropDaunLengSell::onUpdate() {
+    engine::Dropdown* d = _dropd.get();
+    const int option = optionOfCode(AllScore::LangSel);
+    if (!d || option < 0 || d->value == option || d->expanded()) return;
+    d->SetValueWithoutNotify(option);
+    d->RefreshShownValue();
+}
+
 int DropDaunLengSell::optionOfCode(int code) {
     switch (code) {
         case 1: return 1;

@@ -22,6 +22,9 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    // Every list shows the language in force, however it was chosen (the other list, the
+    // system language): the menus' and the help panel's lists never disagree.
+    void onUpdate() override;
     // Shows language code `Len` in the list (any other code leaves it).
     void LangNow(int Len);
     // Applies the list's current option.

@@ -242,8 +242,12 @@ void UiRenderer::drawOpenDropdown() {
     if (!d || d->itemRects.empty()) return;
     const engine::UiLayout* lay = ui.layoutOf(d->object());
     const float scale = lay ? lay->scale : 1.0f;
-    Rect all = d->itemRects.front();
+    // Rows scrolled out of the list have empty rects and are not drawn.
+    const auto shown = std::find_if(d->itemRects.begin(), d->itemRects.end(), [](const Rect& r) { return r.h > 0; });
+    if (shown == d->itemRects.end()) return;
+    Rect all = *shown;
     for (const Rect& r : d->itemRects) {
+        if (r.h <= 0) continue;
         const float x0 = std::min(all.x, r.x), y0 = std::min(all.y, r.y);
         const float x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
         all = {x0, y0, x1 - x0, y1 - y0};
@@ -254,6 +258,7 @@ void UiRenderer::drawOpenDropdown() {
     const engine::Text* caption = d->captionText.get();
     for (size_t i = 0; i < d->itemRects.size() && i < d->options.size(); ++i) {
         const Rect& r = d->itemRects[i];
+        if (r.h <= 0) continue;
         if (int(i) == d->value) solid(r, {0.3f, 0.3f, 0.36f, 1});
         gl::TextBox box;
         box.min = r.min() + Vec2(10 * scale, 0);

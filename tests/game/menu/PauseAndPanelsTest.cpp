@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/player/CameraFPS.h"
 #include "game/ui/DesktopOptions.h"
 
 namespace flowtest {
@@ -171,13 +172,56 @@ TEST_F(FlowFixture, CloseHelpWritesTheMenuSettingsEvenWithoutAChange) {
     EXPECT_TRUE(fs::exists(menuFile()));
 }
 
-TEST_F(FlowFixture, KeyboardModeSetBeforeStartTakesTheWideSensitivityRange) {
-    ASSERT_TRUE(world->loadSceneNow(0));
-    menu()._androiOff = true;  // as the desktop does between creation and start
-    step();
-    auto* slider = at<engine::Slider>("All MENU/HELPconvas/HelpPanel/SliderMouse");
-    EXPECT_EQ(slider->maxValue, 4);
-    EXPECT_EQ(slider->value, 4);
+// The player sees one sensitivity setting whatever the input mode: the same slider, range and
+// value; the look turns it into the mode's speed. A value he chose survives a pause, a change
+// of mode and the next start of the menu.
+TEST_F(FlowFixture, OneSensitivitySettingInBothInputModes) {
+    std::vector<std::string> errors;
+    for (bool keyboard : {false, true}) {
+        freshRun();
+        app = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+        world = app->world.get();
+        world->environment().dataDir = (dir / (keyboard ? "kb" : "touch")).string();
+        world->environment().language = "en";
+        ASSERT_TRUE(world->loadSceneNow(0));
+        menu()._androiOff = keyboard;  // as the desktop does between creation and start
+        step();
+        auto* slider = at<engine::Slider>("All MENU/HELPconvas/HelpPanel/SliderMouse");
+        auto* label = at<engine::Text>("All MENU/HELPconvas/HelpPanel/SensitivityValue");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(slider->maxValue, 1) << keyboard;
+        EXPECT_FLOAT_EQ(slider->value, 0.5f) << keyboard;
+        step();
+        EXPECT_EQ(label->text, "0.50") << keyboard;
+        menu().PrivasiOk();
+        slider->value = 0.8f;
+        menu().ChouseLevel(1);
+        run(1.1f);
+        step();
+        ASSERT_EQ(world->activeScene(), 1);
+        auto* look = world->findWithTag("Player")->getComponent<game::CameraFPS>();
+        step();
+        EXPECT_FLOAT_EQ(look->speed, keyboard ? 6.4f : 0.8f) << "the mouse needs more degrees a pixel";
+        menu().m_isPause = true;
+        menu().MPouse();
+        EXPECT_FLOAT_EQ(slider->value, 0.8f) << "a pause keeps the chosen value";
+        menu().CloseHelpMenu();  // writes the menu settings
+        menu().m_isPause = false;
+        menu().MPouse();
+        game::setKeyboardMode(*world, !keyboard);
+        step();
+        EXPECT_FLOAT_EQ(look->speed, keyboard ? 0.8f : 6.4f);
+        EXPECT_FLOAT_EQ(slider->value, 0.8f);
+        // The next run's menu shows it again.
+        freshRun();
+        app = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+        world = app->world.get();
+        world->environment().dataDir = (dir / (keyboard ? "kb" : "touch")).string();
+        world->environment().language = "en";
+        ASSERT_TRUE(world->loadSceneNow(0));
+        step(2);
+        EXPECT_FLOAT_EQ(at<engine::Slider>("All MENU/HELPconvas/HelpPanel/SliderMouse")->value, 0.8f);
+    }
 }
 
 TEST_F(FlowFixture, GhostShopFreezesAndTakingACrystalResumes) {

@@ -195,7 +195,7 @@ TEST_F(PlayerKeyboard, RightButtonTogglesAnOwnedLightUnlessHidden) {
 }
 
 TEST_F(PlayerKeyboard, MouseTurnsTheViewAndKeysMoveTheBody) {
-    AllScore::_moseSpeed = 4;
+    AllScore::_moseSpeed = 0.5f;  // the mouse turns a half of the setting into 4 degrees a pixel
     in().setAxis("Mouse X", 1);
     in().setAxis("Mouse Y", 1);
     frames(5);

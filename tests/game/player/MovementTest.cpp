@@ -160,7 +160,7 @@ TEST_F(PlayerFixture, FootstepsNeverRepeatAClipAndPlayQuietly) {
     for (const auto& s : sounds)
         if (s.clip.rfind("step_", 0) == 0) {
             steps.push_back(s.clip);
-            EXPECT_NEAR(s.gain, 0.03f, 1e-4f);
+            EXPECT_NEAR(s.gain, 0.3f, 1e-4f);
         }
     ASSERT_GT(steps.size(), 20u);
     for (size_t i = 1; i < steps.size(); ++i) EXPECT_NE(steps[i], steps[i - 1]) << "step " << i;
