@@ -43,12 +43,13 @@ protected:
         game::registerTypes(registry());
         std::string error;
         window_ = render::Window::openOffscreen(kWidth, kHeight, error);
+        if (!window_ && askedForGles()) FAIL() << "no OpenGL ES context: " << error;
         if (!window_) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game_ = makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
         ASSERT_TRUE(game_) << (errors.empty() ? "" : errors[0]);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("menu-shot-" + std::string(info->name()));
+        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("menu-shot-" + std::string(info->name()) + dataSuffix());
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         world().environment().dataDir = dataDir_.string();
