@@ -57,7 +57,8 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         if (j["fullscreen"].is_boolean()) s.fullscreen = j["fullscreen"].get<bool>();
         else bad("fullscreen", "true or false");
     }
-    for (auto [key, out] : {std::pair{"masterVolume", &s.masterVolume}, {"musicVolume", &s.musicVolume}, {"effectsVolume", &s.effectsVolume}}) {
+    for (auto [key, out] : {std::pair{"masterVolume", &s.masterVolume}, {"musicVolume", &s.musicVolume}, {"effectsVolume", &s.effectsVolume},
+                            {"brightness", &s.brightness}}) {
         if (!j.contains(key)) continue;
         const json& v = j[key];
         if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1) *out = v.get<float>();
@@ -81,7 +82,7 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
 bool DesktopSettings::save(const std::string& path, std::string& error) const {
     json j = {{"input", inputModeName(input)}, {"fullscreen", fullscreen}, {"masterVolume", masterVolume},
               {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
-              {"windowWidth", windowWidth}, {"windowHeight", windowHeight}};
+              {"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"brightness", brightness}};
     if (renderScale > 0) j["renderScale"] = renderScale;
     else j["renderScale"] = "auto";
     std::error_code ec;

@@ -502,6 +502,19 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     ASSERT_TRUE(picked.volume);
     EXPECT_NEAR(*picked.volume, 0.25f, 0.05f);
 
+    // The brightness: a press three quarters of the way along its bar.
+    Slider* brightness = at(group + "/BrightnessSlider")->getComponent<Slider>();
+    EXPECT_FLOAT_EQ(brightness->value, 0.5f) << "the setting's value shows";
+    const Rect light = rectOf(group + "/BrightnessSlider");
+    EXPECT_GT(light.y, rectOf("All MENU/HELPconvas/HelpPanel/Close").y + rectOf("All MENU/HELPconvas/HelpPanel/Close").h) << "above the Close button";
+    EXPECT_LT(light.y + light.h, bar.y + 1) << "below the volume";
+    clickAt({light.x + 20 + (light.w - 40) * 0.75f, light.y + light.h / 2});
+    picked = link.update(settings);
+    ASSERT_TRUE(picked.brightness);
+    EXPECT_NEAR(*picked.brightness, 0.75f, 0.05f);
+    EXPECT_FALSE(picked.volume) << "only what was touched is reported";
+    draw("desktop_options_brightness");
+
     // F11 left full screen: the box follows without reporting a change.
     settings.fullscreen = false;
     EXPECT_FALSE(link.update(settings).any());
@@ -515,6 +528,7 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     frames(2);
     EXPECT_EQ(mode->options[1], "Tastatur und Maus");
     EXPECT_EQ(at(group + "/InputLabel")->getComponent<Text>()->text, "Steuerung:");
+    EXPECT_EQ(at(group + "/BrightnessLabel")->getComponent<Text>()->text, "Helligkeit");
     EXPECT_EQ(mode->value, 1) << "the choice stays through the new words";
     draw("desktop_options_german");
 }

@@ -142,6 +142,10 @@ int runDesktop(const Options& o) {
             settings.masterVolume = *picked.volume;
             frame.applySettings(settings);
         }
+        if (picked.brightness) {
+            settings.brightness = *picked.brightness;
+            frame.applySettings(settings);
+        }
         input.applyCursor();
         frame.draw(window->width(), window->height());
         ++frameCount;

@@ -49,6 +49,7 @@ uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uExposure;  // the player's brightness
 // Points first, then spots, then directional lights.
 uniform vec4 uLightPos[LIGHTS + 1];    // xyz position, w 1 / range
 uniform vec4 uLightDir[LIGHTS + 1];    // xyz unit direction, w range
@@ -183,7 +184,7 @@ uniform vec3 uSky;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 color = (uSky + haze(uEye, dir, 1e4)) * vignette();
+    vec3 color = (uSky + haze(uEye, dir, 1e4)) * vignette() * uExposure;
     color = toSrgb(color) + (hash(gl_FragCoord.xy) - 0.5) / 255.0;
     fragColor = vec4(color, 1.0);
 }
@@ -239,7 +240,7 @@ void main() {
         color = mix(uFogColor, color, exp(-fd * fd));
         color += haze(uEye, -v, eyeDist);
     }
-    color = toSrgb(color * vignette());
+    color = toSrgb(color * vignette() * uExposure);
     // A touch of noise hides the banding of dark gradients.
     color += (hash(gl_FragCoord.xy) - 0.5) / 255.0;
     fragColor = vec4(color, uColor.a);
@@ -410,6 +411,7 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     glUniform1i(s.uniform("uFog"), view.fog ? 1 : 0);
     glUniform3fv(s.uniform("uFogColor"), 1, &fogColor.x);
     glUniform1f(s.uniform("uFogDensity"), view.fogDensity);
+    glUniform1f(s.uniform("uExposure"), exposure_);
     glUniform2f(s.uniform("uViewport"), float(viewport_[0]), float(viewport_[1]));
     // The beam in the air, when there is one.
     engine::LightItem beam;

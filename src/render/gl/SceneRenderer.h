@@ -3,7 +3,9 @@
 // shapes after the solid ones; then the in-hand layer over everything after clearing depth.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,6 +30,10 @@ public:
     // draws what else belongs to the world (lines, particles, 3D text) while the world's depth
     // is still there, before the in-hand layer.
     void draw(const engine::SceneView& view, int width, int height, const std::function<void()>& afterWorld = {});
+    // The player's brightness, 0..1: 0.5 draws the light as it is; each step of 0.5 halves or
+    // doubles it before it reaches the screen, so the dark reads better or worse, black stays black.
+    void setBrightness(float b) { exposure_ = std::exp2((std::clamp(b, 0.0f, 1.0f) - 0.5f) * 2.0f); }
+    float exposure() const { return exposure_; }
 
     // How many lights of each kind a lit program takes, whether it draws the beam in the fog and
     // whether lamps leave highlights (glossy surfaces; the flashlight and the moon always do).
@@ -80,6 +86,7 @@ private:
     bool shadowUsable_ = true, shadowReady_ = false;
     engine::Mat4 shadowMat_{1};
     unsigned target_ = 0;  // the framebuffer the frame is drawn into
+    float exposure_ = 1;   // from the brightness setting
     static constexpr int kGlowTaps = 5;
     std::array<unsigned, kGlowTaps * engine::SceneView::kMaxLights> glowQueries_{};
     struct Halo {
