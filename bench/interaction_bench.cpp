@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/Physics.h"
 #include "game/Game.h"
 #include "game/interaction/DragDropKey.h"

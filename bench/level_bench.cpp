@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "game/Game.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/DontDestroy.h"

@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 

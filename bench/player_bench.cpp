@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "game/Game.h"
 #include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Ui.h"
 #include "game/Game.h"
 #include "game/state/AllScore.h"

@@ -1,8 +1,9 @@
-// Costs of the engine's presentation models: the ui layout pass and pointer routing over a
-// menu the size of the game's, and the start-up cost of synthesising the built-in sound clips.
+// Costs of the engine's presentation models: the ui layout (the check of a frame in which
+// nothing changed, and the whole pass) and pointer routing over a menu the size of the game's, and the start-up cost of synthesising the built-in sound clips.
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Ui.h"
 
 namespace {
@@ -44,15 +45,34 @@ struct Menu {
     }
 };
 
+// A frame's layout call when nothing has changed: the walk that finds every canvas clean.
 void BM_UiLayout(benchmark::State& state) {
     Menu m;
+    m.svc.layout();
+    const uint64_t passes = m.svc.layoutPasses();
     for (auto _ : state) {
         m.svc.layout();
         benchmark::DoNotOptimize(m.svc.drawList().data());
     }
     state.counters["drawn"] = double(m.svc.drawList().size());
+    state.counters["passes"] = double(m.svc.layoutPasses() - passes);  // 0: none was redone
 }
 BENCHMARK(BM_UiLayout);
+
+// The whole pass: one button of the topmost canvas moves every frame.
+void BM_UiLayoutChanged(benchmark::State& state) {
+    Menu m;
+    auto* rt = m.world.findPathAny("Canvas14/Panel/Button0")->getComponent<RectTransform>();
+    const uint64_t passes = m.svc.layoutPasses();
+    float x = 0;
+    for (auto _ : state) {
+        rt->anchoredPosition.x = (x = x > 100 ? 0 : x + 1);
+        m.svc.layout();
+        benchmark::DoNotOptimize(m.svc.drawList().data());
+    }
+    state.counters["passes"] = benchmark::Counter(double(m.svc.layoutPasses() - passes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_UiLayoutChanged);
 
 void BM_UiTap(benchmark::State& state) {
     Menu m;

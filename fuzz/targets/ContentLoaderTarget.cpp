@@ -7,6 +7,7 @@
 #include "Targets.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/data/Content.h"
 #include "game/Game.h"
 
@@ -58,12 +59,14 @@ int contentLoader(const std::uint8_t* data, std::size_t size) {
     const bool asTemplate = data[0] & 1;
     const fs::path file = asTemplate ? sandbox.dir / "templates" / "Fuzz.json" : sandbox.dir / "scene.json";
     writeFile(file, data + 1, size - 1);
-    engine::ContentLoader loader(sandbox.project);
     std::vector<std::string> errors;
     bool ok = false;
     if (asTemplate) {
+        engine::ContentLoader loader(sandbox.project);  // a template is read once per loader
         ok = loader.findTemplate("Fuzz", errors) != nullptr;
     } else {
+        // The real templates a scene uses are read once, as in the game.
+        static engine::ContentLoader loader(sandbox.project);
         engine::SceneDesc scene;
         ok = loader.loadSceneFile(file.string(), scene, errors);
     }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Registry;
+
 // Registers the component types of every engine service (colliders, lights, ui, ...).
 void registerEngineTypes(Registry& r);
 // Adds the services (input, physics, navigation, animation, audio, ui) to a world.

@@ -1,7 +1,10 @@
 // The game's components: every folder registers its types here, once, at start-up.
 #pragma once
 
-#include "engine/core/Registry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 

@@ -7,8 +7,8 @@
 //     none, and nothing is logged. For links a scene may lack by design (the main menu has no
 //     level controller, a level has no main-menu canvas).
 //   - with the caller (the component that needs the link): a miss is logged once per world
-//     for that caller type, that name and that scene ("Kompas on 'Player': no object
-//     'Kompas_Strelka' in scene 1 (scenes/level1.json)"), and the step that needed it is skipped.
+//     for that caller type, that name and that scene ("PlayerHide on 'Player': no object
+//     'All_PANEL' in scene 1 (scenes/level1.json)"), and the step that needed it is skipped.
 //
 // Calls by registered name (componentOn, callOp) are for types the game does not build yet; a
 // missing type or operation is reported the same way.

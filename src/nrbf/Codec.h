@@ -240,6 +240,13 @@ public:
         });
     }
 
+    // The C++ object decoded from `node` so far; nullptr when none was.
+    template <class T>
+    std::shared_ptr<T> decoded(const void* node) const {
+        auto it = shared_.find(node);
+        return it == shared_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+    }
+
     // The C++ object a node stands for: `make()` builds it the first time (nullptr: not kept).
     template <class T, class Make>
     std::shared_ptr<T> shared(const void* node, Make&& make) {

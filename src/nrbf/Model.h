@@ -218,6 +218,7 @@ public:
                  std::vector<std::int32_t> lowerBounds);
 
     std::size_t nodeCount() const { return strings_.size() + objects_.size() + arrays_.size(); }
+    const std::deque<Object>& objects() const { return objects_; }
 
 private:
     std::deque<String> strings_;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 #include "game/ui/DesktopOptions.h"
 
 namespace render {

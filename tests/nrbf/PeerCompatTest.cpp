@@ -98,7 +98,6 @@ TEST_P(PeerCompat, ReadsTheStyleWithoutMemberTypes) {
 // writes, and what we write.
 TEST_P(PeerCompat, GoldenFilesAreThePeersBytes) {
     const PeerCase& c = GetParam();
-    if (std::string(c.name) == "mixed") return;
     std::vector<std::uint8_t> golden = peer::readFile(std::string(MORV_TEST_DIR) + "/nrbf/golden/" + c.name + ".sv");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(peer::firstDifference(golden, fixture::writeCase(c.name)), "");

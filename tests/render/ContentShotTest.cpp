@@ -16,14 +16,20 @@
 #include "SdlEvents.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/ui/TouchControls.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/Game.h"
+#include "game/enemies/EnemyCore.h"
 #include "game/menu/FlowFixture.h"  // tests/game/menu: freshRun()
+#include "game/menu/LevelDifficul.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/CameraFPS.h"
+#include "game/player/FPSCharControlerPlayer.h"
+#include "game/ui/JoystikMenu.h"
 #include "game/state/AllScore.h"
 #include "render/Frontend.h"
 #include "render/Window.h"
@@ -531,6 +537,69 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     EXPECT_EQ(at(group + "/BrightnessLabel")->getComponent<Text>()->text, "Helligkeit");
     EXPECT_EQ(mode->value, 1) << "the choice stays through the new words";
     draw("desktop_options_german");
+}
+
+// Each kind of monster in the dark of the west yard, 4 m before the player: at night its
+// silhouette and its eyes stand apart from the dark; under the flashlight it shows whole.
+struct MonsterShotCase {
+    const char* zone;
+    const char* name;
+};
+class MonsterShots : public ContentShot, public ::testing::WithParamInterface<MonsterShotCase> {
+protected:
+    game::EnemyCore* enterWith(const MonsterShotCase& c) {
+        openMainMenu();
+        world().findObjectOfType<game::LevelDifficul>()->DifficulNow(2);
+        menu().ChouseLevel(1);
+        run(1.1f);
+        step();
+        run(5);
+        for (game::EnemyCore* e : world().findObjectsOfType<game::EnemyCore>()) e->setEnabled(false);
+        SceneObject* o = at(std::string("Level1/ForHard/Level1_EnemiesHard/HardZone_") + c.zone + "/" + c.name);
+        EXPECT_TRUE(o) << c.name;
+        game::EnemyCore* m = o ? o->getComponent<game::EnemyCore>() : nullptr;
+        if (!m) return nullptr;
+        m->Appear(-14, -8, 90);
+        at("Player")->transform().setPosition({-10, 0.05f, -8});
+        at("Player")->getComponent<game::CameraFPS>()->_Playerfinal.y = 270;
+        step(3);
+        return m;
+    }
+};
+
+TEST_P(MonsterShots, EachKindShowsInTheDarkAndWholeUnderTheLight) {
+    const MonsterShotCase& c = GetParam();
+    if (!enterWith(c)) return;
+    const auto dark = draw(std::string("monster_") + c.name + "_dark");
+    game::AllScore::Fanaric = 1;
+    world().findObjectOfType<game::JoystikMenu>()->_lighteactive = true;  // the light button, pressed
+    step(3);
+    const auto lit = draw(std::string("monster_") + c.name + "_lit");
+    const Rect middle{kWidth * 0.4f, kHeight * 0.15f, kWidth * 0.2f, kHeight * 0.7f};
+    const int area = int(middle.w * middle.h);
+    const auto bright = [](const uint8_t* p) { return luma(p) > 45; };
+    EXPECT_GT(count(lit, middle, bright), count(dark, middle, bright) + area / 40) << "the light shows more of it";
+    // In the dark its eyes (or the Watchmaker's dial) still catch the eye: a few bright, coloured pixels.
+    EXPECT_GT(count(dark, middle, [](const uint8_t* p) { return luma(p) > 60; }), 3) << "nothing of it shows at night";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MonsterShots,
+                         ::testing::Values(MonsterShotCase{"Back", "EnemyBasic"}, MonsterShotCase{"Field", "Pugalo"},
+                                           MonsterShotCase{"NE", "PugaloWight"}, MonsterShotCase{"Garden", "SmallHiha"},
+                                           MonsterShotCase{"Right", "Watchmaker"}));
+
+// The Watchmaker's kill: the view cuts to his own camera, and his clock face lights up.
+TEST_F(MonsterShots, TheWatchmakersKillViewShowsHisLitFace) {
+    game::EnemyCore* m = enterWith({"Right", "Watchmaker"});
+    if (!m) return;
+    m->setEnabled(true);
+    m->Appear(-11.5f, -8, 90);
+    for (int i = 0; i < 180 && !game::FPSCharControlerPlayer::_playerdead; ++i) step();
+    ASSERT_TRUE(game::FPSCharControlerPlayer::_playerdead);
+    step(15);  // the zoom under way, the fade to dark only beginning
+    const auto img = draw("monster_Watchmaker_kill");
+    const Rect face{kWidth * 0.35f, kHeight * 0.1f, kWidth * 0.3f, kHeight * 0.5f};
+    EXPECT_GT(count(img, face, [](const uint8_t* p) { return luma(p) > 150; }), int(face.w * face.h) / 30);
 }
 
 }  // namespace

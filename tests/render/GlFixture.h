@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "render/Frontend.h"
 #include "render/Window.h"
 #include "render/gl/Screenshot.h"

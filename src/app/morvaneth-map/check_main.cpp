@@ -10,6 +10,7 @@
 
 #include "app/morvaneth-map/ContentCheck.h"
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "game/Game.h"
 

@@ -16,6 +16,7 @@
 #include "app/morvaneth-map/MapDraw.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "game/Game.h"
 

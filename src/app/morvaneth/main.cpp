@@ -14,6 +14,7 @@
 #endif
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/data/Scenario.h"
 #include "game/Game.h"
 

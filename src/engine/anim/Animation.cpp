@@ -1,5 +1,7 @@
 #include "engine/anim/Animation.h"
 
+#include "engine/core/Registry.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -51,24 +53,10 @@ void installAnim(World& w) { animService(w); }
 
 namespace {
 
-// A designer field read and written by member functions (data that needs the owner).
-template <class T>
-void customField(TypeBuilder<T>& t, std::string name, std::string typeName, Value (T::*get)() const,
-                 std::string (T::*set)(const Value&, DecodeContext&)) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = std::move(typeName);
-    f.get = [get](const Object* o) { return (static_cast<const T*>(static_cast<const Component*>(o))->*get)(); };
-    f.set = [set](Object* o, const Value& v, DecodeContext& ctx) {
-        return (static_cast<T*>(static_cast<Component*>(o))->*set)(v, ctx);
-    };
-    t.info().fields.push_back(std::move(f));
-}
-
 void describeAnimator(TypeBuilder<Animator>& t) {
     t.field("speed", &Animator::speed).field("unscaledTime", &Animator::unscaledTime);
-    customField(t, "parameters", "parameters", &Animator::describeParameters, &Animator::setParametersFromData);
-    customField(t, "tweens", "list of tweens", &Animator::describeTweens, &Animator::setTweensFromData);
+    t.custom("parameters", "parameters", &Animator::describeParameters, &Animator::setParametersFromData);
+    t.custom("tweens", "list of tweens", &Animator::describeTweens, &Animator::setTweensFromData);
     t.op("SetBool", &Animator::SetBool)
         .op("SetFloat", &Animator::SetFloat)
         .op("SetInteger", &Animator::SetInteger)
@@ -86,7 +74,7 @@ void describeDirector(TypeBuilder<PlayableDirector>& t) {
         .field("stopped", &PlayableDirector::stopped)
         .field("time", &PlayableDirector::time)
         .field("state", &PlayableDirector::state);
-    customField(t, "tracks", "list of tracks", &PlayableDirector::describeTracks, &PlayableDirector::setTracksFromData);
+    t.custom("tracks", "list of tracks", &PlayableDirector::describeTracks, &PlayableDirector::setTracksFromData);
     t.op("Play", &PlayableDirector::Play)
         .op("Stop", &PlayableDirector::Stop)
         .op("Pause", &PlayableDirector::Pause)

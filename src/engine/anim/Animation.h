@@ -5,9 +5,10 @@
 #include "engine/anim/AnimService.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Director.h"
-#include "engine/core/Registry.h"
 
 namespace engine {
+
+class Registry;
 
 // Registers Animator and PlayableDirector with their fields and operations.
 void registerAnimTypes(Registry& r);

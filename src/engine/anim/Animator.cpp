@@ -5,7 +5,9 @@
 
 #include "engine/anim/AnimService.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "engine/anim/Tween.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 
 namespace engine {

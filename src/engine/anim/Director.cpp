@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/AnimService.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -1,5 +1,8 @@
 #include "engine/anim/PropertyBinding.h"
 
+#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
+
 #include <cmath>
 
 namespace engine {

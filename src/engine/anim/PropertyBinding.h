@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

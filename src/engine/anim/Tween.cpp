@@ -1,5 +1,7 @@
 #include "engine/anim/Tween.h"
 
+#include "engine/core/TypeInfo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

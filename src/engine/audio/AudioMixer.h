@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

@@ -16,7 +16,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -27,7 +29,11 @@ class SceneObject;
 class Transform;
 class World;
 class Collider;  // defined by the physics service
+class Registry;  // engine/core/TypeInfo.h describes it, engine/core/Registry.h fills it
 struct TypeInfo;
+
+// The process-wide registry.
+Registry& registry();
 
 // A contact between two solid bodies, as delivered after the physics step.
 struct Collision {
@@ -142,9 +148,33 @@ constexpr uint32_t callbackMaskOf() {
     return m;
 }
 
-// The registry's description of T (an unnamed one for types that never registered).
-template <class T> const TypeInfo& typeInfoFor();
+namespace detail {
+const TypeInfo& typeInfoOf(std::type_index t, uint32_t callbacks, Component* (*cast)(Component*));
+bool derivesFrom(const TypeInfo& have, const TypeInfo& want, Component* sample);
+template <class T> Component* castTo(Component* c) { return dynamic_cast<T*>(c) ? c : nullptr; }
+}  // namespace detail
+
+// The registry's description of T (an unnamed one for types that never registered); the same
+// description for the life of the process.
+template <class T> const TypeInfo& typeInfoFor() {
+    static const TypeInfo& info = detail::typeInfoOf(typeid(T), callbackMaskOf<T>(), &detail::castTo<T>);
+    return info;
+}
+
+// `c` as a T, or null. The exact type is compared first; a base type is answered once per
+// pair of types by the C++ test and remembered.
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const TypeInfo& want = typeInfoFor<T>();
+        const TypeInfo& have = c->type();
+        if (&have == &want) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) return nullptr;
+        else return detail::derivesFrom(have, want, c) ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 }  // namespace engine
-
-#include "engine/core/Registry.h"

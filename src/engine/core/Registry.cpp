@@ -1,6 +1,9 @@
 #include "engine/core/Registry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -30,6 +33,32 @@ bool TypeInfo::isA(const TypeInfo& other) const {
     return false;
 }
 
+bool TypeInfo::derivesFrom(const TypeInfo& other, Component* sample) const {
+    if (&other == this) return true;
+    for (const auto& [t, is] : kinds_)
+        if (t == &other) return is;
+    const bool is = other.cast && other.cast(sample) != nullptr;
+    kinds_.emplace_back(&other, is);
+    return is;
+}
+
+namespace detail {
+const TypeInfo& typeInfoOf(std::type_index t, uint32_t callbacks, Component* (*cast)(Component*)) {
+    return registry().infoFor(t, callbacks, cast);
+}
+bool derivesFrom(const TypeInfo& have, const TypeInfo& want, Component* sample) { return have.derivesFrom(want, sample); }
+}  // namespace detail
+
+static std::string demangled(const char* mangled) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : mangled;
+    std::free(d);
+    return out;
+}
+
+std::string readableTypeName(const std::type_info& t) { return demangled(t.name()); }
+
 const FieldInfo* StaticClassInfo::field(std::string_view n) const {
     for (const auto& f : fields)
         if (f.name == n) return &f;
@@ -49,27 +78,23 @@ Registry& registry() {
     return r;
 }
 
-static void objectSetActive(SceneObject* o, bool a) { o->setActive(a); }
-
 Registry::Registry() {
     // The pseudo-type that lets scene events act on the object itself.
     TypeInfo& t = types_.emplace_back();
     t.name = "SceneObject";
     t.registered = true;
     t.objectType = true;
-    OpInfo setActive;
+    OpInfo& setActive = t.ops.emplace_back();
     setActive.name = "SetActive";
     setActive.args = {ArgKind::Bool};
-    setActive.call = [](Object* o, std::span<const Value> args) {
-        if (auto* so = dynamic_cast<SceneObject*>(o)) objectSetActive(so, !args.empty() && ArgCodec<bool>::from(args[0]));
+    setActive.caller = [](const OpInfo&, Object* o, std::span<const Value> args) {
+        if (auto* so = dynamic_cast<SceneObject*>(o)) so->setActive(!args.empty() && ArgCodec<bool>::from(args[0]));
     };
-    t.ops.push_back(setActive);
-    OpInfo destroy;
+    OpInfo& destroy = t.ops.emplace_back();
     destroy.name = "Destroy";
-    destroy.call = [](Object* o, std::span<const Value>) {
+    destroy.caller = [](const OpInfo&, Object* o, std::span<const Value>) {
         if (auto* so = dynamic_cast<SceneObject*>(o)) so->world().destroy(*so);
     };
-    t.ops.push_back(destroy);
     byName_[t.name] = &t;
     objectType_ = &t;
 }
@@ -109,14 +134,33 @@ std::vector<std::string> Registry::staticClassNames() const {
     return out;
 }
 
-const TypeInfo& Registry::infoFor(std::type_index t, uint32_t callbacks, std::function<Component*(Component*)> cast) {
+TypeInfo& Registry::slotFor(std::type_index t) {
     if (auto it = byType_.find(t); it != byType_.end()) return *it->second;
     TypeInfo& info = types_.emplace_back();
-    info.name = t.name();
-    info.callbacks = callbacks;
-    info.cast = std::move(cast);
     byType_[t] = &info;
     return info;
+}
+
+void Registry::name_(TypeInfo& info, std::string name) {
+    info.name = std::move(name);
+    info.registered = true;
+    byName_[info.name] = &info;
+}
+
+const TypeInfo& Registry::infoFor(std::type_index t, uint32_t callbacks, TypeInfo::Cast cast) {
+    const bool known = byType_.count(t) != 0;
+    TypeInfo& info = slotFor(t);
+    if (!known) {
+        info.name = demangled(t.name());
+        info.callbacks = callbacks;
+        info.cast = cast;
+    }
+    return info;
+}
+
+std::string Registry::nameOf(std::type_index t) const {
+    if (auto it = byType_.find(t); it != byType_.end() && it->second->registered) return it->second->name;
+    return demangled(t.name());
 }
 
 // ---- codec helpers ----
@@ -134,7 +178,7 @@ SceneObject* resolveObject(DecodeContext& ctx, const RefPath& r, SceneObject* sc
     return o;
 }
 
-Component* findComponent(SceneObject& o, const std::function<Component*(Component*)>& cast, std::string_view typeName) {
+Component* findComponent(SceneObject& o, TypeInfo::Cast cast, std::string_view typeName) {
     const TypeInfo* named = typeName.empty() ? nullptr : registry().findType(typeName);
     for (const auto& c : o.components()) {
         if (named && !(c->type().isA(*named))) continue;

@@ -1,6 +1,6 @@
-// The registry: component types, their designer fields and their operations by name, and
-// class-level (static) state. It is the one mechanism behind scene files setting fields, scene
-// events and delayed calls calling operations, and scenarios reading and setting fields.
+// Registering component types: the field codecs, TypeBuilder and StaticClassBuilder. Only
+// registration (`describe`) files include this header; code that only looks types, fields and
+// operations up includes engine/core/TypeInfo.h.
 //
 //   void describe(TypeBuilder<SkaffDoorOpen>& t) {
 //       t.field("_angldoor", &SkaffDoorOpen::_angldoor)
@@ -8,103 +8,34 @@
 //   }
 //   registry().type<SkaffDoorOpen>("SkaffDoorOpen", describe);
 //
-// Registration is explicit: one registerX(Registry&) per folder, called from one place.
+// The registry is the one mechanism behind scene files setting fields, scene events and
+// delayed calls calling operations, and scenarios reading and setting fields. Registration is
+// explicit: one registerX(Registry&) per folder, called from one place.
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Value.h"
 
 namespace engine {
 
-class Component;
-class SceneObject;
-class World;
-
-// What a field decoder needs besides the value: how to find objects by path (now, or once the
-// whole tree is built) and how to check that a named asset exists.
-struct DecodeContext {
-    World* world = nullptr;
-    // Finds the object a reference names (the scene root or the template instance is the start).
-    std::function<SceneObject*(const RefPath&, SceneObject* scope)> resolve;
-    SceneObject* scopeRoot = nullptr;  // the template instance being built
-    // Checks a template, clip or sprite name; returns an error text or "".
-    std::function<std::string(const AssetName&)> checkAsset;
-    bool deferRefs = false;   // loading: references resolve after the tree exists
-    bool localScope = false;  // the value comes from a template file
-    std::vector<std::function<std::string()>> fixups;
-
-    // Runs `f` now or once the tree is built; returns its error when run now.
-    std::string later(std::function<std::string()> f) {
-        if (deferRefs) {
-            fixups.push_back(std::move(f));
-            return {};
-        }
-        return f();
-    }
-};
-
-struct FieldInfo {
-    std::string name;
-    std::string typeName;  // for messages: "float", "list of bool", "reference to Light"
-    std::function<Value(const Object*)> get;
-    std::function<std::string(Object*, const Value&, DecodeContext&)> set;  // error or ""
-};
-
-enum class ArgKind { Int, Float, Bool, String, Object };
-
-struct OpInfo {
-    std::string name;
-    std::vector<ArgKind> args;
-    std::function<void(Object*, std::span<const Value>)> call;
-};
-
-struct TypeInfo {
-    std::string name;
-    const TypeInfo* base = nullptr;
-    std::vector<FieldInfo> fields;
-    std::vector<OpInfo> ops;
-    std::function<std::unique_ptr<Component>()> create;  // null for abstract or unregistered
-    std::function<Component*(Component*)> cast;          // is this component of the type?
-    uint32_t callbacks = 0;
-    bool registered = false;
-    bool objectType = false;  // the pseudo-type "SceneObject": ops act on the object itself
-
-    const FieldInfo* field(std::string_view n) const;
-    const OpInfo* op(std::string_view n) const;
-    bool isA(const TypeInfo& other) const;
-};
-
-struct StaticClassInfo {
-    std::string name;
-    std::vector<FieldInfo> fields;
-    std::vector<OpInfo> ops;
-    const FieldInfo* field(std::string_view n) const;
-    const OpInfo* op(std::string_view n) const;
-};
-
 // ---- field codecs: how one C++ type becomes a Value and back ----
 
-template <class T, class = void> struct FieldCodec;  // unsupported field types fail to compile
-
 namespace detail {
-std::string expected(std::string_view what, const Value& got);
-SceneObject* resolveObject(DecodeContext& ctx, const RefPath& r, SceneObject* scope, std::string& error);
-Component* findComponent(SceneObject& o, const std::function<Component*(Component*)>& cast, std::string_view typeName);
+Component* findComponent(SceneObject& o, TypeInfo::Cast cast, std::string_view typeName);
 Value objectValue(const Object* o);
 Object* objectOf(const Value& v);
-std::string editSuggestion(std::string_view name, const std::vector<std::string>& candidates);
 // "type" and "enabled" are the keys of a component entry itself: no field may take them.
 void checkFieldName(const std::string& typeName, const std::string& field);
 }  // namespace detail
@@ -262,7 +193,7 @@ template <class T> struct FieldCodec<Ref<T>> {
         if (v.isNull()) return out.reset(), "";
         if (Object* o = detail::objectOf(v)) {
             T* t = dynamic_cast<T*>(o);
-            if (!t) return "the object given is not a " + std::string(typeid(T).name());
+            if (!t) return "the object given is not a " + registry().nameOf(typeid(T));
             out = Ref<T>(t);
             return {};
         }
@@ -277,10 +208,8 @@ template <class T> struct FieldCodec<Ref<T>> {
                 out = Ref<T>(obj);
                 return {};
             } else {
-                Component* c = detail::findComponent(*obj, [](Component* x) -> Component* {
-                    return dynamic_cast<T*>(x) ? x : nullptr;
-                }, rp.component);
-                if (!c) return "object '" + rp.path + "' has no component" + (rp.component.empty() ? std::string(" of the field's type") : " " + rp.component);
+                Component* c = detail::findComponent(*obj, &detail::castTo<T>, rp.component);
+                if (!c) return "object '" + rp.path + "' has no component " + (rp.component.empty() ? registry().nameOf(typeid(T)) : rp.component);
                 out = Ref<T>(dynamic_cast<T*>(c));
                 return {};
             }
@@ -366,15 +295,59 @@ template <class T> T* castObject(Object* o) {
 }
 template <class T> const T* castObject(const Object* o) { return castObject<T>(const_cast<Object*>(o)); }
 
-template <class Holder, class M>
-FieldInfo makeField(std::string name, std::function<M*(Object*)> at) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = FieldCodec<M>::name;
-    f.get = [at](const Object* o) { return FieldCodec<M>::get(*at(const_cast<Object*>(o))); };
-    f.set = [at](Object* o, const Value& v, DecodeContext& ctx) { return FieldCodec<M>::set(*at(o), v, ctx); };
-    return f;
+// An accessor kept as bytes in FieldInfo::access or OpInfo::access.
+template <class A, size_t N> void store(unsigned char (&to)[N], const A& a) {
+    static_assert(sizeof(A) <= sizeof(to) && std::is_trivially_copyable_v<A>);
+    std::memcpy(to, &a, sizeof(A));
 }
+template <class A, size_t N> A load(const unsigned char (&from)[N]) {
+    static_assert(sizeof(A) <= N);
+    A a;
+    std::memcpy(&a, from, sizeof(A));
+    return a;
+}
+
+// A field that is the member `M C::*` of objects of type T.
+template <class T, class C, class M> struct MemberField {
+    using P = M C::*;
+    static M& at(const FieldInfo& f, const Object* o) { return detail::castObject<T>(const_cast<Object*>(o))->*load<P>(f.access); }
+    static Value get(const FieldInfo& f, const Object* o) { return FieldCodec<M>::get(at(f, o)); }
+    static std::string set(const FieldInfo& f, Object* o, const Value& v, DecodeContext& ctx) { return FieldCodec<M>::set(at(f, o), v, ctx); }
+};
+// A class-level variable.
+template <class M> struct VariableField {
+    static Value get(const FieldInfo& f, const Object*) { return FieldCodec<M>::get(*load<M*>(f.access)); }
+    static std::string set(const FieldInfo& f, Object*, const Value& v, DecodeContext& ctx) { return FieldCodec<M>::set(*load<M*>(f.access), v, ctx); }
+};
+// A value worked out by a getter (a captureless lambda taking const T&).
+template <class T, class G> struct ReadOnlyField {
+    static Value get(const FieldInfo&, const Object* o) { return Value(G{}(*detail::castObject<T>(o))); }
+    static std::string set(const FieldInfo& f, Object*, const Value&, DecodeContext&) { return "'" + f.name + "' is read-only"; }
+};
+// A field read and written by member functions of T (data that needs its owner).
+template <class T> struct CustomField {
+    struct Pair {
+        Value (T::*get)() const;
+        std::string (T::*set)(const Value&, DecodeContext&);
+    };
+    static Value get(const FieldInfo& f, const Object* o) { return (detail::castObject<T>(o)->*load<Pair>(f.access).get)(); }
+    static std::string set(const FieldInfo& f, Object* o, const Value& v, DecodeContext& ctx) {
+        return (detail::castObject<T>(o)->*load<Pair>(f.access).set)(v, ctx);
+    }
+};
+
+template <class T, class C, class R, class... A> struct MemberOp {
+    using P = R (C::*)(A...);
+    static void call(const OpInfo& op, Object* self, std::span<const Value> args) {
+        detail::callWith<C>(static_cast<C*>(detail::castObject<T>(self)), load<P>(op.access), args, std::index_sequence_for<A...>{});
+    }
+};
+template <class R, class... A> struct FreeOp {
+    using P = R (*)(A...);
+    static void call(const OpInfo& op, Object*, std::span<const Value> args) {
+        detail::callFree(load<P>(op.access), args, std::index_sequence_for<A...>{});
+    }
+};
 }  // namespace detail
 
 template <class T>
@@ -387,9 +360,10 @@ public:
         requires std::is_base_of_v<C, T>
     TypeBuilder& field(std::string name, M C::*member) {
         detail::checkFieldName(info_.name, name);
-        info_.fields.push_back(detail::makeField<T, M>(std::move(name), [member](Object* o) -> M* {
-            return &(detail::castObject<T>(o)->*member);
-        }));
+        FieldInfo& f = add(std::move(name), FieldCodec<M>::name);
+        detail::store(f.access, member);
+        f.getter = &detail::MemberField<T, C, M>::get;
+        f.setter = &detail::MemberField<T, C, M>::set;
         return *this;
     }
     // An operation callable by name, with up to four int, float, bool, string or object arguments.
@@ -397,35 +371,50 @@ public:
         requires std::is_base_of_v<C, T>
     TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
         static_assert(sizeof...(A) <= 4, "operations take up to four arguments");
-        OpInfo o;
+        OpInfo& o = info_.ops.emplace_back();
         o.name = std::move(name);
         o.args = {ArgCodec<A>::kind...};
-        o.call = [fn](Object* self, std::span<const Value> args) {
-            detail::callWith<C>(static_cast<C*>(detail::castObject<T>(self)), fn, args, std::index_sequence_for<A...>{});
-        };
-        info_.ops.push_back(std::move(o));
+        detail::store(o.access, fn);
+        o.caller = &detail::MemberOp<T, C, R, A...>::call;
         return *this;
     }
     // A field scenarios and tools can read but not set: a value the component works out
-    // (isPlaying, particleCount).
+    // (isPlaying, particleCount). `get` is a lambda without captures.
     template <class G>
-    TypeBuilder& readOnly(std::string name, std::string typeName, G get) {
-        FieldInfo f;
-        f.name = name;
-        f.typeName = std::move(typeName);
-        f.get = [get](const Object* o) { return Value(get(*detail::castObject<T>(o))); };
-        f.set = [name](Object*, const Value&, DecodeContext&) { return "'" + name + "' is read-only"; };
-        info_.fields.push_back(std::move(f));
+    TypeBuilder& readOnly(std::string name, std::string typeName, G) {
+        static_assert(std::is_empty_v<G> && std::is_default_constructible_v<G>, "a read-only field's getter captures nothing");
+        FieldInfo& f = add(std::move(name), std::move(typeName));
+        f.getter = &detail::ReadOnlyField<T, G>::get;
+        f.setter = &detail::ReadOnlyField<T, G>::set;
+        return *this;
+    }
+    // A field read and written by member functions of T.
+    TypeBuilder& custom(std::string name, std::string typeName, Value (T::*get)() const,
+                        std::string (T::*set)(const Value&, DecodeContext&)) {
+        detail::checkFieldName(info_.name, name);
+        FieldInfo& f = add(std::move(name), std::move(typeName));
+        detail::store(f.access, typename detail::CustomField<T>::Pair{get, set});
+        f.getter = &detail::CustomField<T>::get;
+        f.setter = &detail::CustomField<T>::set;
         return *this;
     }
     // Inherits the fields and operations of a registered base type.
     template <class B>
         requires std::is_base_of_v<B, T>
-    TypeBuilder& base();
+    TypeBuilder& base() {
+        info_.base = &typeInfoFor<B>();
+        return *this;
+    }
 
     TypeInfo& info() { return info_; }
 
 private:
+    FieldInfo& add(std::string name, std::string typeName) {
+        FieldInfo& f = info_.fields.emplace_back();
+        f.name = std::move(name);
+        f.typeName = std::move(typeName);
+        return f;
+    }
     TypeInfo& info_;
 };
 
@@ -433,15 +422,20 @@ class StaticClassBuilder {
 public:
     explicit StaticClassBuilder(StaticClassInfo& info) : info_(info) {}
     template <class M> StaticClassBuilder& field(std::string name, M* variable) {
-        info_.fields.push_back(detail::makeField<void, M>(std::move(name), [variable](Object*) { return variable; }));
+        FieldInfo& f = info_.fields.emplace_back();
+        f.name = std::move(name);
+        f.typeName = FieldCodec<M>::name;
+        detail::store(f.access, variable);
+        f.getter = &detail::VariableField<M>::get;
+        f.setter = &detail::VariableField<M>::set;
         return *this;
     }
     template <class R, class... A> StaticClassBuilder& op(std::string name, R (*fn)(A...)) {
-        OpInfo o;
+        OpInfo& o = info_.ops.emplace_back();
         o.name = std::move(name);
         o.args = {ArgCodec<A>::kind...};
-        o.call = [fn](Object*, std::span<const Value> args) { detail::callFree(fn, args, std::index_sequence_for<A...>{}); };
-        info_.ops.push_back(std::move(o));
+        detail::store(o.access, fn);
+        o.caller = &detail::FreeOp<R, A...>::call;
         return *this;
     }
 
@@ -449,55 +443,20 @@ private:
     StaticClassInfo& info_;
 };
 
-class Registry {
-public:
-    Registry();
-
-    // Registers component type T under `name` and lets `describe` list its fields and ops.
-    // Registering the same name again returns the existing description unchanged.
-    template <class T>
-    TypeInfo& type(std::string name, void (*describe)(TypeBuilder<T>&) = nullptr);
-    StaticClassInfo& staticClass(std::string name, void (*describe)(StaticClassBuilder&) = nullptr);
-    template <class E> void enumeration(std::string name, std::vector<std::pair<std::string, E>> values);
-
-    const TypeInfo* findType(std::string_view name) const;
-    const StaticClassInfo* findStaticClass(std::string_view name) const;
-    std::vector<std::string> typeNames() const;
-    std::vector<std::string> staticClassNames() const;
-    const TypeInfo& objectType() const { return *objectType_; }
-
-    // The description of a C++ type; an unnamed one is made for types that never registered.
-    const TypeInfo& infoFor(std::type_index t, uint32_t callbacks, std::function<Component*(Component*)> cast);
-
-private:
-    std::deque<TypeInfo> types_;
-    std::deque<StaticClassInfo> statics_;
-    std::map<std::string, TypeInfo*, std::less<>> byName_;
-    std::map<std::type_index, TypeInfo*> byType_;
-    TypeInfo* objectType_ = nullptr;
-};
-
-// The process-wide registry.
-Registry& registry();
-
 template <class T>
 TypeInfo& Registry::type(std::string name, void (*describe)(TypeBuilder<T>&)) {
-    if (auto it = byType_.find(typeid(T)); it != byType_.end() && it->second->registered) return *it->second;
-    TypeInfo* info;
-    if (auto it = byType_.find(typeid(T)); it != byType_.end()) info = it->second;  // was unnamed
-    else info = &types_.emplace_back(), byType_[typeid(T)] = info;
-    info->name = name;
-    info->registered = true;
-    info->callbacks = callbackMaskOf<T>();
-    info->cast = [](Component* c) -> Component* { return dynamic_cast<T*>(c) ? c : nullptr; };
+    TypeInfo& info = slotFor(typeid(T));
+    if (info.registered) return info;
+    info.callbacks = callbackMaskOf<T>();
+    info.cast = &detail::castTo<T>;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info->create = [] { return std::unique_ptr<Component>(new T()); };
-    byName_[name] = info;
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+    name_(info, std::move(name));
     if (describe) {
-        TypeBuilder<T> b(*info);
+        TypeBuilder<T> b(info);
         describe(b);
     }
-    return *info;
+    return info;
 }
 
 template <class E>
@@ -505,25 +464,6 @@ void Registry::enumeration(std::string name, std::vector<std::pair<std::string, 
     EnumNames<E>::typeName = std::move(name);
     EnumNames<E>::names.clear();
     for (auto& [n, v] : values) EnumNames<E>::names.emplace_back(n, int(v));
-}
-
-template <class T>
-template <class B>
-    requires std::is_base_of_v<B, T>
-TypeBuilder<T>& TypeBuilder<T>::base() {
-    const TypeInfo& b = typeInfoFor<B>();
-    info_.base = &b;
-    return *this;
-}
-
-template <class T>
-const TypeInfo& typeInfoFor() {
-    static const TypeInfo* cached = nullptr;
-    if (cached && cached->registered) return *cached;
-    const TypeInfo& info = registry().infoFor(typeid(T), callbackMaskOf<T>(),
-                                              [](Component* c) -> Component* { return dynamic_cast<T*>(c) ? c : nullptr; });
-    cached = &info;
-    return info;
 }
 
 }  // namespace engine

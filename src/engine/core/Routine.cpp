@@ -69,8 +69,8 @@ bool stepRoutine(Routine::Handle top) {
     // A finished nested routine hands control back to its parent in the same step.
     while (depth > 1 && chain[depth - 1].done()) {
         Routine::Handle parent = chain[depth - 2];
-        chain[depth - 1].destroy();
         parent.promise().child = {};
+        chain[depth - 1].destroy();
         --depth;
         parent.resume();
     }

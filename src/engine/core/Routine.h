@@ -44,7 +44,15 @@ public:
         double until = 0;          // game or real time at which the wait ends
         uint64_t frame = 0;        // frame in which a next-frame wait began
         std::function<bool()> condition;
-        Handle child;              // a nested routine this one waits for
+        Handle child;              // a nested routine this one waits for (owned)
+
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        // A routine ended early (stopped, its object removed) takes the one it waits on with it.
+        ~promise_type() {
+            if (child) child.destroy();
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

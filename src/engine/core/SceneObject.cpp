@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 
 namespace engine {

@@ -207,7 +207,7 @@ T& SceneObject::addComponent(A&&... args) {
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -215,7 +215,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -223,7 +223,7 @@ template <class T>
 void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (T* t = componentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -24,12 +24,16 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneDesc.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+struct DecodeContext;
+struct OpInfo;
 
 // content/project.json: the build list and the settings every scene shares.
 struct Project {

@@ -1,14 +1,15 @@
 #include "engine/data/Content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -80,11 +81,12 @@ public:
     bool end_array() { return close() && Base::end_array(); }
     bool key(std::string& k) {
         Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) {
-            f.key = k;
+        f.key = k;
+        // Objects have a handful of keys: a linear search beats a hash set here.
+        if (std::find(f.keys.begin(), f.keys.end(), k) != f.keys.end()) {
             return fail("the key '" + clipped(k) + "' appears twice in one object");
         }
-        f.key = k;
+        f.keys.push_back(k);
         return Base::key(k);
     }
     template <class Exception>
@@ -122,7 +124,7 @@ private:
         bool array = false;
         std::size_t index = 0;  // arrays: the index of the next item
         std::string key;        // objects: the current key
-        std::unordered_set<std::string> keys;
+        std::vector<std::string> keys;
     };
 
     static std::string clipped(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }

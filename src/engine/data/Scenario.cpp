@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiService.h"
 

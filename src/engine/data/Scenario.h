@@ -29,6 +29,11 @@
 
 namespace engine {
 
+struct FieldInfo;
+struct OpInfo;
+struct StaticClassInfo;
+struct TypeInfo;
+
 struct FieldAccess {
     std::string name;
     std::vector<int> path;  // list indexes and vector components (x=0 y=1 z=2 w=3)

@@ -2,7 +2,6 @@
 // light, fog). Headless: the desktop front end draws what buildSceneView gathers.
 #pragma once
 
-#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Light.h"
@@ -11,6 +10,8 @@
 #include "engine/gfx/SceneView.h"
 
 namespace engine {
+
+class Registry;
 
 // The screen the world is shown on: set by the front end, read by components that place
 // things on the screen (the headless runner keeps the default).

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavMeshAgent.h"
 

@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {

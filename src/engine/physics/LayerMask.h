@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

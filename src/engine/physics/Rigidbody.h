@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

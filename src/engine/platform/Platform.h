@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/DataDir.h"
 
 namespace engine {
+
+class Registry;
 
 class PlatformService : public Service {
 public:

@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

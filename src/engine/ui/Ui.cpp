@@ -1,5 +1,7 @@
 #include "engine/ui/Ui.h"
 
+#include "engine/core/Registry.h"
+
 namespace engine {
 
 namespace {

@@ -5,7 +5,6 @@
 // every frame and feeds pointerDown/Move/Up; nothing here draws.
 #pragma once
 
-#include "engine/core/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
@@ -18,6 +17,8 @@
 #include "engine/ui/UiService.h"
 
 namespace engine {
+
+class Registry;
 
 // Registers every ui type with its designer fields and operations.
 void registerUiTypes(Registry& r);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -16,17 +18,6 @@ namespace {
 
 // Types of other services that never take a press (names, so ui needs none of their headers).
 constexpr const char* kPassiveTypeNames[] = {"Animator", "PlayableDirector", "AudioSource", "AudioListener"};
-
-// Scene order of an object: its root's index, then sibling indexes down to it.
-std::vector<size_t> sceneOrderKey(const World& w, const SceneObject& o) {
-    std::vector<size_t> key;
-    const SceneObject* cur = &o;
-    for (; cur->parent(); cur = cur->parent()) key.push_back(cur->transform().siblingIndex());
-    const auto& roots = w.roots();
-    key.push_back(size_t(std::find(roots.begin(), roots.end(), cur) - roots.begin()));
-    std::reverse(key.begin(), key.end());
-    return key;
-}
 
 template <class T>
 void addUnique(std::vector<Ref<T>>& list, T& item) {
@@ -81,11 +72,17 @@ enum Kind : uint32_t {
 
 }  // namespace
 
-uint32_t UiService::kindOf(const Component& c) const {
+uint32_t UiService::findKind(const Component& c) const {
+    const Handle h = c.handle();
     // Every component of one C++ type shares its TypeInfo, so one look per type is enough
     // (dynamic_cast on every component of every frame would cost more than the layout).
     const TypeInfo* t = &c.type();
-    if (auto it = kinds_.find(t); it != kinds_.end()) return it->second;
+    auto remember = [&](uint32_t k) {
+        if (h.index >= kindBySlot_.size()) kindBySlot_.resize(size_t(h.index) + 1, {0, 0});
+        kindBySlot_[h.index] = {h.generation, k};
+        return k;
+    };
+    if (auto it = kinds_.find(t); it != kinds_.end()) return remember(it->second);
     uint32_t k = 0;
     if (dynamic_cast<const Graphic*>(&c)) k |= kGraphic | kPassive;
     if (dynamic_cast<const Text*>(&c)) k |= kText;
@@ -99,7 +96,14 @@ uint32_t UiService::kindOf(const Component& c) const {
     for (const TypeInfo* p : passive_)
         if (t->isA(*p)) k |= kPassive;
     kinds_[t] = k;
-    return k;
+    return remember(k);
+}
+
+Graphic* UiService::graphicOf(const Selectable& s) const {
+    if (Graphic* g = s.targetGraphic.get()) return g;
+    for (const auto& c : s.object().components())
+        if (kindOf(*c) & kGraphic) return static_cast<Graphic*>(c.get());
+    return nullptr;
 }
 
 UiService::UiService(World& world) : world_(world) {
@@ -135,42 +139,162 @@ Dropdown* UiService::openDropdown() const {
 
 // ---- layout ----
 
-void UiService::layout() {
-    for (const auto& item : items_)
-        if (Graphic* g = item.graphic.get()) g->drawn = false;
-    items_.clear();
-    layouts_.clear();
+// ---- what the layout reads ----
 
-    std::vector<std::pair<std::pair<int, std::vector<size_t>>, Canvas*>> roots;
+void UiService::Digest::text(const std::string& t) {
+    put(uint64_t(t.size()));
+    size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t.data() + i, 8);
+        put(w);
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, t.data() + i, t.size() - i);
+    put(rest);
+}
+
+// The overlay canvases that are laid out on their own, in drawing order: by sort order, ties
+// by scene order (a canvas below another one is part of it unless it overrides the sorting).
+void UiService::collectRoots() {
+    roots_.clear();
+    rootKeys_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     for (const auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c->isActiveAndEnabled() || c->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
         if (!c->overrideSorting) {
             bool nested = false;
-            for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent()) nested = p->getComponent<Canvas>() != nullptr;
+            for (SceneObject* p = c->object().parent(); p && !nested; p = p->parent())
+                for (const auto& comp : p->components()) nested = nested || (kindOf(*comp) & kCanvas) != 0;
             if (nested) continue;  // drawn with the canvas above it
         }
-        roots.push_back({{c->sortingOrder, sceneOrderKey(world_, c->object())}, c});
+        const size_t begin = rootKeys_.size();
+        const SceneObject* cur = &c->object();
+        for (; cur->parent(); cur = cur->parent()) rootKeys_.push_back(cur->transform().siblingIndex());
+        const auto& top = world_.roots();
+        rootKeys_.push_back(size_t(std::find(top.begin(), top.end(), cur) - top.begin()));
+        std::reverse(rootKeys_.begin() + long(begin), rootKeys_.end());
+        roots_.push_back({c->sortingOrder, begin, rootKeys_.size(), c});
     }
-    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(roots_.begin(), roots_.end(), [&](const Root& a, const Root& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return std::lexicographical_compare(rootKeys_.begin() + long(a.keyBegin), rootKeys_.begin() + long(a.keyEnd),
+                                            rootKeys_.begin() + long(b.keyBegin), rootKeys_.begin() + long(b.keyEnd));
+    });
+}
 
-    tints_.clear();
-    for (const auto& [key, c] : roots) {
-        const float scale = c->scaleFor(screen_);
-        c->appliedScale = scale;
-        c->screenRect = {0, 0, screen_.x, screen_.y};
-        visit(c->object(), Rect{0, 0, screen_.x / scale, screen_.y / scale}, Vec2(scale), Vec2(0), *c, true);
+uint64_t UiService::record(SceneObject& o, bool isRoot, uint64_t digest) {
+    Digest in{digest};
+    in.put(o.handle());
+    const bool active = o.activeInHierarchy();
+    const auto& comps = o.components();
+    const auto& kids = o.transform().children();
+    in.put(uint64_t(active) | uint64_t(comps.size()) << 1 | uint64_t(kids.size()) << 32);
+    if (!active) return in.h;
+    constexpr size_t kMaxKept = 16;
+    uint32_t kinds[kMaxKept];
+    bool hasRect = false;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const Component& comp = *comps[i];
+        in.put(comp.handle());
+        const uint32_t kind = kindOf(comp);
+        if (i < kMaxKept) kinds[i] = kind;
+        if (!isRoot && (kind & kCanvas)) {
+            const auto& nested = static_cast<const Canvas&>(comp);
+            in.put(uint64_t(nested.enabled()) | uint64_t(nested.overrideSorting) << 1);
+            if (!nested.enabled() || nested.overrideSorting) return in.h;
+        }
+        if ((kind & kRect) && !hasRect) {
+            hasRect = true;
+            const auto& rt = static_cast<const RectTransform&>(comp);
+            in.put(rt.anchorMin), in.put(rt.anchorMax), in.put(rt.pivot), in.put(rt.sizeDelta), in.put(rt.anchoredPosition);
+        }
     }
-    // Controls tint the graphics they use (found while visiting; a graphic may be elsewhere).
-    for (const auto& item : items_) {
-        Graphic* g = item.graphic.get();
-        auto it = tints_.find(g->handle().index);
-        g->tint = it == tints_.end() ? Color{1, 1, 1, 1} : it->second;
+    if (!isRoot) {
+        const Vec3& s = o.transform().localScale();
+        in.put(s.x, s.y);
     }
-    for (auto& item : items_) item.color = item.graphic->drawColor();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component& comp = *comps[i];
+        const uint32_t kind = i < kMaxKept ? kinds[i] : kindOf(comp);
+        if (!(kind & (kSlider | kSelectable | kGraphic))) continue;
+        // A slider places its fill and handle from its value: done here as the layout does it,
+        // so that a new value shows as a moved rectangle.
+        if (kind & kSlider) static_cast<Slider&>(comp).updateVisuals();
+        if (kind & kSelectable) {
+            const auto& sel = static_cast<const Selectable&>(comp);
+            const Graphic* g = graphicOf(sel);
+            const bool tints = g && sel.isActiveAndEnabled();
+            in.put(tints ? g->handle() : Handle{});
+            if (tints) {
+                const Color t = sel.currentTint();
+                in.put(t.r, t.g), in.put(t.b, t.a);
+            }
+        }
+        if (!(kind & kGraphic)) continue;
+        in.put(uint64_t(comp.enabled()));
+        if (!comp.enabled()) continue;
+        const auto& g = static_cast<const Graphic&>(comp);
+        in.put(g.color.r, g.color.g), in.put(g.color.b, g.color.a);
+        if (kind & kText) {
+            const auto& t = static_cast<const Text&>(g);
+            in.put(uint64_t(uint32_t(t.fontSize)) | uint64_t(t.resizeTextForBestFit) << 32);
+            if (t.resizeTextForBestFit) {
+                in.put(uint64_t(uint32_t(t.resizeTextMinSize)) | uint64_t(uint32_t(t.resizeTextMaxSize)) << 32);
+                in.put(t.lineSpacing, t.richText ? 1.0f : 0.0f);
+                in.text(t.text);
+            }
+        }
+    }
+    for (SceneObject* k : kids) in.h = record(*k, false, in.h);
+    return in.h;
+}
 
-    // An open drop-down lists its options below itself.
+// ---- layout ----
+
+void UiService::layout() {
+    collectRoots();
+    Digest top;
+    top.put(screen_);
+    top.put(uint64_t(measureVersion_) | uint64_t(roots_.size()) << 32);
+    for (const Root& r : roots_) top.put(r.canvas->handle()), top.put(r.canvas->scaleFor(screen_), 0.0f);
+    bool dirty = !laidOut_ || top.h != rootDigest_;
+    rootDigest_ = top.h;
+    canvasDigests_.resize(roots_.size());
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        const uint64_t d = record(roots_[i].canvas->object(), true, Digest{}.h);
+        dirty = dirty || d != canvasDigests_[i];
+        canvasDigests_[i] = d;
+    }
+    if (dirty) {
+        for (const auto& item : items_)
+            if (Graphic* g = item.graphic.get()) g->drawn = false;
+        items_.clear();
+        layouts_.clear();
+        tints_.clear();
+        for (const Root& r : roots_) {
+            Canvas* c = r.canvas;
+            const float scale = c->scaleFor(screen_);
+            c->appliedScale = scale;
+            c->screenRect = {0, 0, screen_.x, screen_.y};
+            visit(c->object(), Rect{0, 0, screen_.x / scale, screen_.y / scale}, Vec2(scale), Vec2(0), *c, true);
+        }
+        // Controls tint the graphics they use (found while visiting; a graphic may be elsewhere).
+        for (const auto& item : items_) {
+            Graphic* g = item.graphic.get();
+            auto it = tints_.find(g->handle().index);
+            g->tint = it == tints_.end() ? Color{1, 1, 1, 1} : it->second;
+        }
+        for (auto& item : items_) item.color = item.graphic->drawColor();
+        laidOut_ = true;
+        ++passes_;
+    }
+    placeDropdown();
+}
+
+// An open drop-down lists its options below itself.
+void UiService::placeDropdown() {
     if (Dropdown* d = openDropdown()) {
         d->itemRects.clear();
         if (const UiLayout* l = layoutOf(d->object())) {
@@ -234,7 +358,7 @@ void UiService::visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offse
         if (kind & kSlider) static_cast<Slider*>(comp.get())->updateVisuals();
         if (kind & kSelectable) {
             auto* sel = static_cast<Selectable*>(comp.get());
-            if (Graphic* g = sel->graphic(); g && sel->isActiveAndEnabled()) tints_[g->handle().index] = sel->currentTint();
+            if (Graphic* g = graphicOf(*sel); g && sel->isActiveAndEnabled()) tints_[g->handle().index] = sel->currentTint();
         }
         if (!(kind & kGraphic) || !comp->enabled()) continue;
         auto* g = static_cast<Graphic*>(comp.get());

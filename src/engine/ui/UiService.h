@@ -6,6 +6,11 @@
 // list: every graphic to draw, in drawing order (back to front), with its rectangle and colour.
 // Screen coordinates are pixels with the origin at the bottom left.
 //
+// The pass is done again only when something it reads has changed: each canvas keeps what
+// its elements were laid out from (objects, order, activity, scales, rectangles, colours,
+// tints, best-fit texts) and a cheap walk compares it; a canvas that differs (its dirty
+// flag), a canvas more or less, or a new screen size lays the interface out again.
+//
 // Pointer routing (the desktop front end calls pointerDown/Move/Up with the mouse or the
 // fingers; tests may too):
 //   - a press goes to the topmost graphic under it that catches the pointer (raycastTarget),
@@ -25,9 +30,12 @@
 // their drag at the frame's start.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +48,7 @@
 namespace engine {
 
 class TouchField;
+class Selectable;
 class ParticleSystem;
 class Dropdown;
 class Text;
@@ -66,6 +75,8 @@ public:
     Vec2 screenSize() const { return screen_; }
     void layout();
     const std::vector<UiDrawItem>& drawList() const { return items_; }
+    // How many times the interface has been laid out (only when something it reads changed).
+    uint64_t layoutPasses() const { return passes_; }
     // The laid-out rectangle of an object under an enabled canvas, or null.
     const UiLayout* layoutOf(const SceneObject& o) const;
     // The centre of an object's rectangle (for tests and scripted presses).
@@ -89,11 +100,15 @@ public:
     void setWorldPicker(WorldPicker picker) { picker_ = std::move(picker); }
     // Width in canvas units of a line of plain text at a font size (for best fit).
     using TextMeasure = std::function<float(std::string_view text, int fontSize)>;
-    void setTextMeasure(TextMeasure m) { measure_ = std::move(m); }
+    void setTextMeasure(TextMeasure m) {
+        measure_ = std::move(m);
+        ++measureVersion_;
+    }
     // Components of this type never take a press; it passes up to their parents.
     void addPointerPassiveType(const TypeInfo& type) {
         passive_.push_back(&type);
         kinds_.clear();
+        kindBySlot_.clear();
     }
 
     // ---- registration (components call these) ----
@@ -114,11 +129,40 @@ private:
         Ref<SceneObject> receiver;
         Vec2 last{0, 0};
     };
+    // What a canvas was laid out from, folded word by word (floats by their bits) into a
+    // 64-bit digest. Each step (xor a word, multiply by an odd constant) can be undone, so a
+    // change to any one word always changes the digest; that several changes cancel out is
+    // a chance of one in 2^64.
+    struct Digest {
+        uint64_t h = 0x243F6A8885A308D3ull;
+        void put(uint64_t w) { h = (h ^ w) * 0x9E3779B97F4A7C15ull; }
+        void put(float a, float b) { put(uint64_t(std::bit_cast<uint32_t>(a)) << 32 | std::bit_cast<uint32_t>(b)); }
+        void put(Vec2 v) { put(v.x, v.y); }
+        void put(Handle h) { put(uint64_t(h.index) << 32 | h.generation); }
+        void text(const std::string& t);
+    };
+    struct Root {
+        int order;
+        size_t keyBegin, keyEnd;  // its scene order in rootKeys_
+        Canvas* canvas;
+    };
+    void collectRoots();
+    // Folds everything visit() reads under this object into the digest, in the order it reads it.
+    uint64_t record(SceneObject& o, bool isRoot, uint64_t digest);
     void visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offset, const Canvas& canvas, bool isRoot);
+    void placeDropdown();
     SceneObject* bubble(SceneObject& hit) const;
     bool handlesPointer(const Component& c) const;
-    // What a component is to the ui (bits of Kind), found once per component type.
-    uint32_t kindOf(const Component& c) const;
+    // What a component is to the ui (bits of Kind), found once per component type and kept
+    // by handle slot, so that the walks of every frame find it in one read.
+    uint32_t kindOf(const Component& c) const {
+        const Handle h = c.handle();
+        if (h.index < kindBySlot_.size() && kindBySlot_[h.index].first == h.generation) return kindBySlot_[h.index].second;
+        return findKind(c);
+    }
+    uint32_t findKind(const Component& c) const;
+    // The graphic a control tints: its target, or the first graphic on its object.
+    Graphic* graphicOf(const Selectable& s) const;
     void deliver(SceneObject& o, void (Component::*fn)(const PointerEvent&), const PointerEvent& ev);
     void deliverDrag(SceneObject& o, void (PointerDragHandler::*fn)(const UiPointer&), const PointerEvent& ev);
     int bestFit(const Text& t, const Rect& units) const;
@@ -137,6 +181,15 @@ private:
     TextMeasure measure_;
     std::vector<const TypeInfo*> passive_;
     mutable std::unordered_map<const TypeInfo*, uint32_t> kinds_;
+    // Kinds by component handle slot (generation, kind): the per-frame walks look them up there.
+    mutable std::vector<std::pair<uint32_t, uint32_t>> kindBySlot_;
+    std::vector<Root> roots_;          // the canvases laid out, in drawing order
+    std::vector<size_t> rootKeys_;
+    uint64_t rootDigest_ = 0;              // the screen, the canvases and their scales
+    std::vector<uint64_t> canvasDigests_;  // one per root canvas: its dirty flag is a new value
+    bool laidOut_ = false;
+    uint64_t passes_ = 0;
+    uint32_t measureVersion_ = 0;
     std::unordered_map<uint32_t, Color> tints_;  // graphic handle index -> tint, this pass
 };
 

@@ -168,8 +168,8 @@ void registerEnemies(engine::Registry& r) {
             .field("_deadanimFin", &S::_deadanimFin)
             .field("_ptm", &C::_ptm)
             .field("_infoplayerDead", &C::_infoplayerDead)
-            .field("_interval", &S::_interval)
-            .field("_timerRaycast", &S::_timerRaycast);
+            .field("_interval", &C::_interval)
+            .field("_timerRaycast", &C::_timerRaycast);
         hearing(t);
         t.field("_galvnemu", &C::_galvnemu).op("EnemyHide", &S::EnemyHide).op("RessALL", &S::RessALL);
         looks(t);
@@ -179,7 +179,7 @@ void registerEnemies(engine::Registry& r) {
         fieldsToEyes(t);
         t.field("_enemCamera", &C::_enemyCam).field("_lightFase", &C::_faceLight);
         sightAndBody(t);
-        t.field("_rigbody", &C::_rigbody).field("_interval", &WMEnemyAI::_interval).field("_timerRaycast", &WMEnemyAI::_timerRaycast);
+        t.field("_rigbody", &C::_rigbody).field("_interval", &C::_interval).field("_timerRaycast", &C::_timerRaycast);
         looks(t);
     });
     describeEnemyWorld(r);

@@ -2,9 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/interaction/ListenSaund.h"
-#include "game/player/FPSCharControlerPlayer.h"
-#include "game/state/AllScore.h"
 
 namespace game {
 
@@ -15,13 +12,8 @@ constexpr float kGrowthLimit = 16;  // m: the light grows the sight range up to 
 // ---- the scarecrow ----
 
 void EnemyAIPugalo::TakeDamage() {
-    _fonaricHelth = true;
-    if (!_Playeractiv) {
-        _waypointActive = false;
-        setAgentSpeed(0);
-        setForward(0);
-        if (!_distanPlusCaratune) startRoutine("Fonaricplus", Fonaricplus());
-    }
+    holdStill();
+    if (!_Playeractiv && !_distanPlusCaratune) startRoutine("Fonaricplus", Fonaricplus());
     holdUntilDark(2);
     if (!isRoutineRunning("FonarTake")) startRoutine("FonarTake", FonarTake());
 }
@@ -47,30 +39,8 @@ engine::Routine EnemyAIPugalo::Fonaricplus() {
 // ---- the white scarecrow ----
 
 void EnemyAIpugaloWight::listen() {
-    const engine::Vec3 self = transform().position();
-    const ListenSaund* bulletin = _lsaund.get();
-    if (bulletin && bulletin->_oksaund) {
-        _saundpoint = bulletin->_positionSuain;
-        if (glm::distance(self, _saundpoint) <= _listenGameObj) {
-            _target = _saundpoint;
-            _enemylisten = true;
-        }
-    } else if (const FPSCharControlerPlayer* pc = _fpschar.get();
-               pc && hearsSteps(PlayerDistans, pc->_playerRun, pc->_playerWalk, _playerRunSaund, _playerWalkSaund)) {
-        _target = playerPosition();
-        _enemylisten = true;
-    }
-    // Nothing here ends the investigation when the sound ends: it goes on to the spot.
-    if (_enemylisten && sameFloor(_target.y, self.y, 2)) {
-        voice(0, 10);
-        setAgentSpeed(_navspeed);
-        goTo(_target);
-        setForward(agentSpeed() > 1 ? 0.5f : 0.25f);
-    }
-    if (_enemylisten) {
-        if (agentRemaining() <= _fitedistans - 0.5f) _enemylisten = false;
-        else if (agentSpeed() < 0.5f && !isInvoking("Distfalse")) invoke("Distfalse", 3);
-    }
+    // It hears all the time, while chasing or lit too; the chase step after it has the last word.
+    listenStickily(2, -1, 1, _fitedistans - 0.5f);
 }
 
 void EnemyAIpugaloWight::afterListen() {

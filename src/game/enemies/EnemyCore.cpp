@@ -69,7 +69,14 @@ void EnemyCore::findLinks(bool withBulletin) {
 }
 
 void EnemyCore::onStart() {
-    findLinks(true);
+    begin(true);
+    _levdifficul = AllScore::DifficultLevel;
+    // In Ghost mode the player stays invisible to the monster for the whole level.
+    _deficalGhost = _levdifficul == 0;
+}
+
+void EnemyCore::begin(bool withBulletin) {
+    findLinks(withBulletin);
     _fonaricHelth = false;
     ok = false;
     _Playeractiv = false;
@@ -77,22 +84,21 @@ void EnemyCore::onStart() {
     chooseWaypoint();
     if (engine::NavMeshAgent* n = navagent.get()) n->avoidancePriority = 50;
     if (engine::Camera* c = _enemyCam.get()) c->setEnabled(false);
-    _levdifficul = AllScore::DifficultLevel;
-    // In Ghost mode the player stays invisible to the monster for the whole level.
-    _deficalGhost = _levdifficul == 0;
-    started_ = true;
 }
 
 // ---- the frame ----
 
-void EnemyCore::onUpdate() {
-    _infoplayerDead = AllScore::_playerDied;
+bool EnemyCore::frozen(bool dead) {
+    _infoplayerDead = dead;
     const MenuGlav* menu = _galvnemu.get();
-    if (_infoplayerDead || (menu && menu->m_isPause)) {
-        setAgentSpeed(0);
-        setForward(0);
-        return;
-    }
+    if (!_infoplayerDead && !(menu && menu->m_isPause)) return false;
+    setAgentSpeed(0);
+    setForward(0);
+    return true;
+}
+
+void EnemyCore::onUpdate() {
+    if (frozen(AllScore::_playerDied)) return;
     search();
     if (_levdifficul != 0) _deficalGhost = AllScore::_ghostOK;
     animateLooks();
@@ -160,62 +166,69 @@ bool EnemyCore::castSight() {
     return seen;
 }
 
+EnemyCore::Heard EnemyCore::hear() {
+    const ListenSaund* bulletin = _lsaund.get();
+    if (bulletin && bulletin->_oksaund) {
+        _saundpoint = bulletin->_positionSuain;
+        if (glm::distance(transform().position(), _saundpoint) > _listenGameObj) return Heard::FarNoise;
+        _target = _saundpoint;
+        _enemylisten = true;
+        return Heard::Noise;
+    }
+    const FPSCharControlerPlayer* pc = _fpschar.get();
+    if (!pc || !hearsSteps(PlayerDistans, pc->_playerRun, pc->_playerWalk, _playerRunSaund, _playerWalkSaund)) return Heard::Nothing;
+    _target = playerPosition();
+    _enemylisten = true;
+    return Heard::Steps;
+}
+
+void EnemyCore::investigate(bool go, float band, float volume, float forwardAbove, float endDistance) {
+    if (go && !AllScore::_playerDied && sameFloor(_target.y, transform().position().y, band)) {
+        voice(0, 10, volume);
+        setAgentSpeed(_navspeed);
+        goTo(_target);
+        setForward(agentSpeed() > forwardAbove ? 0.5f : 0.25f);
+    }
+    if (_enemylisten) {
+        if (agentRemaining() <= endDistance) _enemylisten = false;
+        else if (agentSpeed() < 0.5f && !isInvoking("Distfalse")) invoke("Distfalse", 3);
+    }
+}
+
 void EnemyCore::listen() {
     if (_fonaricHelth || _Playeractiv) {
         _enemylisten = false;
         return;
     }
-    const engine::Vec3 self = transform().position();
-    bool go = false;
-    const ListenSaund* bulletin = _lsaund.get();
-    if (bulletin && bulletin->_oksaund) {
-        _saundpoint = bulletin->_positionSuain;
-        if (glm::distance(self, _saundpoint) <= _listenGameObj) {
-            _target = _saundpoint;
-            _enemylisten = true;
-            go = true;
-        } else {
-            go = _enemylisten;
-        }
-    } else {
-        const FPSCharControlerPlayer* pc = _fpschar.get();
-        if (pc && hearsSteps(PlayerDistans, pc->_playerRun, pc->_playerWalk, _playerRunSaund, _playerWalkSaund)) {
-            _target = playerPosition();
-            _enemylisten = true;
-            go = true;
-        } else {
-            _enemylisten = false;
-        }
+    bool go = true;
+    switch (hear()) {
+        case Heard::FarNoise: go = _enemylisten; break;  // on to the noise heard before, if any
+        case Heard::Nothing: go = _enemylisten = false; break;
+        default: break;
     }
-    if (go && !AllScore::_playerDied && sameFloor(_target.y, self.y, 2)) {
-        voice(0, 10);
-        setAgentSpeed(_navspeed);
-        goTo(_target);
-        setForward(agentSpeed() > 1 ? 0.5f : 0.25f);
-    }
-    if (_enemylisten) {
-        if (agentRemaining() <= _fitedistans) _enemylisten = false;
-        else if (agentSpeed() < 0.5f && !isInvoking("Distfalse")) invoke("Distfalse", 3);
-    }
+    investigate(go, 2, -1, 1, _fitedistans);
 }
 
 void EnemyCore::patrol() {
     if (!_waypointActive || _fonaricHelth || _Playeractiv || _enemylisten) return;
     if (sameFloor(_target.y, transform().position().y, 2)) voice(0, 10);
+    walkPatrol(agentRemaining(), kArrived);
+}
+
+void EnemyCore::walkPatrol(float remaining, float arrived) {
     const float dt = world().time().deltaTime;
     t += dt;
-    const float remaining = agentRemaining();
-    if (t > _timerD || remaining <= kArrived) {
+    if (t > _timerD || remaining <= arrived) {
         _ptm += dt;
         if (_ptm > _waitToPoint) {
-            chooseWaypoint();
+            nextWaypoint();
             t = _tReap = _ptm = 0;
         }
     }
-    if (agentSpeed() < _navspeed - 1 && remaining > kArrived) {
+    if (agentSpeed() < _navspeed - 1 && remaining > arrived) {
         _tReap += dt;
         if (_tReap >= kStuckSeconds) {
-            chooseWaypoint();
+            nextWaypoint();
             t = _tReap = 0;
         }
     } else {
@@ -224,6 +237,51 @@ void EnemyCore::patrol() {
     setAgentSpeed(_navspeed);
     goTo(waypointPosition());
     setForward(agentSpeed() > 1.5f ? 0.5f : 0.25f);
+}
+
+void EnemyCore::lookAtIntervals(bool visible, bool holdWhileNoticing) {
+    const float dt = world().time().deltaTime;
+    const engine::Vec3 self = transform().position();
+    const float angle = viewAngle(transform().rotation(), self, playerPosition());
+    PlayerDistans = glm::distance(self + engine::Vec3(0, kEyeRaise, 0), playerPosition());
+    if (_player && inView(angle, PlayerDistans, AnglV, Raydistans) && visible) {
+        _timerRaycast += dt;
+        // Between two casts the last result stands: a player who stepped behind cover is still seen.
+        if (_timerRaycast >= std::max(_interval, dt)) {
+            _timerRaycast = 0;
+            ok = castSight();
+            if (ok && withinReach(PlayerDistans)) Dead();
+        }
+    } else {
+        ok = false;  // the gathered notice time is kept
+    }
+    if (ok) {
+        TLtime = 0;
+        if (!_Playeractiv) {
+            if (holdWhileNoticing) _waypointActive = false;
+            _tagr += dt;
+            if (_tagr >= _wateAgr) {
+                _fonaricHelth = false;
+                _Playeractiv = true;
+                _tagr = 0;
+            }
+        }
+        return;
+    }
+    if (_Playeractiv) {
+        timelost = true;
+        lose();
+    }
+    if (!_Playeractiv) {
+        _waypointActive = true;
+        timelost = true;
+    }
+}
+
+void EnemyCore::listenStickily(float band, float volume, float forwardAbove, float endDistance) {
+    // Nothing here ends the investigation when the sound ends: it goes on to the spot.
+    hear();
+    investigate(_enemylisten, band, volume, forwardAbove, endDistance);
 }
 
 void EnemyCore::chase() {
@@ -263,14 +321,17 @@ void EnemyCore::chooseWaypoint() {
 
 // ---- the flashlight and the delayed calls ----
 
-void EnemyCore::TakeDamage() {
+void EnemyCore::holdStill() {
     _fonaricHelth = true;
-    if (!_Playeractiv) {
-        _waypointActive = false;
-        setAgentSpeed(0);
-        setForward(0);
-        turnToPlayer(5);
-    }
+    if (_Playeractiv) return;
+    _waypointActive = false;
+    setAgentSpeed(0);
+    setForward(0);
+}
+
+void EnemyCore::TakeDamage() {
+    holdStill();
+    if (!_Playeractiv) turnToPlayer(5);
     holdUntilDark(_waitToPoint);
 }
 
@@ -309,8 +370,12 @@ void EnemyCore::Dead() {
     if (alreadyDead()) return;
     AllScore::_playerDied = true;
     _infoplayerDead = true;
+    strike(true);
+}
+
+void EnemyCore::strike(bool kinematic) {
     if (FPSCharControlerPlayer* pc = _fpschar.get()) pc->DeadPlayer();
-    if (engine::Rigidbody* rb = _rigbody.get()) rb->isKinematic = true;
+    if (engine::Rigidbody* rb = _rigbody.get(); rb && kinematic) rb->isKinematic = true;
     stopVoice();
     if (engine::AudioSource* s = _aSourse.get(); s && _killClip) s->PlayOneShot(_killClip, 1);
     setAgentSpeed(0);

@@ -83,6 +83,8 @@ public:
     int _levdifficul = 0;        // difficulty when it started
     engine::Ref<MenuGlav> _galvnemu;
     bool _deficalGhost = false;  // the player is invisible to it
+    float _interval = 0.4f;      // s between two sight casts (the kinds that look at intervals)
+    float _timerRaycast = 0;     // s since the last cast
 
     // The looks.
     std::vector<engine::ClipRef> _stepClips;     // setting: steps, one at random per stride
@@ -125,10 +127,35 @@ protected:
     // Casts both sight rays; true when one of them ends on the player.
     bool castSight();
     virtual void listen();
+    enum class Heard { Nothing, Noise, FarNoise, Steps };
+    // Reads the bulletin, else the player's steps; a near noise or the steps become the target.
+    Heard hear();
+    // Walks to the target when `go` and it is on this floor; ends the investigation on arrival.
+    void investigate(bool go, float band, float volume, float forwardAbove, float endDistance);
+    // The frozen frame while the player is dead (`dead`) or the game paused; true when frozen.
+    bool frozen(bool dead);
+    // The kill's shared steps: the player's death, the kill animation and the kill view.
+    void strike(bool kinematic);
     virtual void afterListen() {}
     virtual bool withinReach(float d) const { return d < _fitedistans; }
     virtual bool alreadyDead() const;
     virtual void patrol();
+    // Patrol steps after the gates and the voice: the walk to the current waypoint, the wait
+    // there, the stuck test. `remaining` is how far the waypoint is, `arrived` when it counts
+    // as reached.
+    void walkPatrol(float remaining, float arrived);
+    virtual void nextWaypoint() { chooseWaypoint(); }
+    // Look every `_interval` seconds (the small creature, the Watchmaker): between two casts the
+    // last result stands. `visible` is false while the player cannot be seen at all.
+    // `holdWhileNoticing` stops the patrol while the notice time gathers.
+    void lookAtIntervals(bool visible, bool holdWhileNoticing);
+    // Investigating that goes on after the sound has ended (the white scarecrow, the small
+    // creature): a noise within reach or the player's steps set the target, then it walks there
+    // within `band` metres of height; the investigation ends `endDistance` from the target or
+    // when it stands still 3 s.
+    void listenStickily(float band, float volume, float forwardAbove, float endDistance);
+    // The flashlight's hold: it stands where it is unless it chases.
+    void holdStill();
     virtual void chase();
     void lose();
     virtual void chooseWaypoint();
@@ -149,6 +176,9 @@ protected:
     // Where the sight rays aim: the player's body centre.
     engine::Vec3 playerBody() const;
     engine::Vec3 waypointPosition() const;
+    // The start shared by the basic monster, the scarecrows and the Watchmaker: links, flags,
+    // a first waypoint, the kill view off.
+    void begin(bool withBulletin);
     // Finds the player, the camera, the menu, the bulletin and its own parts.
     void findLinks(bool withBulletin);
     engine::Routine KillView();
@@ -166,7 +196,6 @@ protected:
     engine::Vec3 lastPos_{0, 0, 0};
     bool chaseNoted_ = false;    // counted as chasing for the danger music
     engine::Ref<engine::Component> music_;  // the level's ALLAudio
-    bool started_ = false;
 };
 
 }  // namespace game

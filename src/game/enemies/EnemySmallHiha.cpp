@@ -1,10 +1,7 @@
 #include "game/enemies/EnemySmallHiha.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "game/Links.h"
-#include "game/interaction/ListenSaund.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/AllScore.h"
@@ -38,13 +35,7 @@ void EnemySmallHiha::onStart() {
 }
 
 void EnemySmallHiha::onUpdate() {
-    _infoplayerDead = AllScore::_playerDied;
-    const MenuGlav* menu = _galvnemu.get();
-    if (_infoplayerDead || (menu && menu->m_isPause)) {
-        setAgentSpeed(0);
-        setForward(0);
-        return;
-    }
+    if (frozen(AllScore::_playerDied)) return;
     if (!_fonaricHelth) {
         searchSmall();
     } else {
@@ -94,41 +85,8 @@ void EnemySmallHiha::EnemyHide() {
 }
 
 void EnemySmallHiha::searchSmall() {
-    const float dt = world().time().deltaTime;
-    const engine::Vec3 self = transform().position();
-    const float angle = viewAngle(transform().rotation(), self, playerPosition());
-    PlayerDistans = glm::distance(self + engine::Vec3(0, 0.2f, 0), playerPosition());
-    if (_player && inView(angle, PlayerDistans, AnglV, Raydistans) && !AllScore::_ghostOK) {
-        _timerRaycast += dt;
-        // Between two casts the last result stands: a player who stepped behind cover is still seen.
-        if (_timerRaycast >= std::max(_interval, dt)) {
-            _timerRaycast = 0;
-            ok = castSight();
-            if (ok && PlayerDistans < _fitedistans) Dead();
-        }
-    } else {
-        ok = false;
-    }
-    if (ok) {
-        TLtime = 0;
-        if (!_Playeractiv) {
-            _waypointActive = false;
-            _tagr += dt;
-            if (_tagr >= _wateAgr) {
-                _Playeractiv = true;
-                _tagr = 0;
-            }
-        }
-    } else {
-        if (_Playeractiv) {
-            timelost = true;
-            lose();
-        }
-        if (!_Playeractiv) {
-            _waypointActive = true;
-            timelost = true;
-        }
-    }
+    // The ghost's power hides the player from it at every difficulty.
+    lookAtIntervals(!AllScore::_ghostOK, true);
     listen();
     patrol();
     chase();
@@ -139,60 +97,16 @@ void EnemySmallHiha::listen() {
         _enemylisten = false;
         return;
     }
-    const engine::Vec3 self = transform().position();
-    const ListenSaund* bulletin = _lsaund.get();
-    if (bulletin && bulletin->_oksaund) {
-        _saundpoint = bulletin->_positionSuain;
-        if (glm::distance(self, _saundpoint) <= _listenGameObj) {
-            _target = _saundpoint;
-            _enemylisten = true;
-        }
-    } else if (const FPSCharControlerPlayer* pc = _fpschar.get();
-               pc && hearsSteps(PlayerDistans, pc->_playerRun, pc->_playerWalk, _playerRunSaund, _playerWalkSaund)) {
-        _target = playerPosition();
-        _enemylisten = true;
-    }
-    // Silence does not end its investigation: it goes on to the spot it heard.
-    if (_enemylisten && !AllScore::_playerDied && sameFloor(_target.y, self.y, 3)) {
-        voice(0, 10, 0.6f);
-        setAgentSpeed(_navspeed);
-        goTo(_target);
-        setForward(agentSpeed() > 1.5f ? 0.5f : 0.25f);
-    }
-    if (_enemylisten) {
-        if (agentRemaining() <= kInvestigationEnd) _enemylisten = false;
-        else if (agentSpeed() < 0.5f && !isInvoking("Distfalse")) invoke("Distfalse", 3);
-    }
+    listenStickily(3, 0.6f, 1.5f, kInvestigationEnd);
 }
 
 void EnemySmallHiha::patrol() {
     if (!_waypointActive || _enemylisten) return;
     const engine::Vec3 self = transform().position();
     if (sameFloor(_target.y, self.y, 2)) voice(0, 10, 0.6f);
-    const float dt = world().time().deltaTime;
     const engine::NavMeshAgent* n = navagent.get();
-    const float stop = n ? n->stoppingDistance : 0;
     Pointdistnce = glm::distance(self, waypointPosition());
-    t += dt;
-    if (t > _timerD || Pointdistnce <= stop) {
-        _ptm += dt;
-        if (_ptm > _waitToPoint) {
-            changeWaypoint();
-            t = _tReap = _ptm = 0;
-        }
-    }
-    if (agentSpeed() < _navspeed - 1 && Pointdistnce > stop) {
-        _tReap += dt;
-        if (_tReap >= 4) {
-            changeWaypoint();
-            t = _tReap = 0;
-        }
-    } else {
-        _tReap = 0;
-    }
-    setAgentSpeed(_navspeed);
-    goTo(waypointPosition());
-    setForward(agentSpeed() > 1.5f ? 0.5f : 0.25f);
+    walkPatrol(Pointdistnce, n ? n->stoppingDistance : 0);
 }
 
 void EnemySmallHiha::chase() {

@@ -17,8 +17,6 @@ public:
     float _hideSpeed = 4;        // m/s: flight
     engine::Ref<engine::Camera> _camPlayer;  // the main camera
     bool _deadanimFin = false;   // the leap has ended
-    float _interval = 0.4f;      // s between two sight casts
-    float _timerRaycast = 0;     // s since the last cast
 
     EnemySmallHiha();
 
@@ -37,6 +35,7 @@ protected:
     void chase() override;
     void giveUp() override;
     void chooseWaypoint() override;
+    void nextWaypoint() override { changeWaypoint(); }
     void Dead() override;
 
 private:

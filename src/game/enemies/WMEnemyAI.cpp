@@ -1,7 +1,5 @@
 #include "game/enemies/WMEnemyAI.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/player/FPSCharControlerPlayer.h"
@@ -9,14 +7,7 @@
 namespace game {
 
 void WMEnemyAI::onStart() {
-    findLinks(false);
-    _fonaricHelth = false;
-    ok = false;
-    _Playeractiv = false;
-    _waypointActive = true;
-    chooseWaypoint();
-    if (engine::NavMeshAgent* n = navagent.get()) n->avoidancePriority = 50;
-    if (engine::Camera* c = _enemyCam.get()) c->setEnabled(false);
+    begin(false);
     if (engine::SceneObject* f = _faceLight.get()) f->setActive(false);
 }
 
@@ -28,94 +19,25 @@ void WMEnemyAI::onUpdate() {
         setForward(0);
         return;
     }
-    searchWatch();
+    // Ghost mode does not hide the player from him; he has no hearing.
+    lookAtIntervals(true, false);
+    chase();
     patrol();
     noteChase();
     animateLooks();
-}
-
-void WMEnemyAI::searchWatch() {
-    const float dt = world().time().deltaTime;
-    const engine::Vec3 self = transform().position();
-    const float angle = viewAngle(transform().rotation(), self, playerPosition());
-    PlayerDistans = glm::distance(self + engine::Vec3(0, 0.2f, 0), playerPosition());
-    // Ghost mode does not hide the player from him.
-    if (_player && inView(angle, PlayerDistans, AnglV, Raydistans)) {
-        _timerRaycast += dt;
-        if (_timerRaycast >= std::max(_interval, dt)) {
-            _timerRaycast = 0;
-            ok = castSight();
-            if (ok && withinReach(PlayerDistans)) Dead();
-        }
-    } else {
-        ok = false;
-    }
-    if (ok) {
-        TLtime = 0;
-        if (!_Playeractiv) {
-            _tagr += dt;
-            if (_tagr >= _wateAgr) {
-                _fonaricHelth = false;
-                _Playeractiv = true;
-                _tagr = 0;
-            }
-        }
-    } else {
-        if (_Playeractiv) {
-            timelost = true;
-            lose();
-        }
-        if (!_Playeractiv) {
-            _waypointActive = true;
-            timelost = true;
-        }
-    }
-    chase();
 }
 
 void WMEnemyAI::patrol() {
     if (!_waypointActive || _fonaricHelth || _Playeractiv) return;
     // His ticking goes with him wherever he walks.
     voice(0, 10);
-    const float dt = world().time().deltaTime;
-    t += dt;
-    const float remaining = agentRemaining();
-    if (t > _timerD || remaining <= 1.25f) {
-        _ptm += dt;
-        if (_ptm > _waitToPoint) {
-            chooseWaypoint();
-            t = _tReap = _ptm = 0;
-        }
-    }
-    if (agentSpeed() < _navspeed - 1 && remaining > 1.25f) {
-        _tReap += dt;
-        if (_tReap >= 4) {
-            chooseWaypoint();
-            t = _tReap = 0;
-        }
-    } else {
-        _tReap = 0;
-    }
-    setAgentSpeed(_navspeed);
-    goTo(waypointPosition());
-    setForward(agentSpeed() > 1.5f ? 0.5f : 0.25f);
+    walkPatrol(agentRemaining(), 1.25f);
 }
 
 void WMEnemyAI::Dead() {
+    // He does not claim the death for the others: they freeze only on the player's own flag.
     if (alreadyDead()) return;
-    stopVoice();
-    if (FPSCharControlerPlayer* pc = _fpschar.get()) pc->DeadPlayer();
-    if (engine::AudioSource* s = _aSourse.get(); s && _killClip) s->PlayOneShot(_killClip, 1);
-    setAgentSpeed(0);
-    if (engine::NavMeshAgent* n = navagent.get()) n->setEnabled(false);
-    setForward(0);
-    if (engine::Animator* a = anim.get()) a->SetBool("GetUp", true);
-    _Playeractiv = false;
-    _waypointActive = false;
-    if (engine::Rigidbody* rb = _rigbody.get()) rb->useGravity = false;
-    dangerMusic(false);
-    chaseNoted_ = false;
-    startRoutine("KillView", KillView());
+    strike(false);
     invoke("GameOver", 1.5f);
 }
 

@@ -10,9 +10,6 @@ namespace game {
 
 class WMEnemyAI final : public EnemyCore {
 public:
-    float _interval = 0.4f;   // s between two sight casts
-    float _timerRaycast = 0;  // s since the last cast
-
     void onStart() override;
     void onUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
@@ -22,9 +19,6 @@ protected:
     void patrol() override;
     bool alreadyDead() const override { return _infoplayerDead; }
     void Dead() override;
-
-private:
-    void searchWatch();
 };
 
 }  // namespace game

@@ -3,7 +3,10 @@
 // memory (InfoDetaleOnLevel in game/level).
 #pragma once
 
-#include "engine/core/Registry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/level/Level.h"
 
+#include "engine/core/Registry.h"
 #include "game/interaction/DragDropKey.h"
 #include "game/level/InfoDetaleOnLevel.h"
 #include "game/level/LevelExits.h"

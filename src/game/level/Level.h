@@ -1,7 +1,10 @@
 // The level session: the level controller ZadanieEchLevelNewVar.
 #pragma once
 
-#include "engine/core/Registry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/menu/Menu.h"
 
+#include "engine/core/Registry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Canvas.h"
 #include "game/menu/ADSmanager.h"

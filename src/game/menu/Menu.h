@@ -2,7 +2,10 @@
 // fades, level audio, the persistent objects, the pause counters, the ending scene, the shop).
 #pragma once
 
-#include "engine/core/Registry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 

@@ -375,6 +375,16 @@ void MenuGlav::LoadGemeScen() {
     _timing = 1;
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
     const int n = AllScore::_LevelIndex;
+    // The file read refused its level (outside the build list, logged) or holds none: there is
+    // nothing to continue, and the player stays in a working main menu.
+    if (n <= 0 || n >= world().sceneCount()) {
+        engine::logWarning("continue: no level to continue from (", n, "); the main menu stays");
+        AllConvasFalse();
+        enableCanvas(_startMenuConvas, true);
+        setCursorVisible(true);
+        FadeDarkOff();
+        return;
+    }
     if (AllScore::_PlayerDiedAll) {
         AllScore::AllResset(levelEntries());
         AllScore::_LevelIndex = n;

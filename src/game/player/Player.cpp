@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include "engine/core/Registry.h"
 #include "game/player/Brathe_slip.h"
 #include "game/player/CameraFPS.h"
 #include "game/player/DamagOnTrig.h"

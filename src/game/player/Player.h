@@ -2,7 +2,10 @@
 // crystal display, the monsters' base enemHealth) and the touch controls that drive them.
 #pragma once
 
-#include "engine/core/Registry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 

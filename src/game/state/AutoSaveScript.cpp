@@ -1,6 +1,6 @@
 #include "game/state/AutoSaveScript.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,8 @@
 #include "game/state/SaveCodec.h"
 
+#include <map>
+#include <unordered_map>
+
 #include "nrbf/Codec.h"
 #include "nrbf/Writer.h"
 
@@ -100,10 +103,44 @@ Value encodeShared(Encoder& e, const std::shared_ptr<T>& p, Fill fill) {
     return e.shared(p.get(), [&] { return Value{fill(*p)}; });
 }
 
-Value encodePrefGo(Encoder& e, const std::shared_ptr<PrefGo>& p) {
+// Gives the places of a group of shared strings one string node, while they still hold its text.
+class StringSharing {
+public:
+    explicit StringSharing(const SharedStrings* shared) {
+        if (!shared) return;
+        static const SharedStrings::Group kNull;
+        for (const SharedStrings::Place& p : shared->nulls) {
+            if (std::shared_ptr<const void> owner = p.owner.lock()) {
+                places_.emplace(std::pair{owner.get(), p.index}, &kNull);
+                alive_.push_back(std::move(owner));
+            }
+        }
+        for (const SharedStrings::Group& g : shared->groups) {
+            for (const SharedStrings::Place& p : g.places) {
+                if (std::shared_ptr<const void> owner = p.owner.lock()) {
+                    places_.emplace(std::pair{owner.get(), p.index}, &g);
+                    alive_.push_back(std::move(owner));
+                }
+            }
+        }
+    }
+    Value string(Encoder& e, const void* owner, std::size_t index, const std::string& text) {
+        if (places_.empty()) return e.string(text);
+        auto it = places_.find({owner, index});
+        if (it == places_.end() || it->second->text != text) return e.string(text);
+        if (it->second->places.empty()) return nrbf::Null{};  // a null string, still empty
+        return e.shared(it->second, [&] { return e.string(text); });
+    }
+
+private:
+    std::map<std::pair<const void*, std::size_t>, const SharedStrings::Group*> places_;
+    std::vector<std::shared_ptr<const void>> alive_;  // the places' owners, for the encoding
+};
+
+Value encodePrefGo(Encoder& e, const std::shared_ptr<PrefGo>& p, StringSharing& sharing) {
     return encodeShared(e, p, [&](const PrefGo& r) {
-        return e.graph().object(kPrefGo, {r._scene, r._spPointNamber, r._detalFree, e.string(r._namPrefab), r._hendOfset,
-                                          r._svX, r._svY, r._svZ});
+        return e.graph().object(kPrefGo, {r._scene, r._spPointNamber, r._detalFree, sharing.string(e, p.get(), 0, r._namPrefab),
+                                          r._hendOfset, r._svX, r._svY, r._svZ});
     });
 }
 Value encodeDoor(Encoder& e, const std::shared_ptr<DoorZaglushka>& p) {
@@ -119,7 +156,6 @@ Value encodePoint(Encoder& e, const std::shared_ptr<PlayerSpaunPoint>& p) {
 Value encodeEnemy(Encoder& e, const Progress::EnemySaveData& s) {
     return e.graph().object(kEnemy, {e.graph().object(kVec3, {s.Position.x, s.Position.y, s.Position.z})});
 }
-Value encodeString(Encoder& e, const std::string& s) { return e.string(s); }
 Value encodeInt(Encoder&, int i) { return Value{std::int32_t{i}}; }
 
 template <class T, class Item>
@@ -193,6 +229,38 @@ std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, cons
         [&](Decoder& dec, const Value& l) { return dec.list<T>(l, item, decodeItem, name); }, name);
 }
 
+// The strings of the file that several places held as one object.
+std::shared_ptr<const SharedStrings> sharedStringsOf(const nrbf::Graph& g, const Decoder& d) {
+    static const std::string kStringList = nrbf::listOf(kStringT).name;
+    std::unordered_map<const nrbf::String*, std::size_t> groupOf;
+    std::vector<SharedStrings::Group> groups;
+    auto shared = std::make_shared<SharedStrings>();
+    auto note = [&](const Value& v, std::shared_ptr<const void> owner, std::size_t index) {
+        if (!owner) return;
+        if (nrbf::isNull(v)) shared->nulls.push_back({owner, index});
+        auto* str = std::get_if<nrbf::String*>(&v);
+        if (!str) return;
+        auto [it, fresh] = groupOf.try_emplace(*str, groups.size());
+        if (fresh) groups.push_back({(*str)->text, {}});
+        groups[it->second].places.push_back({std::move(owner), index});
+    };
+    for (const nrbf::Object& o : g.objects()) {
+        if (o.cls->name == kPrefGo->name) {
+            if (const Value* name = o.member("_namPrefab")) note(*name, d.decoded<PrefGo>(&o), 0);
+        } else if (o.cls->name == kStringList) {
+            auto list = d.decoded<nrbf::List<std::string>>(&o);
+            const Value* items = o.member("_items");
+            auto* a = items ? std::get_if<nrbf::Array*>(items) : nullptr;
+            if (!list || !a) continue;
+            for (std::size_t i = 0; i < list->items().size() && i < (*a)->items.size(); ++i) note((*a)->items[i], list, i);
+        }
+    }
+    for (SharedStrings::Group& group : groups) {
+        if (group.places.size() > 1) shared->groups.push_back(std::move(group));
+    }
+    return shared->groups.empty() && shared->nulls.empty() ? nullptr : shared;
+}
+
 // The root object of `bytes` as an instance of `cls`.
 template <class Fill>
 bool readRoot(std::span<const std::uint8_t> bytes, const ClassPtr& cls, std::string& error, Fill fill) {
@@ -204,7 +272,7 @@ bool readRoot(std::span<const std::uint8_t> bytes, const ClassPtr& cls, std::str
         return false;
     }
     Decoder d;
-    if (const nrbf::Object* o = d.object(r.document.root, *cls, "the root")) fill(d, o);
+    if (const nrbf::Object* o = d.object(r.document.root, *cls, "the root")) fill(d, o, *r.document.graph);
     error = d.error();
     return d.ok();
 }
@@ -223,14 +291,20 @@ const SaveClasses& saveClasses() {
 std::vector<std::uint8_t> writeProgressRecord(const Progress& d, std::string& error) {
     nrbf::Graph g;
     Encoder e(g);
-    auto strings = [&](const SharedList<std::string>& l) { return e.list(l, kStringT, encodeString); };
+    StringSharing sharing(d._sharedStrings.get());
+    auto strings = [&](const SharedList<std::string>& l) {
+        return e.list(l, kStringT, [&](Encoder& enc, const std::string& s) {
+            return sharing.string(enc, l.get(), static_cast<std::size_t>(&s - l->items().data()), s);
+        });
+    };
+    auto prefGo = [&](Encoder& enc, const std::shared_ptr<PrefGo>& p) { return encodePrefGo(enc, p, sharing); };
     Value root = g.object(kProgress,
         {d.LevelTest, e.primitiveArray(d._saveOnLevelVs), d._LevelIndexVs, d._fanaricVs, strings(d._detaleNameFree),
          strings(d._detaleNamePoint), e.list(d._pointNamberId, kIntT, encodeInt), strings(d._detaleNameInventar),
          e.primitiveArray(d._keyGetOnlevel), e.primitiveArray(d._zaglushkaDerev), e.primitiveArray(d._leveldetaleGetVs),
          d.CurentPlayerHelthSv, e.primitiveArray(d._doorOpenSV), d._ghostTutorialOk, d._ghostKristall, d._ghostTimer,
          d._ghosOk, d._playerDiedAll, d._pauseButton, d._kompasButton, e.primitiveArray(d.LevelADSOpen),
-         encodeMap(e, d._playerPoss, kPointT, encodePoint), encodeMap(e, d._diction, kPrefGoT, encodePrefGo),
+         encodeMap(e, d._playerPoss, kPointT, encodePoint), encodeMap(e, d._diction, kPrefGoT, prefGo),
          encodeMap(e, d._doorzaglushak, kDoorT, encodeDoor), e.list(d._enemysData, kEnemyT, encodeEnemy)});
     return finish(root, error);
 }
@@ -247,7 +321,7 @@ std::vector<std::uint8_t> writePositionRecord(const SaveLoadBigL::PlayerDataV& d
 
 std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     Progress r;
-    bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, const nrbf::Object* o) {
+    bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph& g) {
         auto strings = [&](const char* name) { return d.list<std::string>(d.member(o, name), kStringT, decodeString, name); };
         auto bools = [&](const char* name) { return d.primitiveArray<bool>(d.member(o, name), name); };
         r.LevelTest = d.primitive<std::int32_t>(o, "LevelTest");
@@ -276,6 +350,7 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
         r._doorzaglushak = decodeMap<std::shared_ptr<DoorZaglushka>>(d, o, "_doorzaglushak", kDoorT, decodeDoor);
         r._enemysData = d.list<Progress::EnemySaveData>(d.member(o, "_enemysData"), kEnemyT, decodeEnemy, "_enemysData");
         if (!d.ok()) return;
+        r._sharedStrings = sharedStringsOf(g, d);
         // The game indexes these by scene and uses the rest as objects: nulls would not do.
         struct Needed {
             const char* name;
@@ -300,7 +375,7 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
 
 std::optional<SaveLoad::Datamenu> readMenuRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     SaveLoad::Datamenu r;
-    bool ok = readRoot(bytes, kMenu, error, [&](Decoder& d, const nrbf::Object* o) {
+    bool ok = readRoot(bytes, kMenu, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph&) {
         r._moseSpeed = d.primitive<float>(o, "_moseSpeed");
         r._privasilinkOk = d.primitive<bool>(o, "_privasilinkOk");
         r._TogleHand = d.primitive<bool>(o, "_TogleHand");
@@ -311,7 +386,7 @@ std::optional<SaveLoad::Datamenu> readMenuRecord(std::span<const std::uint8_t> b
 
 std::optional<SaveLoadBigL::PlayerDataV> readPositionRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     SaveLoadBigL::PlayerDataV r;
-    bool ok = readRoot(bytes, kPosition, error, [&](Decoder& d, const nrbf::Object* o) {
+    bool ok = readRoot(bytes, kPosition, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph&) {
         r.PlPosX = d.primitive<float>(o, "PlPosX");
         r.PlPosY = d.primitive<float>(o, "PlPosY");
         r.PlPosZ = d.primitive<float>(o, "PlPosZ");

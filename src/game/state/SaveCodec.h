@@ -28,6 +28,24 @@ struct SaveClasses {
 };
 const SaveClasses& saveClasses();
 
+// Strings of a progress file that were one object: in .NET a string is an object, and a file
+// refers to the first record of a string used twice. Each group names the places that held it
+// (a string list and an index, or an item record's template name) and its text; a place still
+// holding that text when the record is written again shares one string record with the others.
+// A list's null strings are kept the same way.
+struct SharedStrings {
+    struct Place {
+        std::weak_ptr<const void> owner;  // a string list or a PrefGo
+        std::size_t index = 0;            // in a list; 0 for a PrefGo
+    };
+    struct Group {
+        std::string text;
+        std::vector<Place> places;
+    };
+    std::vector<Group> groups;
+    std::vector<Place> nulls;  // places that held no string (read as ""), null again while empty
+};
+
 // The bytes of a record; empty with `error` set when the record cannot be written.
 std::vector<std::uint8_t> writeProgressRecord(const SaveLoad::PlayerDataV& record, std::string& error);
 std::vector<std::uint8_t> writeMenuRecord(const SaveLoad::Datamenu& record, std::string& error);

@@ -1,31 +1,78 @@
 #include "game/state/SaveLoad.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/interaction/InventDoorKeys.h"
 #include "game/state/AllScore.h"
+#include "game/state/SaveChecks.h"
 #include "game/state/SaveCodec.h"
 #include "game/state/SaveFiles.h"
 
 namespace game {
 namespace {
 
-// Reads a save file; nullopt when it is missing or unusable (logged), the state unchanged.
+std::string backupOf(const std::string& path) { return path + ".bak"; }
+std::string setAsideOf(const std::string& path) { return path + ".bad"; }
+
+// Reads a save file; nullopt when it is missing or unusable, the state unchanged. A file that
+// exists but cannot be read is set aside (kept as FILE.bad, never deleted) and its backup, the
+// previous good file, is read instead and put back in its place.
 template <class Record, class Read>
-std::optional<Record> loadRecord(const std::string& path, const char* what, Read read) {
+std::optional<Record> loadRecord(const std::string& path, const char* what, Read read, bool& restored) {
+    restored = false;
     FileBytes file = readSaveFile(path);
     if (!file.exists) return std::nullopt;
     std::string error = file.error;
     std::optional<Record> record;
     if (error.empty()) record = read(file.bytes, error);
-    if (!record) engine::logWarning("the ", what, " '", path, "' cannot be read and is ignored: ", error);
+    if (record) return record;
+    std::error_code ec;
+    std::filesystem::rename(path, setAsideOf(path), ec);
+    engine::logWarning("the ", what, " '", path, "' cannot be read and is ignored: ", error,
+                       ec ? "" : "; it is kept as '" + setAsideOf(path) + "'");
+    FileBytes backup = readSaveFile(backupOf(path));
+    if (!backup.exists) return std::nullopt;
+    std::string backupError = backup.error;
+    if (backupError.empty()) record = read(backup.bytes, backupError);
+    if (!record) {
+        engine::logWarning("its backup '", backupOf(path), "' cannot be read either: ", backupError);
+        return std::nullopt;
+    }
+    std::string put = writeFileAtomically(path, backup.bytes);
+    engine::logWarning("the ", what, " is restored from its backup '", backupOf(path), "'",
+                       put.empty() ? "" : " (it could not be put back: " + put + ")");
+    restored = true;
     return record;
 }
 
-void storeRecord(const std::string& path, const char* what, const std::vector<std::uint8_t>& bytes, const std::string& encodeError) {
-    std::string error = encodeError.empty() ? writeFileAtomically(path, bytes) : encodeError;
-    if (!error.empty()) engine::logError("the ", what, " '", path, "' was not written: ", error);
+// Writes a save file; the file it replaces, when it is a good record, becomes the backup.
+template <class Read>
+void storeRecord(const std::string& path, const char* what, const std::vector<std::uint8_t>& bytes,
+                 const std::string& encodeError, Read read) {
+    if (!encodeError.empty()) {
+        engine::logError("the ", what, " '", path, "' was not written: ", encodeError);
+        return;
+    }
+    FileBytes old = readSaveFile(path);
+    std::string ignored;
+    if (old.exists && old.error.empty() && old.bytes != bytes && read(old.bytes, ignored)) {
+        FileBytes backup = readSaveFile(backupOf(path));
+        if (backup.bytes != old.bytes) {
+            if (std::string e = writeFileAtomically(backupOf(path), old.bytes); !e.empty()) {
+                engine::logWarning("the backup of the ", what, " was not written: ", e);
+            }
+        }
+    }
+    if (std::string error = writeFileAtomically(path, bytes); !error.empty()) {
+        engine::logError("the ", what, " '", path, "' was not written: ", error);
+    }
+}
+
+void logChecks(const std::string& path, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems) engine::logWarning("'", path, "': ", p);
 }
 
 }  // namespace
@@ -83,10 +130,12 @@ void SaveLoad::SaveParametr() {
     d._fanaricVs = AllScore::Fanaric;
     d._leveldetaleGetVs = AllScore::_leveldetaleGet;
     d.CurentPlayerHelthSv = AllScore::CurentPlayerHelth;
-    // The level records itself first (and clears _PlayerDiedAll); no registry, no record.
-    if (LevelContentRecorder* r = recorder(); r && !r->DetalFoSave()) {
-        engine::logError("the progress was not saved: the level content could not be recorded; '", progressPath(),
-                         "' is unchanged");
+    // The level records itself first (and clears _PlayerDiedAll). Without a level content
+    // registry (no level is loaded) the record cannot be complete: the previous file stays.
+    LevelContentRecorder* r = recorder();
+    if (!r || !r->DetalFoSave()) {
+        engine::logError("the progress was not saved: ", r ? "the level content could not be recorded" : "no level is loaded",
+                         "; '", progressPath(), "' is unchanged");
         return;
     }
     if (!AllScore::_detaleFree || !d.SaveEnemis(*AllScore::_detaleFree)) {
@@ -111,14 +160,17 @@ void SaveLoad::SaveParametr() {
     d._playerPoss = AllScore::_plspPoint;
     d._diction = AllScore::_dict;
     d._doorzaglushak = AllScore::_doorzaglushaka;
+    d._sharedStrings = _sharedStrings;
     std::string error;
     std::vector<std::uint8_t> bytes = writeProgressRecord(d, error);
-    storeRecord(progressPath(), "progress file", bytes, error);
+    storeRecord(progressPath(), "progress file", bytes, error, readProgressRecord);
 }
 
 void SaveLoad::LoadParametr() {
-    std::optional<PlayerDataV> d = loadRecord<PlayerDataV>(progressPath(), "progress file", readProgressRecord);
+    std::optional<PlayerDataV> d = loadRecord<PlayerDataV>(progressPath(), "progress file", readProgressRecord, _restoredFromBackup);
     if (!d) return;
+    logChecks(progressPath(), checkProgressValues(*d, world().sceneCount(), *AllScore::_levelDatalNeed, AllScore::StartPlayerHelth));
+    _sharedStrings = d->_sharedStrings;
     AllScore::_saveOnLevel = d->_saveOnLevelVs;
     AllScore::_LevelIndex = d->_LevelIndexVs;
     AllScore::Fanaric = d->_fanaricVs;
@@ -154,12 +206,14 @@ void SaveLoad::SaveMenu() {
     Datamenu m{AllScore::_moseSpeed, AllScore::PrivasilinkOk, AllScore::_TogleHand};
     std::string error;
     std::vector<std::uint8_t> bytes = writeMenuRecord(m, error);
-    storeRecord(menuPath(), "menu settings file", bytes, error);
+    storeRecord(menuPath(), "menu settings file", bytes, error, readMenuRecord);
 }
 
 void SaveLoad::LoadMenu() {
-    std::optional<Datamenu> m = loadRecord<Datamenu>(menuPath(), "menu settings file", readMenuRecord);
+    bool restored = false;
+    std::optional<Datamenu> m = loadRecord<Datamenu>(menuPath(), "menu settings file", readMenuRecord, restored);
     if (!m) return;
+    logChecks(menuPath(), checkMenuValues(*m));
     AllScore::_moseSpeed = m->_moseSpeed;
     AllScore::PrivasilinkOk = m->_privasilinkOk;
     AllScore::_TogleHand = m->_TogleHand;

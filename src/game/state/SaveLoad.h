@@ -2,10 +2,12 @@
 // progress file "/saves/saveses.sv" and the menu settings file "/saves/savemenu.sv" below the
 // data folder, as the records SaveLoad.PlayerDataV and SaveLoad.Datamenu in MS-NRBF.
 //
-// A file is written whole or not at all (a temporary file, flushed, renamed over the old one);
-// a record that cannot be gathered leaves the previous file as it was. A missing file leaves
-// the game state unchanged; so does a damaged or foreign one, which is also logged with the
-// file's path and the reader's error.
+// A file is written whole or not at all (a temporary file, flushed, renamed over the old one,
+// the folder flushed); the file it replaces, when good, is kept as FILE.bak. A record that
+// cannot be gathered (no level loaded, a level that cannot record itself) leaves the previous
+// file as it was. A missing file leaves the game state unchanged. A damaged or foreign one is
+// logged with the file's path and the reader's error, kept as FILE.bad, and its backup read
+// instead. Values that cannot be right are clamped with a log line naming the field.
 #pragma once
 
 #include <memory>
@@ -19,6 +21,8 @@
 #include "game/state/LevelContentRecorder.h"
 
 namespace game {
+
+struct SharedStrings;
 
 class SaveLoad : public engine::Component {
 public:
@@ -60,6 +64,10 @@ public:
         std::shared_ptr<DoorMap> _doorzaglushak = std::make_shared<DoorMap>();
         SharedList<EnemySaveData> _enemysData = std::make_shared<nrbf::List<EnemySaveData>>();
 
+        // Not a member of the file's record: which strings of the file read were one string
+        // object (so that writing again shares them as the file did). Null for a new record.
+        std::shared_ptr<const SharedStrings> _sharedStrings;
+
         // Appends one entry per object, in order, holding its position. False (and nothing
         // appended) when an object no longer exists.
         bool SaveEnemis(const nrbf::List<engine::Ref<engine::SceneObject>>& objects);
@@ -88,10 +96,16 @@ public:
     // Debug keys: O writes the progress file, P reads it.
     void onUpdate() override;
 
+    // The last LoadParametr found the progress file damaged and read its backup instead.
+    bool restoredFromBackup() const { return _restoredFromBackup; }
+
     std::string progressPath() const;
     std::string menuPath() const;
 
 private:
+    // The strings the progress file last read shared, handed on to the next write.
+    std::shared_ptr<const SharedStrings> _sharedStrings;
+    bool _restoredFromBackup = false;
     // The registry found at start, or found again: it lives in the level, this object persists.
     LevelContentRecorder* recorder();
 };

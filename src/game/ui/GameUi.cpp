@@ -1,5 +1,6 @@
 #include "game/ui/GameUi.h"
 
+#include "engine/core/Registry.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/ui/DesktopOptions.h"
 #include "game/ui/DropDaunLengSell.h"

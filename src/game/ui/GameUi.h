@@ -2,7 +2,10 @@
 // labels and the language drop-down list.
 #pragma once
 
-#include "engine/core/Registry.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 

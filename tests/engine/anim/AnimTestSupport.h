@@ -13,6 +13,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Content.h"
 
 namespace animtest {

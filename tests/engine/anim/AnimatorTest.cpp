@@ -1,4 +1,5 @@
 #include "AnimTestSupport.h"
+#include "engine/core/TypeInfo.h"
 
 namespace animtest {
 namespace {

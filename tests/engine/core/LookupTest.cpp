@@ -45,6 +45,53 @@ TEST(Lookup, ByNamePathTagAndTypeInSceneOrder) {
     EXPECT_EQ(f.leaf.getComponentInParent<Counter>(), f.leaf.getComponent<Counter>());
 }
 
+// A family of component types, some registered, some not, to look up by their C++ types.
+struct Shape : Component {};
+struct Round : Shape {};
+struct Ball final : Round {};
+struct Box final : Shape {};
+struct Unlisted : Round {};  // never registered
+struct Noisy {               // an interface that is not a component
+    virtual ~Noisy() = default;
+};
+struct Bell final : Shape, Noisy {};
+
+TEST(Lookup, TypedComponentLookupFollowsTheCxxTypes) {
+    registry().type<Shape>("LookupShape");
+    registry().type<Round>("LookupRound", [](TypeBuilder<Round>& t) { t.base<Shape>(); });
+    registry().type<Ball>("LookupBall", [](TypeBuilder<Ball>& t) { t.base<Round>(); });
+    registry().type<Box>("LookupBox");  // its base is not listed to the registry
+    WorldFixture f;
+    SceneObject& a = f.world.createObject("A");
+    Ball& ball = a.addComponent<Ball>();
+    SceneObject& b = f.world.createObject("B");
+    Box& box = b.addComponent<Box>();
+    Unlisted& unlisted = b.addComponent<Unlisted>();
+    SceneObject& c = f.world.createObject("C");
+    Bell& bell = c.addComponent<Bell>();
+    // Asked twice: the second answer comes from what the first one remembered.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a.getComponent<Ball>(), &ball);
+        EXPECT_EQ(a.getComponent<Round>(), &ball);
+        EXPECT_EQ(a.getComponent<Shape>(), &ball);
+        EXPECT_EQ(a.getComponent<Component>(), &ball);
+        EXPECT_EQ(a.getComponent<Box>(), nullptr);
+        EXPECT_EQ(a.getComponent<Unlisted>(), nullptr);
+        EXPECT_EQ(b.getComponent<Shape>(), &box);  // the first in order, though not listed as a Shape
+        EXPECT_EQ(b.getComponent<Round>(), &unlisted);
+        EXPECT_EQ(b.getComponent<Unlisted>(), &unlisted);
+        EXPECT_EQ(b.getComponents<Shape>(), (std::vector<Shape*>{&box, &unlisted}));
+        EXPECT_EQ(b.getComponent<Ball>(), nullptr);
+        EXPECT_EQ(c.getComponent<Noisy>(), static_cast<Noisy*>(&bell));
+        EXPECT_EQ(a.getComponent<Noisy>(), nullptr);
+        EXPECT_EQ(c.getComponent<Shape>(), static_cast<Shape*>(&bell));
+    }
+    // The registry's base chain is what names mean: a Box is not a LookupShape by name.
+    EXPECT_EQ(a.getComponent("LookupShape"), &ball);
+    EXPECT_EQ(b.getComponent("LookupShape"), nullptr);
+}
+
 TEST(Lookup, ReparentingKeepsTheWorldPoseAndTheOrder) {
     LookupFixture f;
     f.root.transform().setPosition({10, 0, 0});

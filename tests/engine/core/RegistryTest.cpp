@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "engine/core/Registry.h"
 
 using namespace coretest;
 
@@ -22,6 +23,14 @@ struct Scarecrow : Monster {
 struct Wrong : Component {
     int type = 0;
 };
+
+// Holds references to a registered type and to one that never registers.
+struct Unnamed : Component {};
+struct Keeper : Component {
+    Ref<Monster> monster;
+    Ref<Unnamed> unnamed;
+};
+struct Stray : Component {};
 
 struct Globals {
     static inline int level = 0;
@@ -82,6 +91,35 @@ TEST(Registry, StaticClassFieldsAndReservedNames) {
     LogCapture log;
     registry().type<Wrong>("Wrong", [](TypeBuilder<Wrong>& t) { t.field("type", &Wrong::type); });
     EXPECT_TRUE(log.contains("may not be called 'type'"));
+}
+
+TEST(Registry, AReferenceOfTheWrongTypeIsRefusedWithReadableTypeNames) {
+    registry().type<Monster>("Monster");
+    registry().type<Keeper>("Keeper", [](TypeBuilder<Keeper>& t) { t.field("monster", &Keeper::monster).field("unnamed", &Keeper::unnamed); });
+    WorldFixture f;
+    Keeper& k = f.world.createObject("K").addComponent<Keeper>();
+    Stray& stray = f.world.createObject("Stray").addComponent<Stray>();
+    const TypeInfo& info = k.type();
+    DecodeContext ctx = f.world.immediateContext();
+    const Value strayValue = ObjectValue{stray.handle()};
+    struct Case {
+        const char* field;
+        Value value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"monster", strayValue, "the object given is not a Monster"},  // the registered name
+        {"unnamed", strayValue, "the object given is not a (anonymous namespace)::Unnamed"},  // the C++ name
+        {"monster", RefPath{"Stray", "", false}, "object 'Stray' has no component Monster"},
+        {"unnamed", RefPath{"Stray", "", false}, "object 'Stray' has no component (anonymous namespace)::Unnamed"},
+        {"monster", RefPath{"Nowhere", "", false}, "no object at path 'Nowhere'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(info.field(c.field)->set(&k, c.value, ctx), c.error);
+    }
+    EXPECT_FALSE(k.monster);
+    EXPECT_FALSE(k.unnamed);
 }
 
 }  // namespace

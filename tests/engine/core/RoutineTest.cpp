@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "engine/core/Registry.h"
 
 using namespace coretest;
 
@@ -37,6 +38,29 @@ struct Timed : Component {
     Routine untilFlag(bool* flag) {
         co_await waitUntil([flag] { return *flag; });
         log.push_back("flag");
+    }
+};
+
+// Counts the frames of routines that are still alive: a routine's locals die with its frame.
+struct Alive {
+    int* count;
+    explicit Alive(int* c) : count(c) { ++*count; }
+    ~Alive() { --*count; }
+};
+
+struct Nested : Component {
+    int* alive = nullptr;  // outlives the component
+    Routine leaf() {
+        Alive a(alive);
+        co_await seconds(100);
+    }
+    Routine middle() {
+        Alive a(alive);
+        co_await leaf();
+    }
+    Routine top() {
+        Alive a(alive);
+        co_await middle();
     }
 };
 
@@ -90,6 +114,31 @@ TEST(Routine, NestedRoutineRunsToItsEndFirst) {
     f.run(1);
     EXPECT_EQ(f.t.log, (std::vector<std::string>{"outer1", "inner1", "inner2", "outer2"}));
     EXPECT_FALSE(f.t.isRoutineRunning("o"));
+}
+
+TEST(Routine, StoppingAParentEndsTheRoutinesItWaitsOn) {
+    // Every way a chain of three routines waiting on each other can end: every frame's locals
+    // are destroyed, the nested ones' too.
+    for (const std::string how : {"stop by name", "stop all", "deactivate", "destroy", "world ends"}) {
+        SCOPED_TRACE(how);
+        int alive = 0;
+        {
+            RoutineFixture f;
+            Nested& n = f.world.createObject("N").addComponent<Nested>();
+            n.alive = &alive;
+            n.startRoutine("chain", n.top());
+            f.run(2);
+            ASSERT_EQ(alive, 3);
+            if (how == "stop by name") n.stopRoutines("chain");
+            if (how == "stop all") n.stopRoutines();
+            if (how == "deactivate") n.object().setActive(false);
+            if (how == "destroy") f.world.destroy(n.object()), f.run(1);
+            if (how != "world ends") {
+                EXPECT_EQ(alive, 0);
+            }
+        }
+        EXPECT_EQ(alive, 0);
+    }
 }
 
 TEST(Routine, StopByNameStopAllAndWaitUntil) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Content.h"
 
 using namespace engine;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Content.h"
 #include "engine/input/Input.h"
 
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ref", R"({"objects": [{"name": "D", "components": [{"type": "Door", "hinge": {"ref": "Nowhere"}}]}]})",
                 "/objects/0/components/0/hinge: no object at path 'Nowhere'"},
         BadCase{"refcomp", R"({"objects": [{"name": "D", "children": [{"name": "C"}], "components": [{"type": "Door", "partner": {"ref": "D/C"}}]}]})",
-                "/objects/0/components/0/partner: object 'D/C' has no component"},
+                "/objects/0/components/0/partner: object 'D/C' has no component Door"},
         BadCase{"enum", R"({"objects": [{"name": "D", "components": [{"type": "Lock", "kind": "Padlok"}]}]})",
                 "unknown Kind value 'Padlok'; did you mean 'Padlock'?"},
         BadCase{"op", R"({"objects": [{"name": "D", "components": [{"type": "Door", "onOpen": [{"target": "D", "component": "Door", "op": "Opn"}]}]}]})",

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/data/Scenario.h"
 #include "engine/input/Input.h"

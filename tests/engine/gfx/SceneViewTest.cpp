@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/gfx/Gfx.h"
 
 using namespace engine;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/gfx/Sprites.h"
 
 using namespace engine;

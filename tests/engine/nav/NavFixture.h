@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/data/Content.h"
 #include "engine/nav/Navigation.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Content.h"
 
 using namespace phystest;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/data/Content.h"
 #include "engine/ui/Ui.h"
 

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "engine/core/TypeInfo.h"
 
 namespace uitest {
 namespace {

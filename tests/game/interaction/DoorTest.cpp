@@ -1,6 +1,7 @@
 // Doors and drawers: opening times and end positions, reversing, blocking, key and electric
 // locks, the first-unlock event, and the noise the doors post on the bulletin.
 #include "InteractionFixture.h"
+#include "engine/core/TypeInfo.h"
 
 using namespace itest;
 

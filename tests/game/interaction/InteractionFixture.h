@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,7 @@
 // Looking at usable objects and using them: prompts by kind, the info text, pick-ups, the
 // first-aid kit, doors and lids, switches, sockets and padlocks.
 #include "InteractionFixture.h"
+#include "engine/core/TypeInfo.h"
 
 using namespace itest;
 

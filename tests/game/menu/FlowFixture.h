@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"

@@ -2,7 +2,7 @@
 #include "game/menu/FlowFixture.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PlayerFixture.h"
+#include "engine/core/Registry.h"
 #include "game/player/Brathe_slip.h"
 #include "game/enemies/enemHealth.h"
 

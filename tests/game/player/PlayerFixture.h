@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"

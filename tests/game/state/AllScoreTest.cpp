@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/core/Registry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/data/Scenario.h"
 #include "game/state/AllScore.h"

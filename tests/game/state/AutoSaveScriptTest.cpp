@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "StateFixture.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@ protected:
         otherCollider = &stranger.addComponent<engine::BoxCollider>();
         spotObject = &world->createObject("SaveSpot");
         spot = &spotObject->addComponent<game::AutoSaveScript>();
+        enterLevel();  // saving spots are placed in levels
         world->step(0.02f);
     }
 

@@ -37,6 +37,7 @@ struct FakeRegistry : engine::Component, game::LevelContentRecorder {
 class SaveLoadTest : public statetest::StateFixture {};
 
 TEST_F(SaveLoadTest, FreshStateIsWrittenAsTheOriginalWroteIt) {
+    enterLevel();
     save->SaveParametr();
     EXPECT_EQ(readBytes(progressFile()), golden("fresh"));
     EXPECT_EQ(savedFiles(), (std::vector<std::string>{"saveses.sv"})) << "no temporary file is left";
@@ -44,6 +45,7 @@ TEST_F(SaveLoadTest, FreshStateIsWrittenAsTheOriginalWroteIt) {
 
 TEST_F(SaveLoadTest, ThreeRecordedLevelsAreWrittenAsTheOriginalWroteThem) {
     statetest::populate(keys);
+    enterLevel();
     save->SaveParametr();
     EXPECT_EQ(readBytes(progressFile()), golden("populated"));
 }
@@ -113,8 +115,8 @@ TEST_F(SaveLoadTest, AMidLevelSaveReadsBackExactly) {
     EXPECT_TRUE(AllScore::_vectest->empty()) << "nothing fills the loose-detail positions";
 
     // Capacities, change counters and bucket counts came back too: the same bytes again.
-    registry.fails = true;
     world->destroy(registry.object());
+    enterLevel();
     world->step(0.02f);
     save->SaveParametr();
     EXPECT_EQ(readBytes(progressFile()), first);
@@ -135,6 +137,7 @@ TEST_F(SaveLoadTest, FirstStartWithoutFilesChangesNothing) {
 }
 
 TEST_F(SaveLoadTest, DebugKeysWriteAndReadTheProgress) {
+    enterLevel();
     auto& in = engine::input(*world);
     AllScore::_LevelIndex = 2;
     in.setKey(engine::Key::O, true);
@@ -149,9 +152,9 @@ TEST_F(SaveLoadTest, DebugKeysWriteAndReadTheProgress) {
 }
 
 TEST_F(SaveLoadTest, AFailureWhileGatheringKeepsThePreviousFile) {
+    auto& registry = world->createObject("Level").addComponent<FakeRegistry>();
     save->SaveParametr();
     std::vector<std::uint8_t> before = readBytes(progressFile());
-    auto& registry = world->createObject("Level").addComponent<FakeRegistry>();
     registry.fails = true;
     AllScore::_LevelIndex = 4;
     engine::LogCapture log;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/state/AllScore.h"
@@ -37,6 +38,15 @@ inline std::vector<std::uint8_t> golden(const std::string& name) {
     return readBytes(fs::path(MORV_TEST_DIR) / "nrbf" / "golden" / (name + ".sv"));
 }
 
+// The content registry of a loaded level with nothing to record (a level always has one; the
+// main menu has none, and there the progress is not written).
+struct EmptyLevel : engine::Component, game::LevelContentRecorder {
+    bool DetalFoSave() override {
+        game::AllScore::_PlayerDiedAll = false;
+        return true;
+    }
+};
+
 class StateFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,7 +59,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::Project project;
-        project.scenes = {"menu.json"};
+        project.scenes = {"menu.json", "level1.json", "level2.json", "level3.json", "level4.json", "level5.json"};
         project.tags = {"Player"};
         world = std::make_unique<engine::World>(project);
         world->environment().dataDir = dir.string();
@@ -70,6 +80,9 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+
+    // A level is loaded: its registry lets the progress be written.
+    void enterLevel() { world->createObject("Level").addComponent<EmptyLevel>(); }
 
     fs::path progressFile() const { return dir / "saves" / "saveses.sv"; }
     fs::path menuFile() const { return dir / "saves" / "savemenu.sv"; }
