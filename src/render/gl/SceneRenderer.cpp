@@ -210,12 +210,7 @@ void main() {
         float edge = 1.0 - t * t;
         vec3 c = uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t));
         vec3 l = d * inv;
-#if GLOSS
         addLight(c, l, n, v, shininess, lit, specular);
-#else
-        // A matte surface shows no lamp's highlight worth its cost.
-        lit += c * max(dot(n, l), 0.0);
-#endif
     }
     for (int i = POINTS; i < POINTS + SPOTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
@@ -346,7 +341,7 @@ std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
     std::string s = "#version 330 core\n";
     if (sky) s += "#define SKY\n";
     s += "#define POINTS " + std::to_string(k.points) + "\n#define SPOTS " + std::to_string(k.spots) + "\n#define DIRECTIONAL " +
-         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") + "\n#define GLOSS " + (k.gloss ? "1" : "0") +
+         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") +
          "\n#define SHADOW " + (k.shadow ? "1" : "0") + "\n";
     return s + kFragmentCommon;
 }
@@ -358,9 +353,9 @@ bool SceneRenderer::init(std::string& error) {
     // stop to build them; the others when a surface first needs them.
     for (int haze = 0; haze < 2; ++haze)
         for (int points = 0; points <= 4; ++points)
-            if (!litProgram({points, 1, 1, haze == 1, false, true}, &error)) return false;
+            if (!litProgram({points, 1, 1, haze == 1, true}, &error)) return false;
     for (int haze = 0; haze < 2; ++haze)
-        if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false, false}, true).c_str(), error)) return false;
+        if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false}, true).c_str(), error)) return false;
     if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
     if (!glow_.build(kGlowVertex, kGlowFragment, error)) return false;
     if (!glowTest_.build(kGlowTestVertex, kGlowTestFragment, error)) return false;
@@ -507,7 +502,7 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     out.insert(out.end(), spots.begin(), spots.end());
     out.insert(out.end(), directional.begin(), directional.end());
     const bool shadow = shadowReady_ && !spots.empty() && spots[0] == shadowLight_;
-    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, it.smoothness >= kGlossy, shadow};
+    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, shadow};
 }
 
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {

@@ -35,18 +35,15 @@ public:
     void setBrightness(float b) { exposure_ = std::exp2((std::clamp(b, 0.0f, 1.0f) - 0.5f) * 2.0f); }
     float exposure() const { return exposure_; }
 
-    // How many lights of each kind a lit program takes, whether it draws the beam in the fog and
-    // whether lamps leave highlights (glossy surfaces; the flashlight and the moon always do).
+    // How many lights of each kind a lit program takes, and whether it draws the beam in the fog.
     struct LitKey {
         int points = 0, spots = 0, directional = 0;
         bool haze = false;
-        bool gloss = false;
         bool shadow = false;  // its first spot is the flashlight, shadowed by the depth map
         auto operator<=>(const LitKey&) const = default;
     };
 
 private:
-    static constexpr float kGlossy = 0.35f;  // from this smoothness on, lamps leave highlights
     static constexpr int kMaxPoints = 12, kMaxSpots = 2, kMaxDirectional = 2;
     static constexpr int kMaxLit = kMaxPoints + kMaxSpots + kMaxDirectional;
     struct LitProgram {
