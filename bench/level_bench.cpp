@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "GameSession.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
@@ -24,32 +25,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct Menu {
-    std::unique_ptr<Game> g;
-    std::filesystem::path dir;
-
-    Menu() {
-        setLogLevel(LogLevel::Warning);
-        game::AllScore::initialize();
-        game::DontDestroyMenu::_instansMenu.reset();
-        game::DontDestroyPlayer::_instansPlayer.reset();
-        game::DontDestroyInventory::_instansInventory.reset();
-        game::DontDestrMusick::_instansMusick.reset();
-        registerEngineTypes(registry());
-        game::registerTypes(registry());
-        std::vector<std::string> errors;
-        g = makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
-        if (!g) return;
-        dir = std::filesystem::temp_directory_path() / ("morv-level-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        g->world->environment().dataDir = dir.string();
-        g->world->environment().language = "en";
-    }
-    ~Menu() {
-        g.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+// The game at its start, with a data folder of its own.
+struct Menu : bench::GameSession {
+    Menu() : GameSession("level-bench") {}
 };
 
 void BM_LevelOneToFirstFrame(benchmark::State& state) {

@@ -1,7 +1,15 @@
-// Serializing and deserializing a progress record with three recorded levels, in memory: the
-// codec alone (an object graph to bytes and back) and the whole path from the game's records.
-// For comparison, Mono's BinaryFormatter takes about 240 us each way for such a record.
+// The save codec on the peer's own populated progress record (tests/nrbf/golden/populated.sv:
+// what Mono's BinaryFormatter writes for the peer test's "populated" case), in memory: the
+// game's whole path (bytes to the game's record and back) and the codec alone (an object graph
+// to bytes and back). BM_VersusBinaryFormatter runs the peer itself in the same run and prints
+// both and the ratio, each way; it is skipped when mono or mcs is missing.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "game/state/SaveCodec.h"
 #include "nrbf/Reader.h"
@@ -9,34 +17,25 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using game::SaveLoad;
 
-SaveLoad::PlayerDataV populatedRecord() {
-    SaveLoad::PlayerDataV d;
-    d._saveOnLevelVs = std::make_shared<std::vector<bool>>(std::vector<bool>{false, true, true, true, false, false});
-    d._LevelIndexVs = 3;
-    d._fanaricVs = 1;
-    d._keyGetOnlevel = std::make_shared<std::vector<bool>>(50);
-    (*d._keyGetOnlevel)[0] = (*d._keyGetOnlevel)[3] = (*d._keyGetOnlevel)[7] = true;
-    d._leveldetaleGetVs = std::make_shared<std::vector<int>>(std::vector<int>{0, 10, 8, 4, 0, 0});
-    d.CurentPlayerHelthSv = 2;
-    d._ghostTutorialOk = true;
-    d._ghostKristall = 2;
-    d.LevelADSOpen = std::make_shared<std::vector<bool>>(6, true);
-    for (int level = 1; level <= 3; ++level) {
-        float f = static_cast<float>(level);
-        d._playerPoss->set(level, game::newList<std::shared_ptr<game::PlayerSpaunPoint>>(
-                                      std::make_shared<game::PlayerSpaunPoint>(level, engine::Vec3{10.5f * f, 1.25f, -20.0f * f})));
-        d._diction->set(level, game::newList<std::shared_ptr<game::PrefGo>>(
-                                   std::make_shared<game::PrefGo>(level, level + 2, false, "Detal_" + std::to_string(level))));
-        d._doorzaglushak->set(level, game::newList<std::shared_ptr<game::DoorZaglushka>>(
-                                         std::make_shared<game::DoorZaglushka>(level, 1, true, 0)));
-    }
-    return d;
+const fs::path kSource = fs::path(MORV_CONTENT_DIR).parent_path();
+
+std::vector<std::uint8_t> peerFile() {
+    std::ifstream in(kSource / "tests" / "nrbf" / "golden" / "populated.sv", std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+SaveLoad::PlayerDataV peerRecord() {
+    std::string error;
+    auto r = game::readProgressRecord(peerFile(), error);
+    if (!r) std::fprintf(stderr, "the peer's file does not read: %s\n", error.c_str());
+    return r ? *r : SaveLoad::PlayerDataV{};
 }
 
 void BM_SerializeProgress(benchmark::State& state) {
-    SaveLoad::PlayerDataV d = populatedRecord();
+    SaveLoad::PlayerDataV d = peerRecord();
     std::string error;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -50,7 +49,7 @@ BENCHMARK(BM_SerializeProgress)->Unit(benchmark::kMicrosecond);
 
 void BM_DeserializeProgress(benchmark::State& state) {
     std::string error;
-    std::vector<std::uint8_t> bytes = game::writeProgressRecord(populatedRecord(), error);
+    std::vector<std::uint8_t> bytes = peerFile();
     for (auto _ : state) {
         auto record = game::readProgressRecord(bytes, error);
         benchmark::DoNotOptimize(record);
@@ -59,9 +58,7 @@ void BM_DeserializeProgress(benchmark::State& state) {
 BENCHMARK(BM_DeserializeProgress)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteGraphOnly(benchmark::State& state) {
-    std::string error;
-    std::vector<std::uint8_t> bytes = game::writeProgressRecord(populatedRecord(), error);
-    nrbf::ReadResult r = nrbf::read(bytes);
+    nrbf::ReadResult r = nrbf::read(peerFile());
     for (auto _ : state) {
         nrbf::WriteResult w = nrbf::write(r.document.root);
         benchmark::DoNotOptimize(w.bytes.data());
@@ -70,13 +67,78 @@ void BM_WriteGraphOnly(benchmark::State& state) {
 BENCHMARK(BM_WriteGraphOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadGraphOnly(benchmark::State& state) {
-    std::string error;
-    std::vector<std::uint8_t> bytes = game::writeProgressRecord(populatedRecord(), error);
+    std::vector<std::uint8_t> bytes = peerFile();
     for (auto _ : state) {
         nrbf::ReadResult r = nrbf::read(bytes);
         benchmark::DoNotOptimize(r.document.root);
     }
 }
 BENCHMARK(BM_ReadGraphOnly)->Unit(benchmark::kMicrosecond);
+
+// ---- against BinaryFormatter ----
+
+std::string quote(const std::string& s) { return "'" + s + "'"; }
+
+// Builds the peer (tests/nrbf/peer) with mcs; the path of its program, or "" when it cannot.
+std::string buildPeer() {
+    if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0) return {};
+    fs::path dir = fs::temp_directory_path() / ("morv-bench-peer-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // The assembly must be named Morvaneth, the library the save files name.
+    std::string cmd = "mcs -nologo -out:" + quote((dir / "Morvaneth.exe").string());
+    for (const auto& f : fs::directory_iterator(kSource / "tests" / "nrbf" / "peer")) {
+        if (f.path().extension() == ".cs") cmd += " " + quote(f.path().string());
+    }
+    if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) return {};
+    return (dir / "Morvaneth.exe").string();
+}
+
+template <class F>
+double microsecondsEach(int n, F f) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / n;
+}
+
+void BM_VersusBinaryFormatter(benchmark::State& state) {
+    static const std::string peer = buildPeer();
+    if (peer.empty()) {
+        state.SkipWithError("mono or mcs is missing (Debian: mono-runtime mono-mcs)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int n = 20000;
+    SaveLoad::PlayerDataV record = peerRecord();
+    std::vector<std::uint8_t> bytes = peerFile();
+    std::string error;
+    for (auto _ : state) {
+        // The peer first, then ours, each the same number of times on the same record.
+        FILE* p = ::popen(("mono " + quote(peer) + " bench populated " + std::to_string(n)).c_str(), "r");
+        double peerSer = 0, peerDe = 0;
+        std::size_t peerBytes = 0;
+        if (!p || std::fscanf(p, "%zu bytes, serialize %lf us, deserialize %lf us", &peerBytes, &peerSer, &peerDe) != 3) {
+            if (p) ::pclose(p);
+            state.SkipWithError("the peer did not report its times");
+            return;
+        }
+        ::pclose(p);
+        double ser = microsecondsEach(n, [&] { benchmark::DoNotOptimize(game::writeProgressRecord(record, error)); });
+        double de = microsecondsEach(n, [&] { benchmark::DoNotOptimize(game::readProgressRecord(bytes, error)); });
+        state.counters["peer_bytes"] = static_cast<double>(peerBytes);
+        state.counters["peer_serialize_us"] = peerSer;
+        state.counters["peer_deserialize_us"] = peerDe;
+        state.counters["serialize_us"] = ser;
+        state.counters["deserialize_us"] = de;
+        state.counters["serialize_x"] = peerSer / ser;
+        state.counters["deserialize_x"] = peerDe / de;
+        std::printf("BinaryFormatter (Mono): %zu bytes, serialize %.1f us, deserialize %.1f us\n", peerBytes, peerSer, peerDe);
+        std::printf("ours:                   %zu bytes, serialize %.1f us, deserialize %.1f us\n",
+                    game::writeProgressRecord(record, error).size(), ser, de);
+        std::printf("ours is %.1fx as fast serializing, %.1fx deserializing, %.1fx both ways (goal: 20x)\n", peerSer / ser,
+                    peerDe / de, (peerSer + peerDe) / (ser + de));
+    }
+}
+BENCHMARK(BM_VersusBinaryFormatter)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

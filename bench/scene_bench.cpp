@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "GameSession.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
@@ -38,33 +39,10 @@ double goalFor(int scene) {
     }
 }
 
-struct Session {
-    std::unique_ptr<Game> g;
-    std::filesystem::path dir;
-    std::string error;
-
-    explicit Session(int scene) {
-        setLogLevel(LogLevel::Warning);
-        game::AllScore::initialize();
-        game::DontDestroyMenu::_instansMenu.reset();
-        game::DontDestroyPlayer::_instansPlayer.reset();
-        game::DontDestroyInventory::_instansInventory.reset();
-        game::DontDestrMusick::_instansMusick.reset();
-        registerEngineTypes(registry());
-        game::registerTypes(registry());
-        std::vector<std::string> errors;
-        g = makeGame(kProject, errors);
-        if (!g) {
-            error = errors.empty() ? "content/project.json was refused" : errors.front();
-            return;
-        }
-        // A data folder of its own, empty at the start: no earlier run's settings or saves.
-        dir = std::filesystem::temp_directory_path() / ("morv-scene-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+struct Session : bench::GameSession {
+    explicit Session(int scene) : GameSession("scene-bench") {
+        if (!g) return;
         World& w = *g->world;
-        w.environment().dataDir = dir.string();
-        w.environment().language = "en";
         game::AllScore::PrivasilinkOk = true;
         if (!w.loadSceneNow(0)) {
             error = "the menu was refused";
@@ -77,11 +55,6 @@ struct Session {
         }
         for (int i = 0; i < 600; ++i) w.step(kDt);
         if (w.activeScene() != scene) error = "scene " + std::to_string(scene) + " did not stay loaded";
-    }
-    ~Session() {
-        g.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

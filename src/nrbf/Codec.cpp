@@ -11,8 +11,7 @@ Array* Encoder::emptyArray(const TypeRef& item) {
 Object* Encoder::comparer(const TypeRef& key) {
     auto it = comparers_.find(key.name);
     if (it == comparers_.end()) {
-        ClassPtr cls = classNamed("C" + key.name, [&] { return equalityComparerClass(key); });
-        it = comparers_.emplace(key.name, graph_.object(cls)).first;
+        it = comparers_.emplace(key.name, graph_.object(equalityComparerClass(key))).first;
     }
     return it->second;
 }

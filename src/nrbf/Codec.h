@@ -44,7 +44,7 @@ constexpr PrimitiveType primitiveCodeOf() {
 
 class Encoder {
 public:
-    explicit Encoder(Graph& graph) : graph_(graph) {}
+    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(64); }
 
     Graph& graph() { return graph_; }
 
@@ -84,7 +84,7 @@ public:
     Value list(const std::shared_ptr<List<T>>& list, const TypeRef& item, ItemFn&& encodeItem) {
         if (!list) return Null{};
         return shared(list.get(), [&] {
-            ClassPtr cls = classNamed("L" + item.name, [&] { return listClass(item); });
+            const ClassPtr& cls = listClass(item);
             Array* items = nullptr;
             if (list->capacity() == 0) {
                 items = emptyArray(item);
@@ -106,14 +106,12 @@ public:
         if (!dict) return Null{};
         return shared(dict.get(), [&] {
             bool withPairs = dict->hashSize() != 0;
-            std::string id = key.name + "|" + value.name;
-            ClassPtr cls = classNamed((withPairs ? "D+" : "D-") + id, [&] { return dictionaryClass(key, value, withPairs); });
-            Object* o = graph_.object(cls);
+            Object* o = graph_.object(dictionaryClass(key, value, withPairs));
             o->members[0] = dict->version();
             o->members[1] = comparer(key);
             o->members[2] = dict->hashSize();
             if (withPairs) {
-                ClassPtr pair = classNamed("P" + id, [&] { return keyValuePairClass(key, value); });
+                const ClassPtr& pair = keyValuePairClass(key, value);
                 Array* pairs = graph_.array(keyValuePairOf(key, value).asItem(), dict->count());
                 std::size_t i = 0;
                 dict->forEach([&](const K& k, const V& v) {
@@ -138,6 +136,7 @@ private:
 
 class Decoder {
 public:
+    Decoder() { shared_.reserve(64); }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Keeps the first failure only.
@@ -161,12 +160,18 @@ public:
     }
     template <class T>
     T primitive(const Object* o, std::string_view name) {
-        return o ? primitive<T>(member(o, name), memberPath(o, name)) : T{};
+        if (!o) return T{};
+        const Value& v = member(o, name);
+        if (const T* p = std::get_if<T>(&v)) return *p;  // the path is built only for an error
+        return primitive<T>(v, memberPath(o, name));
     }
     // A null string reads as "".
     std::string string(const Value& v, std::string_view where);
     std::string string(const Object* o, std::string_view name) {
-        return o ? string(member(o, name), memberPath(o, name)) : std::string{};
+        if (!o) return {};
+        const Value& v = member(o, name);
+        if (auto* s = std::get_if<String*>(&v)) return (*s)->text;
+        return string(v, memberPath(o, name));
     }
 
     template <class T>
@@ -193,7 +198,9 @@ public:
         const Object* o = object(v, listOf(item).name, kMscorlib, where);
         if (!o) return nullptr;
         return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
-            const Array* items = array(member(o, "_items"), std::string(where) + "._items");
+            const Value& itemsValue = member(o, "_items");
+            auto* direct = std::get_if<Array*>(&itemsValue);
+            const Array* items = direct && (*direct)->lengths.size() == 1 ? *direct : array(itemsValue, std::string(where) + "._items");
             auto size = primitive<std::int32_t>(o, "_size");
             auto version = primitive<std::int32_t>(o, "_version");
             if (!items || !ok()) return nullptr;
@@ -222,10 +229,11 @@ public:
             auto hashSize = primitive<std::int32_t>(o, "HashSize");
             std::vector<std::pair<K, V>> pairs;
             if (hashSize != 0 && ok()) {
-                const Array* a = array(member(o, "KeyValuePairs"), std::string(where) + ".KeyValuePairs");
-                std::string pairName = keyValuePairOf(key, value).name;
+                std::string pairsWhere = std::string(where) + ".KeyValuePairs";
+                const Array* a = array(member(o, "KeyValuePairs"), pairsWhere);
+                const std::string& pairName = keyValuePairOf(key, value).name;
                 for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
-                    const Object* p = object(a->items[i], pairName, kMscorlib, std::string(where) + ".KeyValuePairs");
+                    const Object* p = object(a->items[i], pairName, kMscorlib, pairsWhere);
                     if (!p) break;
                     pairs.emplace_back(decodeKey(*this, member(p, "key")), decodeValue(*this, member(p, "value")));
                 }

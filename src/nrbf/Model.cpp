@@ -25,7 +25,10 @@ std::string_view primitiveName(PrimitiveType type) {
     }
 }
 
-bool isValuePrimitive(PrimitiveType type) { return !primitiveName(type).empty(); }
+bool isValuePrimitive(PrimitiveType type) {
+    const auto code = static_cast<std::uint8_t>(type);
+    return code >= 1 && code <= 16 && code != 4;  // 4 is unused; 0, 17 and 18 are not values
+}
 
 int ClassInfo::memberIndex(std::string_view memberName) const {
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -123,9 +126,7 @@ String* Graph::string(std::string text) { return &strings_.emplace_back(std::mov
 Object* Graph::object(ClassPtr cls) { return &objects_.emplace_back(std::move(cls)); }
 
 Object* Graph::object(ClassPtr cls, std::vector<Value> members) {
-    Object* o = &objects_.emplace_back(std::move(cls));
-    o->members = std::move(members);
-    return o;
+    return &objects_.emplace_back(std::move(cls), std::move(members));
 }
 
 Array* Graph::array(TypeSpec itemType, std::int32_t length) {

@@ -177,6 +177,7 @@ public:
 class Object {
 public:
     explicit Object(ClassPtr c);
+    Object(ClassPtr c, std::vector<Value> values) : cls(std::move(c)), members(std::move(values)) {}
     ClassPtr cls;
     std::vector<Value> members;  // in the order of cls->members
 

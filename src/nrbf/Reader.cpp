@@ -66,7 +66,12 @@ std::size_t minimumSize(PrimitiveType t) {
 
 class Reader {
 public:
-    Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options) : in_(bytes), limits_(options) {}
+    Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
+        : in_(bytes), limits_(options), tableIds_(std::min<std::size_t>(2 * bytes.size() + 16, 1u << 20)) {
+        // About one object per 40 bytes in the game's files; a guess, not a limit.
+        table_.reserve(std::min<std::size_t>(bytes.size() / 16 + 8, tableIds_ + 1));
+        fixups_.reserve(std::min<std::size_t>(bytes.size() / 40 + 8, 4096));
+    }
 
     ReadResult run() {
         ReadResult result;
@@ -106,17 +111,13 @@ public:
                 }
             }
             for (const Fixup& f : fixups_) {
-                auto it = objects_.find(f.id);
-                if (it == objects_.end()) {
-                    fail(f.offset, "a reference to object " + std::to_string(f.id) + ", which the file never defines");
-                }
-                *f.slot = it->second;
+                const Value* node = defined(f.id);
+                if (!node) fail(f.offset, "a reference to object " + std::to_string(f.id) + ", which the file never defines");
+                *f.slot = *node;
             }
-            auto root = objects_.find(rootId);
-            if (root == objects_.end()) {
-                fail(1, "the header names object " + std::to_string(rootId) + " as the root, which the file never defines");
-            }
-            result.document.root = root->second;
+            const Value* root = defined(rootId);
+            if (!root) fail(1, "the header names object " + std::to_string(rootId) + " as the root, which the file never defines");
+            result.document.root = *root;
             result.document.graph = std::move(graph_);
         } catch (const Failure& f) {
             result.error = Error{f.offset, f.message};
@@ -233,9 +234,27 @@ private:
     }
 
     // ---- bookkeeping ----
+    const Value* defined(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
+            auto i = static_cast<std::size_t>(id);
+            return i < table_.size() && table_[i] ? &*table_[i] : nullptr;
+        }
+        auto it = objects_.find(id);
+        return it == objects_.end() ? nullptr : &it->second;
+    }
     void define(std::int32_t id, Value node, std::size_t at) {
         if (++nodes_ > limits_.maxNodes) fail(at, "more than " + std::to_string(limits_.maxNodes) + " objects");
-        if (!objects_.emplace(id, node).second) fail(at, "object id " + std::to_string(id) + " is defined twice");
+        // Writers number objects from 1 up: those ids index a table, any other goes to a map.
+        bool fresh = false;
+        if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
+            auto i = static_cast<std::size_t>(id);
+            if (i >= table_.size()) table_.resize(std::max(i + 1, table_.size() * 2));
+            fresh = !table_[i].has_value();
+            if (fresh) table_[i] = node;
+        } else {
+            fresh = objects_.emplace(id, node).second;
+        }
+        if (!fresh) fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
     void spend(std::size_t values, std::size_t at) {
         if (values > limits_.maxValues - values_) {
@@ -457,7 +476,11 @@ private:
     std::size_t pos_ = 0;
     ReadOptions limits_;
     std::unique_ptr<Graph> graph_ = std::make_unique<Graph>();
-    std::unordered_map<std::int32_t, Value> objects_;
+    // A stream of n bytes holds fewer than n objects; ids up to twice that (writers leave gaps)
+    // index a table.
+    std::size_t tableIds_ = 0;
+    std::vector<std::optional<Value>> table_;            // ids 1 to tableIds_
+    std::unordered_map<std::int32_t, Value> objects_;   // the other ids
     std::unordered_map<std::int32_t, std::shared_ptr<ClassInfo>> classes_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::vector<Fixup> fixups_;

@@ -1,5 +1,9 @@
 #include "nrbf/SystemTypes.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
 namespace nrbf {
 
 TypeRef TypeRef::primitiveOf(PrimitiveType p) {
@@ -71,47 +75,107 @@ std::string genericName(std::string_view open, std::initializer_list<TypeRef> ar
     return s;
 }
 
-TypeRef listOf(const TypeRef& item) {
-    return TypeRef::ofClass(genericName("System.Collections.Generic.List`1", {item}), std::string(kMscorlib));
+namespace {
+
+bool same(const TypeRef& a, const TypeRef& b) {
+    return a.kind == b.kind && a.primitive == b.primitive && a.valueType == b.valueType && a.name == b.name &&
+           a.library == b.library;
 }
 
-TypeRef dictionaryOf(const TypeRef& key, const TypeRef& value) {
-    return TypeRef::ofClass(genericName("System.Collections.Generic.Dictionary`2", {key, value}),
-                            std::string(kMscorlib));
+// The results for type arguments seen before: a save file uses a dozen generic types, whose
+// long names and class records are built once instead of at every list and map read or written.
+template <class Result>
+class Memo {
+public:
+    template <class Make>
+    const Result& get(std::initializer_list<const TypeRef*> args, bool flag, Make make) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Entry& e : entries_) {
+            if (e.flag == flag && e.args.size() == args.size() &&
+                std::equal(e.args.begin(), e.args.end(), args.begin(), [](const TypeRef& a, const TypeRef* b) { return same(a, *b); })) {
+                return *e.result;
+            }
+        }
+        Entry e{{}, flag, std::make_unique<Result>(make())};
+        for (const TypeRef* a : args) e.args.push_back(*a);
+        entries_.push_back(std::move(e));
+        return *entries_.back().result;
+    }
+
+private:
+    struct Entry {
+        std::vector<TypeRef> args;
+        bool flag;
+        std::unique_ptr<Result> result;  // stays where it is as entries are added
+    };
+    std::vector<Entry> entries_;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+const TypeRef& listOf(const TypeRef& item) {
+    static Memo<TypeRef> memo;
+    return memo.get({&item}, false, [&] {
+        return TypeRef::ofClass(genericName("System.Collections.Generic.List`1", {item}), std::string(kMscorlib));
+    });
 }
 
-TypeRef keyValuePairOf(const TypeRef& key, const TypeRef& value) {
-    return TypeRef::ofClass(genericName("System.Collections.Generic.KeyValuePair`2", {key, value}),
-                            std::string(kMscorlib), true);
+const TypeRef& dictionaryOf(const TypeRef& key, const TypeRef& value) {
+    static Memo<TypeRef> memo;
+    return memo.get({&key, &value}, false, [&] {
+        return TypeRef::ofClass(genericName("System.Collections.Generic.Dictionary`2", {key, value}), std::string(kMscorlib));
+    });
 }
 
-TypeRef equalityComparerOf(const TypeRef& key) {
-    return TypeRef::ofClass(genericName("System.Collections.Generic.GenericEqualityComparer`1", {key}),
-                            std::string(kMscorlib));
+const TypeRef& keyValuePairOf(const TypeRef& key, const TypeRef& value) {
+    static Memo<TypeRef> memo;
+    return memo.get({&key, &value}, false, [&] {
+        return TypeRef::ofClass(genericName("System.Collections.Generic.KeyValuePair`2", {key, value}),
+                                std::string(kMscorlib), true);
+    });
 }
 
-ClassPtr listClass(const TypeRef& item) {
-    return makeClass(listOf(item).name, std::string(kMscorlib),
-                     {{"_items", item.asArrayMember()},
-                      {"_size", TypeSpec::primitiveOf(PrimitiveType::Int32)},
-                      {"_version", TypeSpec::primitiveOf(PrimitiveType::Int32)}});
+const TypeRef& equalityComparerOf(const TypeRef& key) {
+    static Memo<TypeRef> memo;
+    return memo.get({&key}, false, [&] {
+        return TypeRef::ofClass(genericName("System.Collections.Generic.GenericEqualityComparer`1", {key}),
+                                std::string(kMscorlib));
+    });
 }
 
-ClassPtr dictionaryClass(const TypeRef& key, const TypeRef& value, bool withPairs) {
-    std::vector<Member> members{{"Version", TypeSpec::primitiveOf(PrimitiveType::Int32)},
-                                {"Comparer", equalityComparerOf(key).asMember()},
-                                {"HashSize", TypeSpec::primitiveOf(PrimitiveType::Int32)}};
-    if (withPairs) members.push_back({"KeyValuePairs", keyValuePairOf(key, value).asArrayMember()});
-    return makeClass(dictionaryOf(key, value).name, std::string(kMscorlib), std::move(members));
+const ClassPtr& listClass(const TypeRef& item) {
+    static Memo<ClassPtr> memo;
+    return memo.get({&item}, false, [&] {
+        return makeClass(listOf(item).name, std::string(kMscorlib),
+                         {{"_items", item.asArrayMember()},
+                          {"_size", TypeSpec::primitiveOf(PrimitiveType::Int32)},
+                          {"_version", TypeSpec::primitiveOf(PrimitiveType::Int32)}});
+    });
 }
 
-ClassPtr keyValuePairClass(const TypeRef& key, const TypeRef& value) {
-    return makeClass(keyValuePairOf(key, value).name, std::string(kMscorlib),
-                     {{"key", key.asMember()}, {"value", value.asMember()}}, true);
+const ClassPtr& dictionaryClass(const TypeRef& key, const TypeRef& value, bool withPairs) {
+    static Memo<ClassPtr> memo;
+    return memo.get({&key, &value}, withPairs, [&] {
+        std::vector<Member> members{{"Version", TypeSpec::primitiveOf(PrimitiveType::Int32)},
+                                    {"Comparer", equalityComparerOf(key).asMember()},
+                                    {"HashSize", TypeSpec::primitiveOf(PrimitiveType::Int32)}};
+        if (withPairs) members.push_back({"KeyValuePairs", keyValuePairOf(key, value).asArrayMember()});
+        return makeClass(dictionaryOf(key, value).name, std::string(kMscorlib), std::move(members));
+    });
 }
 
-ClassPtr equalityComparerClass(const TypeRef& key) {
-    return makeClass(equalityComparerOf(key).name, std::string(kMscorlib), {});
+const ClassPtr& keyValuePairClass(const TypeRef& key, const TypeRef& value) {
+    static Memo<ClassPtr> memo;
+    return memo.get({&key, &value}, false, [&] {
+        return makeClass(keyValuePairOf(key, value).name, std::string(kMscorlib),
+                         {{"key", key.asMember()}, {"value", value.asMember()}}, true);
+    });
+}
+
+const ClassPtr& equalityComparerClass(const TypeRef& key) {
+    static Memo<ClassPtr> memo;
+    return memo.get({&key}, false, [&] { return makeClass(equalityComparerOf(key).name, std::string(kMscorlib), {}); });
 }
 
 }  // namespace nrbf

@@ -37,21 +37,22 @@ struct TypeRef {
 };
 
 // "Name`N[[arg, library],[arg, library]]"; `open` is the name with its `N.
+// The functions below keep what they built: the same arguments give the same object.
 std::string genericName(std::string_view open, std::initializer_list<TypeRef> args);
 
-TypeRef listOf(const TypeRef& item);
-TypeRef dictionaryOf(const TypeRef& key, const TypeRef& value);
-TypeRef keyValuePairOf(const TypeRef& key, const TypeRef& value);
-TypeRef equalityComparerOf(const TypeRef& key);
+const TypeRef& listOf(const TypeRef& item);
+const TypeRef& dictionaryOf(const TypeRef& key, const TypeRef& value);
+const TypeRef& keyValuePairOf(const TypeRef& key, const TypeRef& value);
+const TypeRef& equalityComparerOf(const TypeRef& key);
 
 // List`1: _items (T[], its length the capacity), _size, _version.
-ClassPtr listClass(const TypeRef& item);
+const ClassPtr& listClass(const TypeRef& item);
 // Dictionary`2 as its GetObjectData writes it: Version, Comparer, HashSize, and KeyValuePairs
 // only when it has buckets.
-ClassPtr dictionaryClass(const TypeRef& key, const TypeRef& value, bool withPairs);
+const ClassPtr& dictionaryClass(const TypeRef& key, const TypeRef& value, bool withPairs);
 // KeyValuePair`2 (a struct): key, value.
-ClassPtr keyValuePairClass(const TypeRef& key, const TypeRef& value);
+const ClassPtr& keyValuePairClass(const TypeRef& key, const TypeRef& value);
 // GenericEqualityComparer`1: no members.
-ClassPtr equalityComparerClass(const TypeRef& key);
+const ClassPtr& equalityComparerClass(const TypeRef& key);
 
 }  // namespace nrbf

@@ -1,6 +1,7 @@
 #include "nrbf/Writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <bit>
 #include <deque>
 #include <limits>
@@ -41,6 +42,8 @@ class Writer {
 public:
     WriteResult run(const Value& root) {
         WriteResult result;
+        out_.reserve(16384);
+        ids_.reserve(256);
         try {
             if (!isReferenceNode(root)) throw Failure{"the root must be a string, an array or an object"};
             if (auto* o = std::get_if<Object*>(&root); o && (*o)->cls->valueType) {
@@ -96,7 +99,9 @@ private:
             n >>= 7;
             u8(n ? (b | 0x80) : b);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        const std::size_t at = out_.size();
+        out_.resize(at + s.size());
+        std::memcpy(out_.data() + at, s.data(), s.size());
     }
     void utf8Char(char16_t c) {
         std::uint32_t cp = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;  // a lone surrogate
@@ -147,13 +152,16 @@ private:
     }
     std::int32_t library(const std::string& name) {
         if (name.empty() || name == kMscorlib) return 0;
-        if (auto it = libraries_.find(name); it != libraries_.end()) return it->second;
+        // A file names one library or two: a look along them beats hashing the long name.
+        for (const auto& [known, id] : libraries_) {
+            if (known == name) return id;
+        }
         const void* key = &libraryKeys_.emplace_back(name);
         std::int32_t id = lookup(key).first;
         begin(RecordType::BinaryLibrary);
         i32(id);
         str(name);
-        libraries_.emplace(name, id);
+        libraries_.emplace_back(name, id);
         return id;
     }
     void arrayLibrary(const Array& a) {
@@ -280,8 +288,15 @@ private:
         }
         if (++depth_ > kMaxStructDepth) throw Failure{"structs nested deeper than 64 in " + cls.name};
         prepareLibraries(o);
-        auto seen = classes_.find(cls.name);
-        if (seen != classes_.end() && (seen->second.cls == &cls || sameMembers(*seen->second.cls, cls))) {
+        // The same class object again (the common case) is found without hashing its name.
+        auto again = classesByInfo_.find(&cls);
+        auto seen = again != classesByInfo_.end() ? classes_.end() : classes_.find(cls.name);
+        if (again != classesByInfo_.end()) {
+            begin(RecordType::ClassWithId);
+            i32(id);
+            i32(again->second);
+        } else if (seen != classes_.end() && (seen->second.cls == &cls || sameMembers(*seen->second.cls, cls))) {
+            classesByInfo_.emplace(&cls, seen->second.id);
             begin(RecordType::ClassWithId);
             i32(id);
             i32(seen->second.id);
@@ -296,7 +311,10 @@ private:
             for (const Member& m : cls.members) typeInfo(m.type);
             if (!system) i32(library(cls.library));
             // Only the first record of a name is remembered, as the formatter does.
-            if (seen == classes_.end()) classes_.emplace(cls.name, Written{id, &cls});
+            if (seen == classes_.end()) {
+                classes_.emplace(cls.name, Written{id, &cls});
+                classesByInfo_.emplace(&cls, id);
+            }
         }
         for (std::size_t i = 0; i < cls.members.size(); ++i) {
             const Member& m = cls.members[i];
@@ -364,9 +382,10 @@ private:
     std::int32_t prevId_ = 0;
     std::unordered_map<const void*, std::int32_t> ids_;
     std::deque<Value> queue_;
-    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::vector<std::pair<std::string, std::int32_t>> libraries_;
     std::deque<std::string> libraryKeys_;  // their addresses stand for the libraries in lookups
     std::unordered_map<std::string, Written> classes_;
+    std::unordered_map<const ClassInfo*, std::int32_t> classesByInfo_;  // the records above, by class object
     std::int32_t pendingNulls_ = 0;
     int depth_ = 0;
 };

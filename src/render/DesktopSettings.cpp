@@ -53,9 +53,10 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         else if (v == "keyboard") s.input = InputMode::Keyboard;
         else bad("input", "\"touch\" or \"keyboard\"");
     }
-    if (j.contains("fullscreen")) {
-        if (j["fullscreen"].is_boolean()) s.fullscreen = j["fullscreen"].get<bool>();
-        else bad("fullscreen", "true or false");
+    for (auto [key, out] : {std::pair{"fullscreen", &s.fullscreen}, {"captions", &s.captions}, {"gentleScares", &s.gentleScares}}) {
+        if (!j.contains(key)) continue;
+        if (j[key].is_boolean()) *out = j[key].get<bool>();
+        else bad(key, "true or false");
     }
     for (auto [key, out] : {std::pair{"masterVolume", &s.masterVolume}, {"musicVolume", &s.musicVolume}, {"effectsVolume", &s.effectsVolume},
                             {"brightness", &s.brightness}}) {
@@ -82,7 +83,8 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
 bool DesktopSettings::save(const std::string& path, std::string& error) const {
     json j = {{"input", inputModeName(input)}, {"fullscreen", fullscreen}, {"masterVolume", masterVolume},
               {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
-              {"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"brightness", brightness}};
+              {"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"brightness", brightness},
+              {"captions", captions}, {"gentleScares", gentleScares}};
     if (renderScale > 0) j["renderScale"] = renderScale;
     else j["renderScale"] = "auto";
     std::error_code ec;

@@ -554,12 +554,18 @@ protected:
         run(1.1f);
         step();
         run(5);
-        for (game::EnemyCore* e : world().findObjectsOfType<game::EnemyCore>()) e->setEnabled(false);
+        // Every monster stands still where it is put: its frame step off, its walk stopped.
+        for (game::EnemyCore* e : world().findObjectsOfType<game::EnemyCore>()) {
+            e->setEnabled(false);
+            e->navagent->resetPath();
+            e->navagent->isStopped = true;
+        }
         SceneObject* o = at(std::string("Level1/ForHard/Level1_EnemiesHard/HardZone_") + c.zone + "/" + c.name);
         EXPECT_TRUE(o) << c.name;
         game::EnemyCore* m = o ? o->getComponent<game::EnemyCore>() : nullptr;
         if (!m) return nullptr;
         m->Appear(-14, -8, 90);
+        m->navagent->updateRotation = false;  // it faces the player as placed
         at("Player")->transform().setPosition({-10, 0.05f, -8});
         at("Player")->getComponent<game::CameraFPS>()->_Playerfinal.y = 270;
         step(3);
@@ -593,6 +599,7 @@ TEST_F(MonsterShots, TheWatchmakersKillViewShowsHisLitFace) {
     game::EnemyCore* m = enterWith({"Right", "Watchmaker"});
     if (!m) return;
     m->setEnabled(true);
+    m->navagent->isStopped = false;
     m->Appear(-11.5f, -8, 90);
     for (int i = 0; i < 180 && !game::FPSCharControlerPlayer::_playerdead; ++i) step();
     ASSERT_TRUE(game::FPSCharControlerPlayer::_playerdead);

@@ -26,6 +26,10 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     s.renderScale = 0.75f;
     EXPECT_FLOAT_EQ(s.brightness, 0.5f) << "the picture as drawn by default";
     s.brightness = 0.8f;
+    EXPECT_FALSE(s.captions);  // the comfort options are off by default
+    EXPECT_FALSE(s.gentleScares);
+    s.captions = true;
+    s.gentleScares = true;
     std::string error;
     ASSERT_TRUE(s.save(f, error)) << error;
     const DesktopSettings back = DesktopSettings::load(f, errors);
@@ -36,6 +40,8 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     EXPECT_EQ(back.windowWidth, 1600);
     EXPECT_FLOAT_EQ(back.renderScale, 0.75f);
     EXPECT_FLOAT_EQ(back.brightness, 0.8f);
+    EXPECT_TRUE(back.captions);
+    EXPECT_TRUE(back.gentleScares);
     EXPECT_FALSE(std::filesystem::exists(f + ".tmp"));
     // Automatic is written as such and read back.
     DesktopSettings autoScale;
@@ -53,6 +59,8 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
     } cases[] = {
         {R"({"input": "gamepad", "fullscreen": true})", "/input"},
         {R"({"fullscreen": "yes", "input": "keyboard"})", "/fullscreen"},
+        {R"({"captions": 1, "input": "keyboard"})", "/captions"},
+        {R"({"gentleScares": "on", "input": "keyboard"})", "/gentleScares"},
         {R"({"masterVolume": 3, "input": "keyboard"})", "/masterVolume"},
         {R"({"windowWidth": 12, "input": "keyboard"})", "/windowWidth"},
         {R"({"renderScale": 0.2, "input": "keyboard"})", "/renderScale"},

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/events/ComfortOptions.h"
 #include "render/DesktopSettings.h"
 #include "render/Window.h"
 #include "render/Frontend.h"
@@ -58,6 +59,8 @@ int runDesktop(const Options& o) {
     if (o.input == "keyboard") settings.input = render::InputMode::Keyboard;
     else if (o.input == "touch") settings.input = render::InputMode::Touch;
     if (o.fullscreen) settings.fullscreen = true;
+    game::ComfortOptions::captions = settings.captions = settings.captions || o.captions;
+    game::ComfortOptions::gentleScares = settings.gentleScares = settings.gentleScares || o.gentleScares;
 
     if (o.scene >= world.sceneCount()) {
         std::fprintf(stderr, "--scene %d: the build list has %d scenes\n", o.scene, world.sceneCount());
@@ -169,6 +172,8 @@ int runDesktop(const Options& o) {
         settings.windowHeight = std::max(180, h);
     }
     settings.input = input.mode();
+    settings.captions = game::ComfortOptions::captions;
+    settings.gentleScares = game::ComfortOptions::gentleScares;
     std::error_code ec;
     if (!settingErrors.empty()) fs::rename(settingsFile, settingsFile + ".bad", ec);
     if (!settings.save(settingsFile, error)) engine::logError(error);

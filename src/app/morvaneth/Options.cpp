@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: morvaneth [--headless] [--scene N] [--frames N | --seconds S] [--dt SECONDS]\n"
            "                 [--seed N] [--data-dir DIR] [--lang CODE] [--scenario FILE]\n"
            "                 [--project FILE] [--fresh-data] [--fullscreen] [--input touch|keyboard]\n"
-           "                 [--gles]\n";
+           "                 [--captions] [--gentle-scares] [--gles]\n";
 }
 
 static bool toLong(const std::string& s, long& out) {
@@ -45,6 +45,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--fresh-data") o.freshData = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--gles") o.gles = true;
+        else if (a == "--captions") o.captions = true;
+        else if (a == "--gentle-scares") o.gentleScares = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") {
             auto v = value("a scene index");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/platform/Platform.h"
+#include "game/events/ComfortOptions.h"
 
 #ifndef MORV_CONTENT_DIR
 #define MORV_CONTENT_DIR "content"
@@ -65,6 +66,9 @@ bool setupWorld(engine::World& w, const Options& o, bool headless, std::string& 
     platform.language();
     if (!platform.ensureDataDir(&error)) return false;
     if (o.freshData) removeSaves(e.dataDir);
+    // The comfort options: a flag switches one on (the desktop then adds its settings file).
+    game::ComfortOptions::captions = o.captions;
+    game::ComfortOptions::gentleScares = o.gentleScares;
     return true;
 }
 

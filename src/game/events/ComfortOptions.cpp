@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Registry.h"
+#include "game/state/AllScore.h"
+#include "game/ui/CaptionTexts.h"
 
 namespace game {
 
@@ -15,9 +17,33 @@ float ComfortOptions::pictureGrowth(float dt) {
 
 float ComfortOptions::flickerHoldSeconds() { return gentleScares ? 1.0f / 6.0f : 0.0f; }
 
+void ComfortToggles::onUpdate() {
+    engine::Toggle* c = _captions.get();
+    engine::Toggle* g = _gentle.get();
+    // A click changed a toggle: the option follows it; otherwise the toggle follows the option.
+    if (known_ && c && c->isOn != shownCaptions_) ComfortOptions::captions = c->isOn;
+    if (known_ && g && g->isOn != shownGentle_) ComfortOptions::gentleScares = g->isOn;
+    if (c && c->isOn != ComfortOptions::captions) c->SetIsOnWithoutNotify(ComfortOptions::captions);
+    if (g && g->isOn != ComfortOptions::gentleScares) g->SetIsOnWithoutNotify(ComfortOptions::gentleScares);
+    shownCaptions_ = ComfortOptions::captions;
+    shownGentle_ = ComfortOptions::gentleScares;
+    known_ = true;
+    if (shownLanguage_ == AllScore::LangSel) return;
+    shownLanguage_ = AllScore::LangSel;
+    const CaptionTable& t = captionTable(shownLanguage_);
+    if (engine::Text* l = _captionsLabel.get()) l->text = std::string(t.captionsOption);
+    if (engine::Text* l = _gentleLabel.get()) l->text = std::string(t.gentleOption);
+}
+
 void describeComfortOptions(engine::Registry& r) {
     r.staticClass("ComfortOptions", [](engine::StaticClassBuilder& b) {
         b.field("captions", &ComfortOptions::captions).field("gentleScares", &ComfortOptions::gentleScares);
+    });
+    r.type<ComfortToggles>("ComfortToggles", [](engine::TypeBuilder<ComfortToggles>& t) {
+        t.field("_captions", &ComfortToggles::_captions)
+            .field("_gentle", &ComfortToggles::_gentle)
+            .field("_captionsLabel", &ComfortToggles::_captionsLabel)
+            .field("_gentleLabel", &ComfortToggles::_gentleLabel);
     });
 }
 

@@ -40,7 +40,7 @@ bool DragDropKey::anyFree() const {
 
 engine::SceneObject* DragDropKey::holder() const {
     if (engine::SceneObject* h = _keyOffset.get()) return h;
-    return world().find("KeyObg_offset");
+    return links::findPath(*this, "KeyObg_offset");
 }
 
 void DragDropKey::keyFlagOf(const Item* it, bool on) {
@@ -62,7 +62,7 @@ void DragDropKey::onCreate() {
         np->setActive(false);
     }
     _asourse = getComponent<engine::AudioSource>();
-    if (!_keyOffset) _keyOffset = w.find("KeyObg_offset");
+    if (!_keyOffset) _keyOffset = links::findPath(*this, "KeyObg_offset");
 }
 
 void DragDropKey::onUpdate() {
@@ -192,7 +192,7 @@ void DragDropKey::DounDrop() {
     engine::World& w = world();
     if (engine::SceneObject* c = slot(_activobjNamber)) {
         const Item* ci = c->getComponent<Item>();
-        engine::SceneObject* parent = w.find("ForDataleSpaun");
+        engine::SceneObject* parent = links::findPath(*this, "ForDataleSpaun");
         engine::SceneObject* inst = ci ? w.instantiate(engine::TemplateRef{ci->_prefabName}, parent) : nullptr;
         if (inst) {
             engine::SceneObject* p = links::player(w);

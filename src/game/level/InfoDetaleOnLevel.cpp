@@ -35,7 +35,7 @@ bool InfoDetaleOnLevel::DetalFoSave() {
     std::vector<engine::SceneObject*> items = w.findAllWithTag("KeyNight");
     for (engine::SceneObject* o : w.findAllWithTag("Key Room")) items.push_back(o);
     const std::vector<engine::SceneObject*> points = w.findAllWithTag("KeySpPoint");
-    engine::SceneObject* hand = w.find("KeyObg_offset");
+    engine::SceneObject* hand = links::findPath(*this, "KeyObg_offset");
 
     if (!items.empty()) {
         for (engine::SceneObject* o : items) {
@@ -84,7 +84,7 @@ bool InfoDetaleOnLevel::DetalFoSave() {
 void InfoDetaleOnLevel::Spaundetal() {
     engine::World& w = world();
     _prefgo = std::make_shared<PrefGoList>();
-    engine::SceneObject* hand = w.find("KeyObg_offset");
+    engine::SceneObject* hand = links::findPath(*this, "KeyObg_offset");
     if (hand) {
         const std::vector<engine::SceneObject*> old = hand->transform().children();
         for (engine::SceneObject* c : old)
@@ -93,7 +93,7 @@ void InfoDetaleOnLevel::Spaundetal() {
     _scene = w.activeScene();
     if (auto* list = AllScore::_dict->find(_scene); list && *list) _prefgo = *list;
 
-    engine::SceneObject* loose = w.find("ForDataleSpaun");
+    engine::SceneObject* loose = links::findPath(*this, "ForDataleSpaun");
     for (engine::SceneObject* o : w.findAllWithTag("KeyNight")) w.destroy(*o);
     for (engine::SceneObject* o : w.findAllWithTag("Key Room")) w.destroy(*o);
     const std::vector<engine::SceneObject*> points = w.findAllWithTag("KeySpPoint");

@@ -31,6 +31,8 @@ inline constexpr int kCaptionDirections = int(CaptionDirection::Count);
 struct CaptionTable {
     std::array<std::string_view, kCaptionSounds> sounds;
     std::array<std::string_view, kCaptionDirections> directions;
+    std::string_view captionsOption;  // the help panel's labels of the two options
+    std::string_view gentleOption;
 };
 
 // The table of a language code (1 Russian, 2 English, 3 German, 4 French, 5 Spanish); English for

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/morvaneth/Setup.h"
+#include "game/events/ComfortOptions.h"
 #include "engine/Engine.h"
 #include "engine/core/Registry.h"
 #include "game/Game.h"
@@ -123,6 +124,23 @@ TEST_F(SetupTest, TheHeadlessWorldIsSeededByTheFlag) {
     auto desktop = setUp(o, {}, false);
     ASSERT_TRUE(desktop && ok);
     EXPECT_FALSE(desktop->world->environment().headless);
+}
+
+TEST_F(SetupTest, TheComfortOptionsAreTheFlags) {
+    std::string error;
+    const auto parsed = app::parseOptions({"--headless", "--captions", "--gentle-scares"}, error);
+    ASSERT_TRUE(parsed) << error;
+    app::Options o = *parsed;
+    o.dataDir = (root / "data").string();
+    auto on = setUp(o, {});
+    ASSERT_TRUE(on && ok);
+    EXPECT_TRUE(game::ComfortOptions::captions);
+    EXPECT_TRUE(game::ComfortOptions::gentleScares);
+    o.captions = o.gentleScares = false;  // without the flags both are off
+    auto off = setUp(o, {});
+    ASSERT_TRUE(off && ok);
+    EXPECT_FALSE(game::ComfortOptions::captions);
+    EXPECT_FALSE(game::ComfortOptions::gentleScares);
 }
 
 TEST_F(SetupTest, AFolderThatCannotBeMadeIsRefusedByName) {

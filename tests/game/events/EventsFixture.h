@@ -5,10 +5,12 @@
 #include "game/menu/FlowFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/events/ComfortOptions.h"
 #include "game/level/LevelExits.h"
+#include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"
 
 namespace eventstest {
@@ -41,6 +43,7 @@ protected:
     void placePlayer(const engine::Vec3& p, float yaw = 0) {
         game::movePlayerTo(*player(), p);
         player()->transform().setEulerAngles({0, yaw, 0});
+        if (auto* look = player()->getComponent<game::CameraFPS>()) look->_Playerfinal.y = yaw;
     }
     engine::SceneObject* ev(const std::string& path) const { return at("Level1/Level1_Events/" + path); }
     template <class T>
