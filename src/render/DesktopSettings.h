@@ -22,6 +22,7 @@ struct DesktopSettings {
     int windowWidth = 1280;
     int windowHeight = 720;
     float renderScale = 0;   // 0: automatic (see ResolutionScale.h)
+    float brightness = 0.5f; // 0..1: the picture from darker to brighter, 0.5 as drawn
     bool captions = false;      // captions of heard sounds
     bool gentleScares = false;  // softer flashes and screamers, slower lamp flicker
 
