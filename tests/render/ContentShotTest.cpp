@@ -19,6 +19,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/ui/TouchControls.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -29,6 +30,7 @@
 #include "game/menu/MenuGlav.h"
 #include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"
+#include "game/ui/DesktopOptions.h"
 #include "game/ui/JoystikMenu.h"
 #include "game/state/AllScore.h"
 #include "render/Frontend.h"
@@ -537,6 +539,126 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     EXPECT_EQ(at(group + "/BrightnessLabel")->getComponent<Text>()->text, "Helligkeit");
     EXPECT_EQ(mode->value, 1) << "the choice stays through the new words";
     draw("desktop_options_german");
+}
+
+// The desktop menus as a player sees them: the main menu after the privacy notice, in touch
+// mode as a first start has it.
+class DesktopMenus : public DesktopJourney {
+protected:
+    void SetUp() override {
+        DesktopJourney::SetUp();
+        if (IsSkipped()) return;
+        input_ = std::make_unique<render::SdlInput>(world(), *window_, render::InputMode::Touch);
+        frontend_->connectInput(*input_);
+        frontend_->beginFrame(kWidth, kHeight);
+        ASSERT_TRUE(world().loadSceneNow(0));
+        frames(1);
+        click("All MENU/Privacy_Policy_Canvas/Panel/Ok");
+    }
+    static bool onScreen(const Rect& r) { return r.y >= 0 && r.y + r.h <= kHeight && r.x >= 0 && r.x + r.w <= kWidth; }
+    // Pixels of a rectangle that differ between two pictures of the same screen.
+    static int differing(const render::gl::Image& a, const render::gl::Image& b, const Rect& r, int tolerance) {
+        return count(a, r, [&](const uint8_t* p) {
+            const uint8_t* q = b.rgba.data() + (p - a.rgba.data());
+            return std::abs(int(p[0]) - int(q[0])) + std::abs(int(p[1]) - int(q[1])) + std::abs(int(p[2]) - int(q[2])) > tolerance;
+        });
+    }
+    void enterLevelOne() {
+        click("All MENU/START_MENU/Buttons/SelectLocation");
+        click("All MENU/ChousLevelCanvas/Levels/Level1");
+        seconds(1.2f);
+        ASSERT_EQ(world().activeScene(), 1);
+        seconds(3.5f);
+    }
+};
+
+// Every language of the main menu's list can be seen and picked on the screen; the wheel
+// scrolls a list longer than the room below it; after a pick the help panel's list agrees.
+TEST_F(DesktopMenus, TheMainMenusLanguageListFitsTheScreen) {
+    const std::string path = "All MENU/START_MENU/Settings/LanguageDropdown";
+    Dropdown* list = at(path)->getComponent<Dropdown>();
+    click(path);
+    ASSERT_TRUE(list->expanded());
+    frontend_->beginFrame(kWidth, kHeight);
+    draw("menu_language_list_open");
+    ASSERT_EQ(list->itemRects.size(), list->options.size());
+    for (const char* language : {"Français", "Español"}) {
+        const auto it = std::find(list->options.begin(), list->options.end(), language);
+        ASSERT_NE(it, list->options.end()) << language;
+        const Rect r = list->itemRects[size_t(it - list->options.begin())];
+        EXPECT_TRUE(onScreen(r)) << language << " at y " << r.y << ".." << r.y + r.h;
+    }
+    const auto spanish = std::find(list->options.begin(), list->options.end(), "Español");
+    clickAt(list->itemRects[size_t(spanish - list->options.begin())].center());
+    EXPECT_FALSE(list->expanded());
+    EXPECT_EQ(list->options[size_t(list->value)], "Español");
+    Dropdown* help = at("All MENU/HELPconvas/HelpPanel/LanguageDropdown")->getComponent<Dropdown>();
+    frames(2);
+    EXPECT_EQ(help->options[size_t(help->value)], "Español") << "the help panel's list shows the same language";
+    draw("menu_language_picked");
+}
+
+// The pause menu's difficulty panel hides what lies under it, and the inventory slots stay
+// under the menus.
+TEST_F(DesktopMenus, ThePauseDifficultyPanelCoversThePauseButtons) {
+    enterLevelOne();
+    sdltest::pushKey(SDL_SCANCODE_ESCAPE, true);
+    frames(1);
+    sdltest::pushKey(SDL_SCANCODE_ESCAPE, false);
+    frames(1);
+    ASSERT_TRUE(menu().m_isPause);
+    draw("menu_pause");
+    click("All MENU/PAUSE_Convas/PausePanel/Difficulty");
+    ASSERT_TRUE(at("All MENU/ChangLevDefikal/LevelChang_Panel")->activeInHierarchy());
+    const render::gl::Image img = draw("menu_pause_difficulty");
+    // Where the panel is, nothing of the pause menu under it shows: the same pixels with the
+    // pause menu gone.
+    Canvas* pause = at("All MENU/PAUSE_Convas")->getComponent<Canvas>();
+    pause->setEnabled(false);
+    frames(1);
+    const render::gl::Image alone = draw("menu_pause_difficulty_alone");
+    pause->setEnabled(true);
+    frames(1);
+    // Inside its rounded edge.
+    const Rect box = rectOf("All MENU/ChangLevDefikal/LevelChang_Panel");
+    const Rect panel{box.x + 16, box.y + 16, box.w - 32, box.h - 32};
+    EXPECT_LT(differing(img, alone, panel, 6), 20) << "the pause menu shows through the difficulty panel";
+}
+
+// The in-game interface (inventory slots, icons) does not show through the main menu.
+TEST_F(DesktopMenus, TheMainMenuHidesTheInventory) {
+    const render::gl::Image menuShot = draw("menu_main");
+    Canvas* items = at("All MENU/ItemsUi")->getComponent<Canvas>();
+    items->setEnabled(false);
+    frames(1);
+    const render::gl::Image without = draw("menu_main_without_items");
+    items->setEnabled(true);
+    frames(1);
+    const Rect slots = rectOf("All MENU/ItemsUi/All_PANEL/Inventar_panel");
+    EXPECT_LT(differing(menuShot, without, slots, 3), 20) << "the inventory slots show through the main menu";
+}
+
+// Keyboard mode in a level: looking at a clock detail within reach shows the hand and the
+// F key instead of the crosshair.
+TEST_F(DesktopMenus, TheTakePromptInKeyboardMode) {
+    game::setKeyboardMode(world(), true);
+    input_->setMode(render::InputMode::Keyboard);
+    enterLevelOne();
+    SceneObject* player = world().findWithTag("Player");
+    auto* look = player->getComponent<game::CameraFPS>();
+    player->transform().setPosition({4, 0.05f, -4});
+    look->_Playerfinal.y = 0;
+    look->camFinel.x = 0;
+    frames(3);
+    const Vec3 eye = world().findPathAny("Player/MainCamera")->transform().position();
+    SceneObject* d = world().instantiate(TemplateRef{"ClockDetail"});
+    d->transform().setPosition(eye + Vec3(0, -0.1f, 1.4f));
+    d->getComponent<Rigidbody>()->useGravity = false;
+    frames(3);
+    EXPECT_TRUE(at("All MENU/ItemsUi/Icon_Hand")->activeInHierarchy());
+    EXPECT_FALSE(at("All MENU/ItemsUi/Icon_Crosshair")->activeInHierarchy());
+    EXPECT_TRUE(at("All MENU/ItemsUi/All_PANEL/Text_Info")->activeInHierarchy());
+    draw("menu_take_prompt_keyboard");
 }
 
 // Each kind of monster in the dark of the west yard, 4 m before the player: at night its

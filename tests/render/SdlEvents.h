@@ -36,21 +36,4 @@ inline void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-inline void pushMouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-// Wheel notches: positive away from the player.
-inline void pushMouseWheel(int notches) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = notches;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&e);
-}
-
 }  // namespace sdltest

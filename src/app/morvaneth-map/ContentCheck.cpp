@@ -71,12 +71,7 @@ std::vector<engine::NavMesh::Box> doorBoxes(const engine::SceneObject& door) {
         for (auto* c : o->getComponents<engine::Collider>()) {
             if (c->isTrigger || !c->inWorld()) continue;
             const engine::Bounds b = c->bounds();
-            // A doorway's polygons sit beside the door's thin panel: widen the thin side.
-            engine::NavMesh::Box box{b.min, b.max};
-            const float grow = 0.6f;
-            if (b.size().x < b.size().z) box.min.x -= grow, box.max.x += grow;
-            else box.min.z -= grow, box.max.z += grow;
-            out.push_back(box);
+            out.push_back({b.min, b.max});
         }
         for (const engine::SceneObject* c : o->transform().children()) stack.push_back(c);
     }

@@ -10,7 +10,8 @@ const char* usageText() {
     return "usage: morvaneth [--headless] [--scene N] [--frames N | --seconds S] [--dt SECONDS]\n"
            "                 [--seed N] [--data-dir DIR] [--lang CODE] [--scenario FILE]\n"
            "                 [--project FILE] [--fresh-data] [--fullscreen] [--input touch|keyboard]\n"
-           "                 [--captions] [--gentle-scares] [--gles]\n";
+           "                 [--captions] [--gentle-scares] [--gles]\n"
+           "                 [--autoplay [--difficulty ghost|easy|hard]]\n";
 }
 
 static bool toLong(const std::string& s, long& out) {
@@ -48,11 +49,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--captions") o.captions = true;
         else if (a == "--gentle-scares") o.gentleScares = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--autoplay") o.autoplay = o.headless = true;
+        else if (a == "--difficulty") {
+            auto v = value("ghost, easy or hard");
+            if (!v) return std::nullopt;
+            if (*v == "ghost") o.difficulty = 0;
+            else if (*v == "easy") o.difficulty = 1;
+            else if (*v == "hard") o.difficulty = 2;
+            else return error = "--difficulty: expected ghost, easy or hard, got '" + *v + "'", std::nullopt;
+        }
         else if (a == "--scene") {
             auto v = value("a scene index");
             if (!v) return std::nullopt;
             if (!toLong(*v, n) || n < 0) return error = "--scene: expected a scene index (0 or more), got '" + *v + "'", std::nullopt;
             o.scene = int(n);
+            o.sceneGiven = true;
         } else if (a == "--frames") {
             auto v = value("a frame count");
             if (!v) return std::nullopt;

@@ -25,6 +25,9 @@ struct Options {
     bool gentleScares = false;  // gentler scares on
     std::string input;          // "touch" or "keyboard"; empty: the saved setting
     bool help = false;
+    bool autoplay = false;      // the bot plays (headless)
+    int difficulty = 1;         // the bot's choice: 0 ghost, 1 easy, 2 hard
+    bool sceneGiven = false;    // --scene was on the command line
 };
 
 // Parses argv; nullopt with a message naming the bad flag.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/morvaneth/Options.h"
+#include "autoplay/Bot.h"
 #include "app/morvaneth/Setup.h"
 #ifdef MORV_HAS_DESKTOP
 #include "app/morvaneth/Desktop.h"
@@ -19,6 +20,25 @@
 #include "game/Game.h"
 
 namespace {
+
+// The bot plays: the whole game from the menu, or with --scene the level given until the next
+// scene begins. Progress a line an event, a summary table at the end.
+int runAutoplay(engine::World& world, const app::Options& o) {
+    game::setKeyboardMode(world, true);
+    autoplay::BotOptions bo;
+    bo.difficulty = o.difficulty;
+    bo.wholeGame = !o.sceneGiven;
+    if (o.seconds >= 0) bo.gameSecondsLimit = o.seconds;
+    autoplay::Bot bot(world, bo, std::cout);
+    const long maxFrames = long((bo.gameSecondsLimit + 5) / o.dt) + 1;
+    for (long i = 0; i < maxFrames && !bot.done(); ++i) {
+        bot.act(o.dt);
+        world.step(o.dt);
+    }
+    bot.printSummary(std::cout);
+    if (!bot.succeeded()) std::fprintf(stderr, "autoplay: not finished: %s\n", bot.reason().c_str());
+    return bot.succeeded() ? 0 : 1;
+}
 
 int runHeadless(const app::Options& o) {
     std::vector<std::string> errors;
@@ -45,6 +65,7 @@ int runHeadless(const app::Options& o) {
     }
     if (!world.loadSceneNow(o.scene)) return 2;
     if (o.input == "keyboard") game::setKeyboardMode(world, true);
+    if (o.autoplay) return runAutoplay(world, o);
 
     int failures = 0;
     if (scenario) failures = scenario->run(world, o.dt, std::cout);

@@ -89,12 +89,15 @@ public:
     bool meshPending() const;
     // The mesh's polygons as world-space triangles, three corners each (for maps and debugging).
     std::vector<Vec3> triangles() const;
-    // Which of `points` can be walked to from `from` over the mesh while every polygon whose
-    // middle lies in one of `closed` (locked doors, say) is shut; a point counts when the mesh
+    // Which of `points` can be walked to from `from` over the mesh while every polygon that
+    // covers part of one of `closed` (locked doors, say) is shut; a point counts when the mesh
     // passes within `reach` metres of it across and 2.5 m below or above it. For content checks.
     struct Box {
         Vec3 min{0, 0, 0}, max{0, 0, 0};
     };
+    // The shortest walk from `from` to `to` that keeps off every polygon covering part of one
+    // of `closed` (what the mesh was built without: an open door's leaf, say).
+    bool calculatePathAvoiding(const Vec3& from, const Vec3& to, const std::vector<Box>& closed, NavPath& path) const;
     std::vector<bool> reachableFrom(const Vec3& from, const std::vector<Box>& closed, const std::vector<Vec3>& points,
                                     float reach) const;
 

@@ -2,6 +2,8 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <unordered_set>
 
@@ -35,25 +37,67 @@ std::vector<Vec3> NavMesh::triangles() const {
     return out;
 }
 
+namespace {
+
+// True when the polygon covers any part of one of the boxes: a doorway's polygon may reach far
+// into the rooms on both sides, so its middle alone says little.
+bool covers(const dtMeshTile* tile, const dtPoly* poly, const std::vector<NavMesh::Box>& closed) {
+    const int n = poly->vertCount;
+    float lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        const float y = tile->verts[poly->verts[i] * 3 + 1];
+        lo = std::min(lo, y), hi = std::max(hi, y);
+    }
+    auto inside = [&](float x, float z) {
+        bool pos = false, neg = false;
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            const float* a = &tile->verts[poly->verts[j] * 3];
+            const float* b = &tile->verts[poly->verts[i] * 3];
+            const float c = (b[0] - a[0]) * (z - a[2]) - (b[2] - a[2]) * (x - a[0]);
+            pos = pos || c > 0, neg = neg || c < 0;
+        }
+        return !(pos && neg);
+    };
+    for (const NavMesh::Box& b : closed) {
+        if (hi < b.min.y - 1 || lo > b.max.y) continue;
+        for (int i = 0; i <= 4; ++i)
+            for (int k = 0; k <= 4; ++k)
+                if (inside(b.min.x + (b.max.x - b.min.x) * float(i) / 4, b.min.z + (b.max.z - b.min.z) * float(k) / 4))
+                    return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool NavMesh::calculatePathAvoiding(const Vec3& from, const Vec3& to, const std::vector<Box>& closed, NavPath& path) const {
+    dtNavMesh* mesh = impl_->mesh.get();
+    if (!mesh) return false;
+    // The covered polygons are taken out of the walk for this one query (flags 0 pass no filter).
+    std::vector<std::pair<dtPolyRef, unsigned short>> saved;
+    if (!closed.empty())
+        for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+            const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(t);
+            if (!tile || !tile->header) continue;
+            const dtPolyRef base = mesh->getPolyRefBase(tile);
+            for (int p = 0; p < tile->header->polyCount; ++p)
+                if (covers(tile, &tile->polys[p], closed)) {
+                    saved.emplace_back(base | dtPolyRef(p), tile->polys[p].flags);
+                    mesh->setPolyFlags(base | dtPolyRef(p), 0);
+                }
+        }
+    const bool ok = calculatePath(from, to, path);
+    for (const auto& [ref, flags] : saved) mesh->setPolyFlags(ref, flags);
+    return ok;
+}
+
 std::vector<bool> NavMesh::reachableFrom(const Vec3& from, const std::vector<Box>& closed, const std::vector<Vec3>& points,
                                          float reach) const {
     std::vector<bool> out(points.size(), false);
     const dtNavMesh* mesh = impl_->mesh.get();
     const dtNavMeshQuery* q = impl_->query.get();
     if (!mesh || !q) return out;
-    auto shut = [&](const dtMeshTile* tile, const dtPoly* poly) {
-        Vec3 mid(0, 0, 0);
-        for (int i = 0; i < poly->vertCount; ++i) {
-            const float* v = &tile->verts[poly->verts[i] * 3];
-            mid += Vec3(v[0], v[1], v[2]);
-        }
-        mid /= float(std::max<int>(1, poly->vertCount));
-        for (const Box& b : closed)
-            if (mid.x >= b.min.x && mid.x <= b.max.x && mid.z >= b.min.z && mid.z <= b.max.z && mid.y >= b.min.y - 1 &&
-                mid.y <= b.max.y)
-                return true;
-        return false;
-    };
+    auto shut = [&](const dtMeshTile* tile, const dtPoly* poly) { return covers(tile, poly, closed); };
     const float startExt[3] = {2, 3, 2};
     dtPolyRef start = 0;
     float nearest[3];
@@ -77,15 +121,22 @@ std::vector<bool> NavMesh::reachableFrom(const Vec3& from, const std::vector<Box
             open.push_back(next);
         }
     }
-    const float ext[3] = {reach, 2.5f, reach};
-    // Any walkable polygon near the point will do: the nearest may be the top of the table
-    // the point stands on, which no one walks to.
+    // Any walkable polygon near the point will do: the nearest may be the top of the table the
+    // point stands on, which no one walks to. queryPolygons answers with every polygon whose
+    // bounds meet the box, so each is measured.
     constexpr int kMaxNear = 128;
     dtPolyRef near[kMaxNear];
+    const float ext[3] = {reach, 2.5f, reach};
     for (size_t i = 0; i < points.size(); ++i) {
         int n = 0;
         if (dtStatusFailed(q->queryPolygons(&points[i].x, ext, &impl_->filter, near, &n, kMaxNear))) continue;
-        for (int k = 0; k < n && !out[i]; ++k) out[i] = seen.count(near[k]) > 0;
+        for (int k = 0; k < n && !out[i]; ++k) {
+            if (!seen.count(near[k])) continue;
+            float closest[3];
+            if (dtStatusFailed(q->closestPointOnPoly(near[k], &points[i].x, closest, nullptr))) continue;
+            const float dx = closest[0] - points[i].x, dz = closest[2] - points[i].z;
+            out[i] = dx * dx + dz * dz <= reach * reach && std::abs(closest[1] - points[i].y) <= 2.5f;
+        }
     }
     return out;
 }

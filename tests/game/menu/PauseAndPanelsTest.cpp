@@ -176,14 +176,18 @@ TEST_F(FlowFixture, CloseHelpWritesTheMenuSettingsEvenWithoutAChange) {
 // value; the look turns it into the mode's speed. A value he chose survives a pause, a change
 // of mode and the next start of the menu.
 TEST_F(FlowFixture, OneSensitivitySettingInBothInputModes) {
-    std::vector<std::string> errors;
-    for (bool keyboard : {false, true}) {
+    // A new run of the game on the data folder of that mode, at its main menu.
+    auto newRun = [&](bool keyboard) {
         freshRun();
+        std::vector<std::string> errors;
         app = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
         world = app->world.get();
         world->environment().dataDir = (dir / (keyboard ? "kb" : "touch")).string();
         world->environment().language = "en";
-        ASSERT_TRUE(world->loadSceneNow(0));
+        return world->loadSceneNow(0);
+    };
+    for (bool keyboard : {false, true}) {
+        ASSERT_TRUE(newRun(keyboard));
         menu()._androiOff = keyboard;  // as the desktop does between creation and start
         step();
         auto* slider = at<engine::Slider>("All MENU/HELPconvas/HelpPanel/SliderMouse");
@@ -213,12 +217,7 @@ TEST_F(FlowFixture, OneSensitivitySettingInBothInputModes) {
         EXPECT_FLOAT_EQ(look->speed, keyboard ? 0.8f : 6.4f);
         EXPECT_FLOAT_EQ(slider->value, 0.8f);
         // The next run's menu shows it again.
-        freshRun();
-        app = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
-        world = app->world.get();
-        world->environment().dataDir = (dir / (keyboard ? "kb" : "touch")).string();
-        world->environment().language = "en";
-        ASSERT_TRUE(world->loadSceneNow(0));
+        ASSERT_TRUE(newRun(keyboard));
         step(2);
         EXPECT_FLOAT_EQ(at<engine::Slider>("All MENU/HELPconvas/HelpPanel/SliderMouse")->value, 0.8f);
     }
