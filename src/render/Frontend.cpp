@@ -64,6 +64,7 @@ bool Frontend::init(std::string& error) {
 
 void Frontend::applySettings(const DesktopSettings& s) {
     setRenderScale(s.renderScale);
+    impl_->scene.setBrightness(s.brightness);
     if (impl_->sound) impl_->sound->setVolumes({s.masterVolume, s.musicVolume, s.effectsVolume});
 }
 
