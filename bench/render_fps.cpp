@@ -1,20 +1,31 @@
-// Frames per second of the first level at 1280×720 through the desktop renderer (Mesa's
-// software OpenGL here): one frame is a world step, the drawing and a finished GL pipeline.
-// The view is the one a player has on entering the level, without and with the flashlight, at
-// the window's full resolution and with the world drawn at three quarters of it (what the
-// automatic resolution picks on a slower machine).
+// Frames per second of the desktop at 1280×720 through its renderer (Mesa's software OpenGL
+// here): one frame is a world step, the drawing and a finished GL pipeline. The views are the
+// main menu once the privacy notice is accepted, and the first level as a player has it on
+// entering, without and with the flashlight, at the window's full resolution, at three
+// quarters of it, and with the automatic resolution.
+//
+// Counters: fps (the mean), median_fps (of the frames' own times), cpu_ms (the whole
+// process's CPU time per frame: the software renderer's threads included) and, for the
+// automatic resolution, min_share (the lowest share it picked during the run, in percent).
+// Mesa's software renderer draws with LP_NUM_THREADS threads: 8 unless set otherwise, so that
+// runs compare (the count is printed as lp_threads).
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Ui.h"
 #include "game/Game.h"
 #include "game/state/AllScore.h"
 #include "game/ui/JoystikMenu.h"
@@ -23,11 +34,25 @@
 
 namespace {
 
-void BM_FirstLevelFrame(benchmark::State& state) {
+constexpr int kWidth = 1280, kHeight = 720;
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The view to measure: 0 the main menu, 1 the first level.
+enum View { Menu = 0, FirstLevel = 1 };
+
+// Arguments: the view, the flashlight (1 on), the share of the resolution the world is drawn
+// at in percent (0 automatic).
+void BM_Frame(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "8", 0);
     engine::registerEngineTypes(engine::registry());
     game::registerTypes(engine::registry());
     std::string error;
-    auto window = render::Window::openOffscreen(1280, 720, error);
+    auto window = render::Window::openOffscreen(kWidth, kHeight, error);
     if (!window) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;
@@ -42,42 +67,75 @@ void BM_FirstLevelFrame(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / ("morvaneth-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     g->world->environment().dataDir = data.string();
+    g->world->environment().language = "en";
     render::Frontend frontend(*g->world);
     if (!frontend.init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const View view = View(state.range(0));
+    const bool flashlight = state.range(1) == 1;
+    const int share = int(state.range(2));
     // A player who reaches the level has accepted the privacy notice in the menu.
     game::AllScore::PrivasilinkOk = true;
-    frontend.beginFrame(1280, 720);
-    if (!g->world->loadSceneNow(g->world->sceneCount() > 1 ? 1 : 0)) {
-        state.SkipWithError("the first level was refused");
+    frontend.beginFrame(kWidth, kHeight);
+    if (!g->world->loadSceneNow(view == FirstLevel && g->world->sceneCount() > 1 ? 1 : 0)) {
+        state.SkipWithError("the scene was refused");
         return;
     }
-    // Second argument: the share of the resolution the world is drawn at, in percent.
-    frontend.setRenderScale(float(state.range(1)) / 100.0f);
-    // First argument 1: the player carries the flashlight and has it on (its beam shows in the fog).
-    game::AllScore::Fanaric = state.range(0) == 1 ? 1 : 0;
-    if (auto* panel = g->world->findObjectOfType<game::JoystikMenu>()) panel->_lighteactive = state.range(0) == 1;
-    // Past the level's set-up, with a few frames drawn so that the renderer has built what it
-    // builds on first use (a software renderer compiles its shader variants at the first draw).
-    for (int i = 0; i < 30; ++i) {
-        frontend.beginFrame(1280, 720);
+    frontend.setRenderScale(float(share) / 100.0f);
+    if (view == FirstLevel) {
+        // The player carries the flashlight and has it on (its beam shows in the fog).
+        game::AllScore::Fanaric = flashlight ? 1 : 0;
+        if (auto* panel = g->world->findObjectOfType<game::JoystikMenu>()) panel->_lighteactive = flashlight;
+    }
+    // Past the scene's set-up, with frames drawn so that the renderer has built what it builds
+    // on first use (a software renderer compiles its shader variants at the first draw) and
+    // the level's fade has lifted.
+    for (int i = 0; i < 150; ++i) {
+        frontend.beginFrame(kWidth, kHeight);
         g->world->step(1.0f / 60);
-        if (i >= 20) frontend.draw(1280, 720);
+        if (i >= 20) frontend.draw(kWidth, kHeight);
     }
     glFinish();
-    // MORVANETH_BENCH_SHOT=/tmp/view_ keeps the measured views as /tmp/view_FLASHLIGHT_SHARE.png.
-    if (const char* shot = getenv("MORVANETH_BENCH_SHOT")) frontend.screenshot(std::string(shot) + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + ".png", 1280, 720, error);
+    // MORVANETH_BENCH_SHOT=/tmp/view_ keeps the measured views as /tmp/view_VIEW_FLASHLIGHT_SHARE.png.
+    if (const char* shot = getenv("MORVANETH_BENCH_SHOT"))
+        frontend.screenshot(std::string(shot) + std::to_string(view) + "_" + std::to_string(flashlight) + "_" + std::to_string(share) + ".png",
+                            kWidth, kHeight, error);
+    std::vector<double> frames;
+    frames.reserve(4096);
+    float lowest = frontend.renderScale();
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
-        frontend.beginFrame(1280, 720);
+        const auto start = std::chrono::steady_clock::now();
+        frontend.beginFrame(kWidth, kHeight);
         g->world->step(1.0f / 60);
-        frontend.draw(1280, 720);
+        frontend.draw(kWidth, kHeight);
         glFinish();
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        lowest = std::min(lowest, frontend.renderScale());
     }
+    const double cpu = processCpuSeconds() - cpu0;
     std::filesystem::remove_all(data);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + ptrdiff_t(frames.size() / 2), frames.end());
+        state.counters["median_fps"] = 1.0 / frames[frames.size() / 2];
+        state.counters["cpu_ms"] = cpu * 1000.0 / double(frames.size());
+    }
+    if (share == 0) state.counters["min_share"] = lowest * 100.0;
+    state.counters["lp_threads"] = std::atof(getenv("LP_NUM_THREADS"));
 }
-BENCHMARK(BM_FirstLevelFrame)->ArgNames({"flashlight", "share"})->Args({0, 100})->Args({1, 100})->Args({1, 75})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->ArgNames({"view", "flashlight", "share"})
+    ->Args({Menu, 0, 100})
+    ->Args({FirstLevel, 0, 100})
+    ->Args({FirstLevel, 1, 100})
+    ->Args({FirstLevel, 1, 75})
+    ->Args({FirstLevel, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

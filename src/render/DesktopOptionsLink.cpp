@@ -24,9 +24,11 @@ void DesktopOptionsLink::show(game::DesktopOptions& o, const DesktopSettings& s)
     input_ = inputRow(s);
     fullscreen_ = s.fullscreen;
     volume_ = s.masterVolume;
+    brightness_ = s.brightness;
     if (engine::Dropdown* d = o._input.get()) d->SetValueWithoutNotify(input_);
     if (engine::Toggle* t = o._fullscreen.get()) t->SetIsOnWithoutNotify(fullscreen_);
     if (engine::Slider* v = o._volume.get()) v->value = volume_;
+    if (engine::Slider* b = o._brightness.get()) b->value = brightness_;
 }
 
 DesktopOptionsLink::Picked DesktopOptionsLink::update(const DesktopSettings& s) {
@@ -51,6 +53,10 @@ DesktopOptionsLink::Picked DesktopOptionsLink::update(const DesktopSettings& s) 
     if (engine::Slider* v = o->_volume.get(); v && std::abs(v->value - volume_) > 1e-4f) {
         volume_ = v->value;
         p.volume = volume_;
+    }
+    if (engine::Slider* b = o->_brightness.get(); b && std::abs(b->value - brightness_) > 1e-4f) {
+        brightness_ = b->value;
+        p.brightness = brightness_;
     }
     // What changed elsewhere shows on the controls the player did not touch.
     if (!p.input && inputRow(s) != input_)

@@ -23,7 +23,8 @@ public:
         std::optional<InputMode> input;
         std::optional<bool> fullscreen;
         std::optional<float> volume;
-        bool any() const { return input || fullscreen || volume; }
+        std::optional<float> brightness;
+        bool any() const { return input || fullscreen || volume || brightness; }
     };
     // Once a frame, after the world's step.
     Picked update(const DesktopSettings& settings);
@@ -38,6 +39,7 @@ private:
     int input_ = 0;
     bool fullscreen_ = false;
     float volume_ = 1;
+    float brightness_ = 0.5f;
 };
 
 }  // namespace render

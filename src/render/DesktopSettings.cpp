@@ -58,7 +58,8 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         if (j[key].is_boolean()) *out = j[key].get<bool>();
         else bad(key, "true or false");
     }
-    for (auto [key, out] : {std::pair{"masterVolume", &s.masterVolume}, {"musicVolume", &s.musicVolume}, {"effectsVolume", &s.effectsVolume}}) {
+    for (auto [key, out] : {std::pair{"masterVolume", &s.masterVolume}, {"musicVolume", &s.musicVolume}, {"effectsVolume", &s.effectsVolume},
+                            {"brightness", &s.brightness}}) {
         if (!j.contains(key)) continue;
         const json& v = j[key];
         if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1) *out = v.get<float>();
@@ -82,7 +83,7 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
 bool DesktopSettings::save(const std::string& path, std::string& error) const {
     json j = {{"input", inputModeName(input)}, {"fullscreen", fullscreen}, {"masterVolume", masterVolume},
               {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
-              {"windowWidth", windowWidth}, {"windowHeight", windowHeight},
+              {"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"brightness", brightness},
               {"captions", captions}, {"gentleScares", gentleScares}};
     if (renderScale > 0) j["renderScale"] = renderScale;
     else j["renderScale"] = "auto";

@@ -89,6 +89,7 @@ bool Frontend::init(std::string& error) {
 
 void Frontend::applySettings(const DesktopSettings& s) {
     setRenderScale(s.renderScale);
+    impl_->scene.setBrightness(s.brightness);
 #ifdef MORV_RENDER_AUDIO
     if (impl_->sound) impl_->sound->setVolumes({s.masterVolume, s.musicVolume, s.effectsVolume});
 #endif

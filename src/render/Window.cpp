@@ -63,6 +63,8 @@ std::unique_ptr<Window> Window::openOffscreen(int width, int height, std::string
     o.height = height;
     o.hidden = true;
     o.resizable = false;
+    const char* es = std::getenv("MORVANETH_GLES");
+    o.gles = es && *es && std::strcmp(es, "0") != 0;
     return open(o, error);
 }
 
@@ -72,8 +74,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -87,7 +89,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     }
     SDL_GLContext c = SDL_GL_CreateContext(w);
     if (!c) {
-        error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(o.gles ? "cannot make an OpenGL ES 3.0 context: " : "cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         return nullptr;
     }
@@ -95,6 +97,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     win->window_ = w;
     win->context_ = c;
     win->fullscreen_ = o.fullscreen;
+    win->gles_ = o.gles;
     win->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     if (SDL_Surface* icon = makeIcon()) {
         SDL_SetWindowIcon(w, icon);

@@ -17,6 +17,8 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -56,12 +58,13 @@ protected:
         game::registerTypes(engine::registry());
         std::string error;
         window_ = render::Window::openOffscreen(kWidth, kHeight, error);
+        if (!window_ && askedForGles()) FAIL() << "no OpenGL ES context: " << error;
         if (!window_) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game_ = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
         ASSERT_TRUE(game_) << (errors.empty() ? "" : errors[0]);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("content-shot-" + std::string(info->name()));
+        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("content-shot-" + std::string(info->name()) + dataSuffix());
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         world().environment().dataDir = dataDir_.string();
@@ -391,6 +394,70 @@ TEST_F(DesktopJourney, PrivacyNewGameStoryWalkPauseLanguageAndQuit) {
     EXPECT_TRUE(frontend_->quitRequested());
 }
 
+// On a phone: SDL's finger events, as the touch screen delivers them, work the on-screen
+// controls of the first level. One thumb pushes the joystick forward and the player walks;
+// meanwhile a second finger drags across the look field and the view turns; the thumb lifted,
+// he stops.
+TEST_F(DesktopJourney, FingersWalkAndLookWithTheOnScreenControls) {
+    input_ = std::make_unique<render::SdlInput>(world(), *window_, render::InputMode::Touch);
+    frontend_->connectInput(*input_);
+    openMainMenu();
+    menu().ChouseLevel(1);
+    seconds(1.1f);
+    frames(1);
+    ASSERT_EQ(world().activeScene(), 1);
+    seconds(5);  // the banner goes, the fade is up
+    ASSERT_TRUE(at("All MENU/JOYSTICK_can")->getComponent<Canvas>()->enabled()) << "touch mode shows the on-screen controls";
+    SceneObject* player = world().findWithTag("Player");
+    ASSERT_TRUE(player);
+    Camera* cam = drawnCamera(world());
+    ASSERT_TRUE(cam);
+    const Vec3 start = player->transform().position();
+    const Vec3 look0 = cam->transform().forward();
+
+    // SDL's touch coordinates: shares of the window, y from the top.
+    auto share = [&](Vec2 p) { return Vec2(p.x / kWidth, 1.0f - p.y / kHeight); };
+    const Rect stick = rectOf("All MENU/JOYSTICK_can/Fixed Joystick");
+    const Vec2 thumb = share(stick.center());
+    const Vec2 pushed = share(stick.center() + Vec2(0, stick.h * 0.45f));
+    sdltest::pushFinger(SDL_FINGERDOWN, 7, thumb.x, thumb.y);
+    frames(1);
+    sdltest::pushFinger(SDL_FINGERMOTION, 7, pushed.x, pushed.y);
+    frames(1);
+    Joystick* joystick = at("All MENU/JOYSTICK_can/Fixed Joystick")->getComponent<Joystick>();
+    EXPECT_GT(joystick->Vertical(), 0.8f) << "the thumb pushes the stick forward";
+    seconds(1);
+    const Vec3 walked = player->transform().position();
+    EXPECT_GT(glm::length(Vec3(walked.x - start.x, 0, walked.z - start.z)), 2.0f) << "a second with the stick forward walks him on";
+
+    // A second finger drags from the middle of the look field to the right, while the thumb holds.
+    const Rect field = rectOf("All MENU/JOYSTICK_can/TochFild");
+    Vec2 look = share({field.x + field.w * 0.5f, field.y + field.h * 0.5f});
+    sdltest::pushFinger(SDL_FINGERDOWN, 9, look.x, look.y);
+    frames(1);
+    for (int i = 0; i < 10; ++i) {
+        look.x += 0.015f;
+        sdltest::pushFinger(SDL_FINGERMOTION, 9, look.x, look.y);
+        frames(1);
+    }
+    sdltest::pushFinger(SDL_FINGERUP, 9, look.x, look.y);
+    frames(1);
+    const Vec3 look1 = cam->transform().forward();
+    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(look0.x, 0, look0.z)), glm::normalize(Vec3(look1.x, 0, look1.z))), -1.0f, 1.0f)));
+    EXPECT_GT(turned, 5.0f) << "dragging the second finger turns the view";
+    EXPECT_GT(joystick->Vertical(), 0.8f) << "the thumb still holds the stick";
+    draw("touch_walk");
+
+    // The thumb lifted, the stick springs back and he stops.
+    sdltest::pushFinger(SDL_FINGERUP, 7, pushed.x, pushed.y);
+    frames(2);
+    EXPECT_NEAR(joystick->Vertical(), 0, 0.01f);
+    const Vec3 stopped = player->transform().position();
+    seconds(0.5f);
+    const Vec3 later = player->transform().position();
+    EXPECT_LT(glm::length(Vec3(later.x - stopped.x, 0, later.z - stopped.z)), 0.3f) << "without the thumb he stands";
+}
+
 // The desktop's options in the help panel: shown with the settings' values, each change the
 // player makes reported once, changes made elsewhere (F11) followed, the words in the chosen
 // language.
@@ -443,6 +510,19 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     ASSERT_TRUE(picked.volume);
     EXPECT_NEAR(*picked.volume, 0.25f, 0.05f);
 
+    // The brightness: a press three quarters of the way along its bar.
+    Slider* brightness = at(group + "/BrightnessSlider")->getComponent<Slider>();
+    EXPECT_FLOAT_EQ(brightness->value, 0.5f) << "the setting's value shows";
+    const Rect light = rectOf(group + "/BrightnessSlider");
+    EXPECT_GT(light.y, rectOf("All MENU/HELPconvas/HelpPanel/Close").y + rectOf("All MENU/HELPconvas/HelpPanel/Close").h) << "above the Close button";
+    EXPECT_LT(light.y + light.h, bar.y + 1) << "below the volume";
+    clickAt({light.x + 20 + (light.w - 40) * 0.75f, light.y + light.h / 2});
+    picked = link.update(settings);
+    ASSERT_TRUE(picked.brightness);
+    EXPECT_NEAR(*picked.brightness, 0.75f, 0.05f);
+    EXPECT_FALSE(picked.volume) << "only what was touched is reported";
+    draw("desktop_options_brightness");
+
     // F11 left full screen: the box follows without reporting a change.
     settings.fullscreen = false;
     EXPECT_FALSE(link.update(settings).any());
@@ -456,6 +536,7 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     frames(2);
     EXPECT_EQ(mode->options[1], "Tastatur und Maus");
     EXPECT_EQ(at(group + "/InputLabel")->getComponent<Text>()->text, "Steuerung:");
+    EXPECT_EQ(at(group + "/BrightnessLabel")->getComponent<Text>()->text, "Helligkeit");
     EXPECT_EQ(mode->value, 1) << "the choice stays through the new words";
     draw("desktop_options_german");
 }

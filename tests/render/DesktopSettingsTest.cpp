@@ -24,6 +24,8 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     s.musicVolume = 0.25f;
     s.windowWidth = 1600;
     s.renderScale = 0.75f;
+    EXPECT_FLOAT_EQ(s.brightness, 0.5f) << "the picture as drawn by default";
+    s.brightness = 0.8f;
     EXPECT_FALSE(s.captions);  // the comfort options are off by default
     EXPECT_FALSE(s.gentleScares);
     s.captions = true;
@@ -37,6 +39,7 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     EXPECT_FLOAT_EQ(back.musicVolume, 0.25f);
     EXPECT_EQ(back.windowWidth, 1600);
     EXPECT_FLOAT_EQ(back.renderScale, 0.75f);
+    EXPECT_FLOAT_EQ(back.brightness, 0.8f);
     EXPECT_TRUE(back.captions);
     EXPECT_TRUE(back.gentleScares);
     EXPECT_FALSE(std::filesystem::exists(f + ".tmp"));
@@ -62,6 +65,8 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
         {R"({"windowWidth": 12, "input": "keyboard"})", "/windowWidth"},
         {R"({"renderScale": 0.2, "input": "keyboard"})", "/renderScale"},
         {R"({"renderScale": "fast", "fullscreen": true})", "/renderScale"},
+        {R"({"brightness": 1.5, "fullscreen": true})", "/brightness"},
+        {R"({"brightness": "dark", "input": "keyboard"})", "/brightness"},
         {R"({"input": )", "not a JSON object"},
         {R"([1, 2])", "not a JSON object"},
     };
@@ -85,6 +90,7 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
             EXPECT_EQ(s.input, InputMode::Touch);
         }
         EXPECT_FLOAT_EQ(s.masterVolume, 1);
+        EXPECT_FLOAT_EQ(s.brightness, 0.5f);
         EXPECT_EQ(s.windowWidth, 1280);
     }
 }

@@ -52,7 +52,7 @@ protected:
         game_ = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
         ASSERT_TRUE(game_) << (errors.empty() ? "" : errors[0]);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("events-shot-" + std::string(info->name()));
+        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("events-shot-" + std::string(info->name()) + dataSuffix());
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         world().environment().dataDir = dataDir_.string();

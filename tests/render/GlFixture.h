@@ -15,11 +15,22 @@
 #include "render/Window.h"
 #include "render/gl/Screenshot.h"
 
+// True when the tests run on an OpenGL ES context (MORVANETH_GLES=1): there a missing context
+// fails the test instead of skipping it, so that the ES run cannot pass by drawing nothing.
+inline bool askedForGles() {
+    const char* es = std::getenv("MORVANETH_GLES");
+    return es && *es && std::string(es) != "0";
+}
+
+// The data folders of the two runs (desktop GL and ES) apart, since ctest runs them side by side.
+inline std::string dataSuffix() { return askedForGles() ? "-gles" : ""; }
+
 // Where the pictures of the tests are kept: $MORV_SHOTS_DIR, else morvaneth-shots in the
-// temporary folder.
+// temporary folder (its gles/ folder for the ES run).
 inline std::string shotsDir() {
     const char* d = std::getenv("MORV_SHOTS_DIR");
     std::string dir = d && *d ? std::string(d) + "/" : ::testing::TempDir() + "morvaneth-shots/";
+    if (askedForGles()) dir += "gles/";
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -32,11 +43,12 @@ protected:
         engine::registerEngineTypes(engine::registry());
         std::string error;
         window = render::Window::openOffscreen(kWidth, kHeight, error);
+        if (!window && askedForGles()) FAIL() << "no OpenGL ES context: " << error;
         if (!window) GTEST_SKIP() << "no GL context: " << error;
         std::vector<std::string> errors;
         game = engine::makeGame(std::string(MORV_TEST_DIR) + "/render/fixtures/project.json", errors);
         ASSERT_TRUE(game) << (errors.empty() ? "" : errors[0]);
-        game->world->environment().dataDir = ::testing::TempDir() + "/render-data";
+        game->world->environment().dataDir = ::testing::TempDir() + "/render-data" + dataSuffix();
         frontend = std::make_unique<render::Frontend>(*game->world);
         ASSERT_TRUE(frontend->init(error)) << error;
     }

@@ -4,6 +4,10 @@
 
 #include "GlFixture.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/gfx/RenderSettings.h"
+#include "render/DesktopSettings.h"
+
+#include <map>
 
 using namespace engine;
 
@@ -49,6 +53,61 @@ TEST_F(RenderScene, TheFlashlightBeamShowsInTheFog) {
     EXPECT_GT(inBeam, beside + 8) << inBeam << " " << beside;
     EXPECT_GT(inBeam, off + 8) << inBeam << " " << off;
     EXPECT_NEAR(off, beside, 4);
+}
+
+// The flashlight casts shadows: a small light post between the lamp and the ground darkens
+// the ground behind it, seen from the eye just beside the lamp; the ground beside the shadow
+// stays lit. The post itself is pale and in the beam, so were it in the way of the eye, the
+// spot would look brighter, not darker.
+TEST_F(RenderScene, TheFlashlightCastsShadows) {
+    load(0);
+    // Clear air: the beam's light in the fog would add the same in and out of the shadow.
+    world().findObjectOfType<RenderSettings>()->fog = false;
+    Camera* cam = drawnCamera(world());
+    ASSERT_TRUE(cam);
+    const Vec3 lamp = world().find("Player/Main Camera/Flashlight")->transform().position();
+    const Vec3 ground{-1.2f, 0.0f, 5.5f}, beside = ground + Vec3(0.9f, 0, 0);
+    auto lumaAt = [&](const render::gl::Image& img, const Vec3& p) {
+        auto s = cam->worldToScreenPoint(p, {float(kWidth), float(kHeight)});
+        EXPECT_TRUE(s);
+        return s ? img.meanLuma(int(s->x) - 1, int(s->y) - 1, 3, 3) : 0.0f;
+    };
+    const auto open = draw("shadow_open");
+    SceneObject& post = world().createObject("Post");
+    post.transform().setPosition(glm::mix(lamp, ground, 0.35f));
+    post.transform().setLocalScale({0.12f, 0.12f, 0.12f});
+    post.addComponent<MeshRenderer>().color = {0.9f, 0.9f, 0.9f, 1};
+    const auto shaded = draw("shadow_cast");
+    EXPECT_GT(lumaAt(open, ground), 25) << "the beam lights the ground there";
+    EXPECT_LT(lumaAt(shaded, ground), lumaAt(open, ground) * 0.5f) << "the post's shadow falls there";
+    EXPECT_NEAR(lumaAt(shaded, beside), lumaAt(open, beside), 6) << "beside the shadow the ground is lit as before";
+}
+
+// The brightness setting: brighter lifts what is lit and what is dim, darker lowers both; the
+// night's order of light and dark stays.
+TEST_F(RenderScene, TheBrightnessSettingLiftsOrLowersThePicture) {
+    load(0);
+    Camera* cam = drawnCamera(world());
+    ASSERT_TRUE(cam);
+    auto lumaAt = [&](const render::gl::Image& img, const Vec3& p) {
+        auto s = cam->worldToScreenPoint(p, {float(kWidth), float(kHeight)});
+        EXPECT_TRUE(s);
+        return s ? img.meanLuma(int(s->x) - 2, int(s->y) - 2, 5, 5) : 0.0f;
+    };
+    const Vec3 crate{0.6f, 0.5f, 3.5f}, barn{-3.0f, 1.0f, 7.9f};
+    render::DesktopSettings settings;
+    std::map<float, std::pair<float, float>> seen;
+    for (float b : {0.5f, 1.0f, 0.0f}) {
+        settings.brightness = b;
+        frontend->applySettings(settings);
+        const auto img = draw("brightness_" + std::to_string(int(b * 10)));
+        seen[b] = {lumaAt(img, crate), lumaAt(img, barn)};
+    }
+    EXPECT_GT(seen[1.0f].first, seen[0.5f].first + 10) << "brighter lifts the lit crate";
+    EXPECT_GT(seen[1.0f].second, seen[0.5f].second + 3) << "and the dim barn";
+    EXPECT_LT(seen[0.0f].first, seen[0.5f].first - 10) << "darker lowers the crate";
+    EXPECT_LE(seen[0.0f].second, seen[0.5f].second) << "and the barn";
+    for (float b : {0.0f, 0.5f, 1.0f}) EXPECT_GT(seen[b].first, seen[b].second) << "the crate in the beam stays brighter than the barn";
 }
 
 // A lamp's halo shows only while the lamp is in sight: a post small enough to hide just the

@@ -24,4 +24,16 @@ inline void pushMouseButton(int x, int y, bool down) {
     SDL_PushEvent(&e);
 }
 
+// A finger on the touch screen: x and y are shares of the window, y from the top.
+inline void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    SDL_PushEvent(&e);
+}
+
 }  // namespace sdltest

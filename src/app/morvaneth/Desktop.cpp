@@ -71,6 +71,7 @@ int runDesktop(const Options& o) {
     wo.width = settings.windowWidth;
     wo.height = settings.windowHeight;
     wo.fullscreen = settings.fullscreen;
+    wo.gles = o.gles;
     auto window = render::Window::open(wo, error);
     if (!window) {
         std::fprintf(stderr, "morvaneth: %s\n", error.c_str());
@@ -142,6 +143,10 @@ int runDesktop(const Options& o) {
         }
         if (picked.volume) {
             settings.masterVolume = *picked.volume;
+            frame.applySettings(settings);
+        }
+        if (picked.brightness) {
+            settings.brightness = *picked.brightness;
             frame.applySettings(settings);
         }
         input.applyCursor();

@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: morvaneth [--headless] [--scene N] [--frames N | --seconds S] [--dt SECONDS]\n"
            "                 [--seed N] [--data-dir DIR] [--lang CODE] [--scenario FILE]\n"
            "                 [--project FILE] [--fresh-data] [--fullscreen] [--input touch|keyboard]\n"
-           "                 [--captions] [--gentle-scares]\n"
+           "                 [--captions] [--gentle-scares] [--gles]\n"
            "                 [--autoplay [--difficulty ghost|easy|hard]]\n";
 }
 
@@ -45,6 +45,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         if (a == "--headless") o.headless = true;
         else if (a == "--fresh-data") o.freshData = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--gles") o.gles = true;
         else if (a == "--captions") o.captions = true;
         else if (a == "--gentle-scares") o.gentleScares = true;
         else if (a == "--help" || a == "-h") o.help = true;

@@ -20,6 +20,7 @@ struct Options {
     std::string project;        // empty: content/project.json
     bool freshData = false;     // remove earlier save files from the data folder first
     bool fullscreen = false;
+    bool gles = false;          // draw on an OpenGL ES 3.0 context, as phones do
     bool captions = false;      // captions of heard sounds on (the comfort option)
     bool gentleScares = false;  // gentler scares on
     std::string input;          // "touch" or "keyboard"; empty: the saved setting

@@ -14,16 +14,16 @@ namespace game {
 
 namespace {
 
-enum Word { kControls, kTouch, kKeyboard, kFullscreen, kVolume, kWords };
+enum Word { kControls, kTouch, kKeyboard, kFullscreen, kVolume, kBrightness, kWords };
 
 // By language code (1 Russian, 2 English, 3 German, 4 French, 5 Spanish); English before a
 // language is chosen.
 constexpr std::array<std::array<std::string_view, kWords>, 5> kTexts = {{
-    {"Управление:", "Сенсорный экран", "Клавиатура и мышь", "Полный экран", "Громкость"},
-    {"Controls:", "Touch screen", "Keyboard and mouse", "Full screen", "Volume"},
-    {"Steuerung:", "Touchscreen", "Tastatur und Maus", "Vollbild", "Lautstärke"},
-    {"Commandes :", "Écran tactile", "Clavier et souris", "Plein écran", "Volume"},
-    {"Controles:", "Pantalla táctil", "Teclado y ratón", "Pantalla completa", "Volumen"},
+    {"Управление:", "Сенсорный экран", "Клавиатура и мышь", "Полный экран", "Громкость", "Яркость"},
+    {"Controls:", "Touch screen", "Keyboard and mouse", "Full screen", "Volume", "Brightness"},
+    {"Steuerung:", "Touchscreen", "Tastatur und Maus", "Vollbild", "Lautstärke", "Helligkeit"},
+    {"Commandes :", "Écran tactile", "Clavier et souris", "Plein écran", "Volume", "Luminosité"},
+    {"Controles:", "Pantalla táctil", "Teclado y ratón", "Pantalla completa", "Volumen", "Brillo"},
 }};
 
 const std::array<std::string_view, kWords>& wordsFor(int language) {
@@ -36,7 +36,8 @@ void DesktopOptions::onUpdate() {
     if (shownLanguage_ == AllScore::LangSel) return;
     shownLanguage_ = AllScore::LangSel;
     const auto& w = wordsFor(shownLanguage_);
-    for (auto [label, word] : {std::pair{&_inputLabel, kControls}, {&_fullscreenLabel, kFullscreen}, {&_volumeLabel, kVolume}})
+    for (auto [label, word] : {std::pair{&_inputLabel, kControls}, {&_fullscreenLabel, kFullscreen}, {&_volumeLabel, kVolume},
+                                {&_brightnessLabel, kBrightness}})
         if (engine::Text* t = label->get()) t->text = std::string(w[word]);
     if (engine::Dropdown* d = _input.get()) {
         const int chosen = d->value;
@@ -72,7 +73,9 @@ void describeDesktopOptions(engine::Registry& r) {
             .field("_volume", &DesktopOptions::_volume)
             .field("_inputLabel", &DesktopOptions::_inputLabel)
             .field("_fullscreenLabel", &DesktopOptions::_fullscreenLabel)
-            .field("_volumeLabel", &DesktopOptions::_volumeLabel);
+            .field("_volumeLabel", &DesktopOptions::_volumeLabel)
+            .field("_brightness", &DesktopOptions::_brightness)
+            .field("_brightnessLabel", &DesktopOptions::_brightnessLabel);
     });
 }
 

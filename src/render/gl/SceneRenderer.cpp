@@ -21,6 +21,7 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
+invariant gl_Position;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -48,8 +49,9 @@ uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform float uExposure;  // the player's brightness
 // Points first, then spots, then directional lights.
-uniform vec4 uLightPos[LIGHTS + 1];    // xyz position
+uniform vec4 uLightPos[LIGHTS + 1];    // xyz position, w 1 / range
 uniform vec4 uLightDir[LIGHTS + 1];    // xyz unit direction, w range
 uniform vec3 uLightColor[LIGHTS + 1];
 uniform vec2 uLightCone[LIGHTS + 1];   // cos outer, cos inner
@@ -139,25 +141,40 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
             else t0 = max(t0, hi);
         }
     }
-    // The light along that piece, by five-point Gauss-Legendre quadrature: the integrand is
+    // The light along that piece, by three-point Gauss-Legendre quadrature: the integrand is
     // smooth there (the cone's rim and the range fade it out softly).
     if (t1 <= t0) return vec3(0.0);
     float mid = 0.5 * (t0 + t1), halfLen = 0.5 * (t1 - t0);
-    float sum = 0.5688888889 * beamAt(w0, dir, mid)
-              + 0.4786286705 * (beamAt(w0, dir, mid - 0.5384693101 * halfLen) + beamAt(w0, dir, mid + 0.5384693101 * halfLen))
-              + 0.2369268851 * (beamAt(w0, dir, mid - 0.9061798459 * halfLen) + beamAt(w0, dir, mid + 0.9061798459 * halfLen));
+    float sum = 0.8888888889 * beamAt(w0, dir, mid)
+              + 0.5555555556 * (beamAt(w0, dir, mid - 0.7745966692 * halfLen) + beamAt(w0, dir, mid + 0.7745966692 * halfLen));
     return uHazeColor * (sum * halfLen * uHazeStrength);
 #else
     return vec3(0.0);
 #endif
 }
 
+#if SHADOW
+// The flashlight's shadows: its depth map, compared with linear filtering (the four nearest
+// texels blend, so a shadow's edge is soft rather than stepped).
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMat;  // world to the map's texture space, depth included
+float spotShadow(vec3 world, vec3 n) {
+    // A little along the normal, so that a lit surface does not shadow itself.
+    vec4 p = uShadowMat * vec4(world + n * 0.02, 1.0);
+    if (p.w <= 0.0) return 1.0;
+    return texture(uShadowMap, p.xyz / p.w);
+}
+#endif
+
 // Diffuse and specular light of one light of colour `c` (already attenuated) from direction l.
+// The highlight is Schlick's rational form of the Blinn-Phong power: the same peak and width
+// for a division instead of a pow, which a software renderer pays for per light and pixel.
 void addLight(vec3 c, vec3 l, vec3 n, vec3 v, float shininess, inout vec3 lit, inout vec3 shine) {
     float nl = dot(n, l);
     lit += c * max(nl, 0.0);
     vec3 h = normalize(l + v);
-    shine += c * (pow(max(dot(n, h), 0.0), shininess) * float(nl > 0.0));
+    float nh = max(dot(n, h), 0.0);
+    shine += c * (nh / (shininess - shininess * nh + nh) * float(nl > 0.0));
 }
 
 #ifdef SKY
@@ -167,7 +184,7 @@ uniform vec3 uSky;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 color = (uSky + haze(uEye, dir, 1e4)) * vignette();
+    vec3 color = (uSky + haze(uEye, dir, 1e4)) * vignette() * uExposure;
     color = toSrgb(color) + (hash(gl_FragCoord.xy) - 0.5) / 255.0;
     fragColor = vec4(color, 1.0);
 }
@@ -187,10 +204,13 @@ void main() {
     float shininess = mix(8.0, 96.0, uSmooth);
     for (int i = 0; i < POINTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        float t = min(dist / uLightDir[i].w, 1.0);
+        float d2 = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(d2);
+        float t = min(d2 * inv * uLightPos[i].w, 1.0);
         float edge = 1.0 - t * t;
-        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t)), d / max(dist, 1e-4), n, v, shininess, lit, specular);
+        vec3 c = uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t));
+        vec3 l = d * inv;
+        addLight(c, l, n, v, shininess, lit, specular);
     }
     for (int i = POINTS; i < POINTS + SPOTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
@@ -201,7 +221,12 @@ void main() {
         float c = dot(-l, uLightDir[i].xyz);
         float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, c);
         float core = smoothstep(uLightCone[i].y, mix(uLightCone[i].y, 1.0, 0.6), c);
-        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core)), l, n, v, shininess, lit, specular);
+        float shadow = 1.0;
+#if SHADOW
+        // The first spot is the shadowed one (the flashlight).
+        if (i == POINTS) shadow = spotShadow(vWorld, n);
+#endif
+        addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core) * shadow), l, n, v, shininess, lit, specular);
     }
     for (int i = POINTS + SPOTS; i < LIGHTS; ++i) addLight(uLightColor[i], -uLightDir[i].xyz, n, v, shininess, lit, specular);
     vec3 color = uColor.rgb * lit + specular * (uSmooth * 0.6) + uEmission;
@@ -210,12 +235,26 @@ void main() {
         color = mix(uFogColor, color, exp(-fd * fd));
         color += haze(uEye, -v, eyeDist);
     }
-    color = toSrgb(color * vignette());
+    color = toSrgb(color * vignette() * uExposure);
     // A touch of noise hides the banding of dark gradients.
     color += (hash(gl_FragCoord.xy) - 0.5) / 255.0;
     fragColor = vec4(color, uColor.a);
 }
 #endif
+)";
+
+// The depth of the solid surfaces, drawn before they are shaded: each pixel then runs the
+// costly lighting once, for the surface that is really seen there. The position is computed
+// exactly as the lit program computes it.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kSkyVertex = R"(#version 330 core
@@ -228,50 +267,47 @@ void main() {
 )";
 
 // A soft halo around a lamp, facing the camera, added on top of what is behind it. It is not
-// cut by the surfaces around the lamp: instead the world's depth at the lamp says whether the
-// lamp itself is in sight, and the halo fades with that.
+// cut by the surfaces around the lamp: instead five points just in front of the lamp are tested
+// against the world's depth (occlusion queries), and the halo fades with the share in sight.
+const char* kGlowTestVertex = R"(#version 330 core
+uniform mat4 uViewProj;
+uniform vec3 uTest;
+uniform vec2 uTexel;
+void main() {
+    const vec2 taps[5] = vec2[5](vec2(0, 0), vec2(2, 0), vec2(-2, 0), vec2(0, 2), vec2(0, -2));
+    vec4 t = uViewProj * vec4(uTest, 1.0);
+    gl_PointSize = 1.0;
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    if (t.w > 0.0) gl_Position = vec4(t.xy / t.w + taps[gl_VertexID] * uTexel * 2.0, t.z / t.w, 1.0);
+}
+)";
+const char* kGlowTestFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
 const char* kGlowVertex = R"(#version 330 core
 uniform mat4 uViewProj;
 uniform vec3 uCenter;
-uniform vec3 uTest;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform float uSize;
-uniform sampler2D uDepth;
-uniform vec2 uTexel;
 out vec2 vUv;
-out float vVis;
 void main() {
     const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
     vec2 c = corners[gl_VertexID];
     vUv = c;
-    vec4 t = uViewProj * vec4(uTest, 1.0);
-    vVis = 0.0;
-    if (t.w > 0.0) {
-        vec3 n = t.xyz / t.w;
-        vec2 uv = n.xy * 0.5 + 0.5;
-        float d = n.z * 0.5 + 0.5;
-        const vec2 taps[5] = vec2[5](vec2(0, 0), vec2(2, 0), vec2(-2, 0), vec2(0, 2), vec2(0, -2));
-        for (int i = 0; i < 5; ++i) {
-            vec2 q = uv + taps[i] * uTexel;
-            if (q.x >= 0.0 && q.x <= 1.0 && q.y >= 0.0 && q.y <= 1.0) vVis += step(d, texture(uDepth, q).r + 1e-6);
-        }
-        vVis /= 5.0;
-    }
     gl_Position = uViewProj * vec4(uCenter + (uRight * c.x + uUp * c.y) * uSize, 1.0);
-    // A lamp out of sight adds nothing: its quad is moved out of view so no pixel is shaded.
-    if (vVis <= 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 const char* kGlowFragment = R"(#version 330 core
 in vec2 vUv;
-in float vVis;
 out vec4 fragColor;
 uniform vec3 uGlow;
+uniform float uVis;
 void main() {
     float r = length(vUv);
     float a = max(0.0, 1.0 - r);
-    a = a * a * (0.35 + 0.65 * exp(-r * r * 18.0)) * vVis;
+    a = a * a * (0.35 + 0.65 * exp(-r * r * 18.0)) * uVis;
     fragColor = vec4(uGlow * a, 1.0);
 }
 )";
@@ -289,7 +325,9 @@ engine::Vec3 toLinear(const engine::Color& c) {
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    if (depthTex_) glDeleteTextures(1, &depthTex_);
+    if (glowQueries_[0]) glDeleteQueries(GLsizei(glowQueries_.size()), glowQueries_.data());
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     for (Mesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -303,7 +341,8 @@ std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
     std::string s = "#version 330 core\n";
     if (sky) s += "#define SKY\n";
     s += "#define POINTS " + std::to_string(k.points) + "\n#define SPOTS " + std::to_string(k.spots) + "\n#define DIRECTIONAL " +
-         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") + "\n";
+         std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") +
+         "\n#define SHADOW " + (k.shadow ? "1" : "0") + "\n";
     return s + kFragmentCommon;
 }
 
@@ -314,16 +353,14 @@ bool SceneRenderer::init(std::string& error) {
     // stop to build them; the others when a surface first needs them.
     for (int haze = 0; haze < 2; ++haze)
         for (int points = 0; points <= 4; ++points)
-            if (!litProgram({points, 1, 1, haze == 1}, &error)) return false;
-    if (!sky_.build(kSkyVertex, fragmentSource({0, 0, 0, true}, true).c_str(), error)) return false;
+            if (!litProgram({points, 1, 1, haze == 1, true}, &error)) return false;
+    for (int haze = 0; haze < 2; ++haze)
+        if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false}, true).c_str(), error)) return false;
+    if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
     if (!glow_.build(kGlowVertex, kGlowFragment, error)) return false;
+    if (!glowTest_.build(kGlowTestVertex, kGlowTestFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
-    glGenTextures(1, &depthTex_);
-    glBindTexture(GL_TEXTURE_2D, depthTex_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenQueries(GLsizei(glowQueries_.size()), glowQueries_.data());
     for (int p = 0; p < int(meshes_.size()); ++p) {
         const engine::MeshData data = engine::makePrimitiveMesh(engine::Primitive(p));
         Mesh& m = meshes_[size_t(p)];
@@ -369,6 +406,7 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     glUniform1i(s.uniform("uFog"), view.fog ? 1 : 0);
     glUniform3fv(s.uniform("uFogColor"), 1, &fogColor.x);
     glUniform1f(s.uniform("uFogDensity"), view.fogDensity);
+    glUniform1f(s.uniform("uExposure"), exposure_);
     glUniform2f(s.uniform("uViewport"), float(viewport_[0]), float(viewport_[1]));
     // The beam in the air, when there is one.
     engine::LightItem beam;
@@ -380,6 +418,10 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     glUniform3fv(s.uniform("uHazeColor"), 1, &beam.color.x);
     glUniform2f(s.uniform("uHazeCone"), beam.cosOuter, beam.cosInner);
     glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
+    if (shadowReady_) {
+        glUniformMatrix4fv(s.uniform("uShadowMat"), 1, GL_FALSE, &shadowMat_[0][0]);
+        glUniform1i(s.uniform("uShadowMap"), kShadowUnit);
+    }
 }
 
 void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which) {
@@ -388,7 +430,7 @@ void SceneRenderer::uploadLights(Shader& s, const std::vector<int>& which) {
     for (int k = 0; k < n; ++k) {
         const engine::LightItem& l = frameLights_[size_t(which[size_t(k)])];
         const engine::Vec3 d = unitDirection(l.direction);
-        pos[k * 4 + 0] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = 0;
+        pos[k * 4 + 0] = l.position.x, pos[k * 4 + 1] = l.position.y, pos[k * 4 + 2] = l.position.z, pos[k * 4 + 3] = 1.0f / std::max(l.range, 1e-3f);
         dir[k * 4 + 0] = d.x, dir[k * 4 + 1] = d.y, dir[k * 4 + 2] = d.z, dir[k * 4 + 3] = std::max(l.range, 1e-3f);
         col[k * 3 + 0] = l.color.x, col[k * 3 + 1] = l.color.y, col[k * 3 + 2] = l.color.z;
         cone[k * 2 + 0] = l.cosOuter, cone[k * 2 + 1] = l.cosInner;
@@ -434,8 +476,11 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     spots.clear();
     directional.clear();
     if (hazeLight_ >= 0) spots.push_back(hazeLight_);
+    // The shadowed spot first when it reaches the surface: the program shadows its first spot.
+    if (shadowLight_ >= 0 && shadowLight_ != hazeLight_ && outside(frameLights_[size_t(shadowLight_)]) <= frameLights_[size_t(shadowLight_)].range * frameLights_[size_t(shadowLight_)].range)
+        spots.push_back(shadowLight_);
     for (int i = 0; i < int(frameLights_.size()); ++i) {
-        if (i == hazeLight_) continue;
+        if (i == hazeLight_ || i == shadowLight_) continue;
         const engine::LightItem& l = frameLights_[size_t(i)];
         if (l.type == engine::LightType::Directional) {
             if (int(directional.size()) < kMaxDirectional) directional.push_back(i);
@@ -456,7 +501,8 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     for (const auto& p : points) out.push_back(p.second);
     out.insert(out.end(), spots.begin(), spots.end());
     out.insert(out.end(), directional.begin(), directional.end());
-    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0};
+    const bool shadow = shadowReady_ && !spots.empty() && spots[0] == shadowLight_;
+    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, shadow};
 }
 
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
@@ -497,7 +543,8 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     const engine::Mat4 viewProj = view.projection * view.view;
     const engine::Mat4 camToWorld = glm::inverse(view.view);
     const engine::Vec3 right = glm::normalize(engine::Vec3(camToWorld[0])), up = glm::normalize(engine::Vec3(camToWorld[1]));
-    bool started = false;
+    std::vector<Halo>& halos = halos_;
+    halos.clear();
     for (const engine::LightItem& l : view.lights) {
         if (l.type != engine::LightType::Point) continue;
         const float dist = glm::length(l.position - view.eye);
@@ -505,48 +552,139 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
         const float through = view.fog ? std::exp(-0.5f * std::pow(view.fogDensity * dist, 2.0f)) : 1.0f;
         const engine::Vec3 c = l.color * (0.22f * through);
         if (std::max({c.x, c.y, c.z}) < 0.004f || dist < 0.05f) continue;
-        if (!started) {
-            // The world's depth so far, for the halos' line of sight.
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, depthTex_);
-            if (depthSize_[0] != viewport_[0] || depthSize_[1] != viewport_[1]) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, viewport_[0], viewport_[1], 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-                depthSize_[0] = viewport_[0];
-                depthSize_[1] = viewport_[1];
-            }
-            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, viewport_[0], viewport_[1]);
-            glow_.use();
-            glUniformMatrix4fv(glow_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-            glUniform3fv(glow_.uniform("uRight"), 1, &right.x);
-            glUniform3fv(glow_.uniform("uUp"), 1, &up.x);
-            glUniform1i(glow_.uniform("uDepth"), 0);
-            glUniform2f(glow_.uniform("uTexel"), 1.0f / float(viewport_[0]), 1.0f / float(viewport_[1]));
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glBindVertexArray(emptyVao_);
-            started = true;
+        if (int(halos.size()) * kGlowTaps >= int(glowQueries_.size())) break;
+        halos.push_back({&l, c, int(halos.size()) * kGlowTaps});
+    }
+    if (halos.empty()) return;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    // The line of sight to each lamp, against the world's depth so far: one point per tap,
+    // a little in front of the lamp so that its own glass does not hide it.
+    glowTest_.use();
+    glUniformMatrix4fv(glowTest_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform2f(glowTest_.uniform("uTexel"), 1.0f / float(viewport_[0]), 1.0f / float(viewport_[1]));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    if (!esContext()) glEnable(GL_PROGRAM_POINT_SIZE);
+    for (const Halo& h : halos) {
+        const engine::Vec3 p = h.light->position;
+        const float dist = glm::length(p - view.eye);
+        const engine::Vec3 test = p + (view.eye - p) * (std::min(0.4f, dist * 0.5f) / dist);
+        glUniform3fv(glowTest_.uniform("uTest"), 1, &test.x);
+        for (int t = 0; t < kGlowTaps; ++t) {
+            glBeginQuery(GL_ANY_SAMPLES_PASSED, glowQueries_[size_t(h.query + t)]);
+            glDrawArrays(GL_POINTS, t, 1);
+            glEndQuery(GL_ANY_SAMPLES_PASSED);
         }
-        // The line of sight is tested a little in front of the lamp, so that its own glass
-        // does not hide it.
-        const engine::Vec3 test = l.position + (view.eye - l.position) * (std::min(0.4f, dist * 0.5f) / dist);
-        glUniform3fv(glow_.uniform("uCenter"), 1, &l.position.x);
-        glUniform3fv(glow_.uniform("uTest"), 1, &test.x);
-        glUniform1f(glow_.uniform("uSize"), std::clamp(l.range * 0.22f, 0.3f, 4.0f));
-        glUniform3fv(glow_.uniform("uGlow"), 1, &c.x);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The halos, over everything, faded by the share of their taps in sight.
+    glow_.use();
+    glUniformMatrix4fv(glow_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(glow_.uniform("uRight"), 1, &right.x);
+    glUniform3fv(glow_.uniform("uUp"), 1, &up.x);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    for (const Halo& h : halos) {
+        int seen = 0;
+        for (int t = 0; t < kGlowTaps; ++t) {
+            GLuint any = 0;
+            glGetQueryObjectuiv(glowQueries_[size_t(h.query + t)], GL_QUERY_RESULT, &any);
+            seen += any ? 1 : 0;
+        }
+        // A lamp out of sight adds nothing: no pixel is shaded for it.
+        if (seen == 0) continue;
+        glUniform3fv(glow_.uniform("uCenter"), 1, &h.light->position.x);
+        glUniform1f(glow_.uniform("uSize"), std::clamp(h.light->range * 0.22f, 0.3f, 4.0f));
+        glUniform3fv(glow_.uniform("uGlow"), 1, &h.color.x);
+        glUniform1f(glow_.uniform("uVis"), float(seen) / float(kGlowTaps));
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
-    if (started) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+// The flashlight's depth map: the solid surfaces seen from the lamp, through a square frustum
+// a little wider than its cone.
+void SceneRenderer::drawShadowMap(const std::vector<const engine::DrawItem*>& solid) {
+    shadowReady_ = false;
+    if (shadowLight_ < 0) return;
+    if (!shadowFbo_) {
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowUsable_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!shadowUsable_) engine::logError("the flashlight's shadow map cannot be drawn into: no shadows");
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
     }
+    if (!shadowUsable_) return;
+    const engine::LightItem& l = frameLights_[size_t(shadowLight_)];
+    const engine::Vec3 dir = unitDirection(l.direction);
+    const engine::Vec3 up = std::abs(dir.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
+    const float fov = std::min(2.0f * std::acos(std::clamp(l.cosOuter, -1.0f, 1.0f)) + glm::radians(4.0f), glm::radians(170.0f));
+    const engine::Mat4 lightViewProj = glm::perspectiveLH_NO(fov, 1.0f, 0.05f, std::max(l.range, 0.1f)) * glm::lookAtLH(l.position, l.position + dir, up);
+    // From clip space (-1..1) to the map's texture space (0..1), depth included.
+    const engine::Mat4 bias = glm::translate(engine::Mat4(1), engine::Vec3(0.5f)) * glm::scale(engine::Mat4(1), engine::Vec3(0.5f));
+    shadowMat_ = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+    for (const engine::DrawItem* it : solid) {
+        // Glowing glass (a lamp's bulb) casts no shadow of its own light.
+        if (it->emission.r + it->emission.g + it->emission.b > 0.05f) continue;
+        const Mesh& m = meshes_[size_t(it->primitive)];
+        glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
+    glViewport(0, 0, viewport_[0], viewport_[1]);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    shadowReady_ = true;
+}
+
+void SceneRenderer::drawDepth(const std::vector<const engine::DrawItem*>& items) {
+    if (items.empty()) return;
+    depth_.use();
+    const engine::Mat4 viewProj = view_->projection * view_->view;
+    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const engine::DrawItem* it : items) {
+        const Mesh& m = meshes_[size_t(it->primitive)];
+        glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void SceneRenderer::drawSky(const engine::SceneView& view) {
+    // The beam's haze costs most of the sky's pixels: the plain sky when there is no beam.
+    Shader& sky_ = this->sky_[hazeLight_ >= 0 ? 1 : 0];
     sky_.use();
     setFrameUniforms(sky_, view);
     const engine::Mat4 inv = glm::inverse(view.projection * view.view);
@@ -580,22 +718,32 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
     ++frame_;
     view_ = &view;
     frameLights_.assign(view.lights.begin(), view.lights.begin() + std::min<size_t>(view.lights.size(), engine::SceneView::kMaxLights));
-    // The beam in the air: the spot light carried at the eye (the flashlight), in fog only.
-    hazeLight_ = -1;
+    // The spot light carried at the eye (the flashlight) casts shadows, and in fog its beam
+    // shows in the air.
+    hazeLight_ = shadowLight_ = -1;
     for (int i = 0; i < int(frameLights_.size()); ++i) {
         const engine::LightItem& l = frameLights_[size_t(i)];
-        if (view.fog && l.type == engine::LightType::Spot && glm::length(l.position - view.eye) < 1.5f) {
-            hazeLight_ = i;
+        if (l.type == engine::LightType::Spot && glm::length(l.position - view.eye) < 1.5f) {
+            shadowLight_ = i;
+            if (view.fog) hazeLight_ = i;
             break;
         }
     }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    target_ = unsigned(target);
 
     auto pass = [&](const std::vector<engine::DrawItem>& list, bool world) {
         std::vector<const engine::DrawItem*> solid, clear;
         for (const auto& it : list) (it.color.a < 0.999f ? clear : solid).push_back(&it);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        if (world) drawShadowMap(solid);
+        else shadowReady_ = false;
+        drawDepth(solid);
+        glDepthMask(GL_FALSE);
         drawItems(solid);
+        glDepthMask(GL_TRUE);
         if (world && view.fog) {
             // The sky, fog colour with the beam in it, only where no surface was drawn: it is at
             // the far plane, and the depth test spares every covered pixel its costly haze.

@@ -3,7 +3,9 @@
 // shapes after the solid ones; then the in-hand layer over everything after clearing depth.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,11 +30,16 @@ public:
     // draws what else belongs to the world (lines, particles, 3D text) while the world's depth
     // is still there, before the in-hand layer.
     void draw(const engine::SceneView& view, int width, int height, const std::function<void()>& afterWorld = {});
+    // The player's brightness, 0..1: 0.5 draws the light as it is; each step of 0.5 halves or
+    // doubles it before it reaches the screen, so the dark reads better or worse, black stays black.
+    void setBrightness(float b) { exposure_ = std::exp2((std::clamp(b, 0.0f, 1.0f) - 0.5f) * 2.0f); }
+    float exposure() const { return exposure_; }
 
     // How many lights of each kind a lit program takes, and whether it draws the beam in the fog.
     struct LitKey {
         int points = 0, spots = 0, directional = 0;
         bool haze = false;
+        bool shadow = false;  // its first spot is the flashlight, shadowed by the depth map
         auto operator<=>(const LitKey&) const = default;
     };
 
@@ -56,9 +63,11 @@ private:
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
     void drawSky(const engine::SceneView& view);
+    void drawDepth(const std::vector<const engine::DrawItem*>& items);
+    void drawShadowMap(const std::vector<const engine::DrawItem*>& solid);
 
     std::map<LitKey, LitProgram> lit_;
-    Shader sky_, glow_;
+    Shader sky_[2], glow_, glowTest_, depth_;  // the sky without and with the beam in its air
     unsigned frame_ = 0;
     const engine::SceneView* view_ = nullptr;  // the frame being drawn
     unsigned emptyVao_ = 0;
@@ -67,8 +76,22 @@ private:
     std::vector<int> spots_, directional_;
     std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
     int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
-    unsigned depthTex_ = 0;
-    int depthSize_[2] = {0, 0};
+    int shadowLight_ = -1;                        // the flashlight, which casts shadows
+    // The flashlight's depth map: 512² texels of 24 bits (1 MB), drawn once per frame.
+    static constexpr int kShadowSize = 512, kShadowUnit = 3;
+    unsigned shadowTex_ = 0, shadowFbo_ = 0;
+    bool shadowUsable_ = true, shadowReady_ = false;
+    engine::Mat4 shadowMat_{1};
+    unsigned target_ = 0;  // the framebuffer the frame is drawn into
+    float exposure_ = 1;   // from the brightness setting
+    static constexpr int kGlowTaps = 5;
+    std::array<unsigned, kGlowTaps * engine::SceneView::kMaxLights> glowQueries_{};
+    struct Halo {
+        const engine::LightItem* light;
+        engine::Vec3 color;
+        int query;  // its first tap's query
+    };
+    std::vector<Halo> halos_;  // this frame's lamps with a halo
     std::array<Mesh, 6> meshes_{};
 };
 

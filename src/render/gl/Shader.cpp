@@ -2,11 +2,27 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 namespace render::gl {
 
-static GLuint compile(GLenum kind, const char* src, std::string& error) {
+bool esContext() { return !epoxy_is_desktop_gl(); }
+
+std::string forContext(const char* source) {
+    static constexpr std::string_view kDesktop = "#version 330 core\n";
+    std::string_view src(source);
+    if (!esContext() || src.substr(0, kDesktop.size()) != kDesktop) return std::string(src);
+    // The same language at OpenGL ES 3.0, with full precision everywhere: a phone's GPU
+    // computes light and depth in 32 bits where asked.
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\nprecision highp sampler2DArray;\n" +
+           std::string(src.substr(kDesktop.size()));
+}
+
+static GLuint compile(GLenum kind, const char* source, std::string& error) {
+    const std::string text = forContext(source);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);

@@ -6,6 +6,12 @@
 
 namespace render::gl {
 
+// True when the current context is OpenGL ES (3.0 or later), as phones give.
+bool esContext();
+// A shader's text for the current context: written for desktop GL 3.3 core ("#version 330
+// core" first), it is given the ES 3.0 header on an ES context.
+std::string forContext(const char* source);
+
 class Shader {
 public:
     Shader() = default;
