@@ -27,6 +27,7 @@
 #include "game/state/SaveLoad.h"
 #include "game/ui/JoystikMenu.h"
 #include "game/ui/Leng_select.h"
+#include "game/ui/SaveNotices.h"
 
 namespace game {
 
@@ -109,6 +110,7 @@ void MenuGlav::onStart() {
         s->LoadParametr();
         s->LoadMenu();
     }
+    noticeRestoredSave();
     // One sensitivity setting for both input modes, as the player last chose it (the look
     // scales it for the mouse): the slider shows it from 0 to 1, a half by default.
     if (engine::Slider* s = links::componentAt<engine::Slider>(*this, "SliderMouse")) {
@@ -374,6 +376,7 @@ void MenuGlav::LoadGame() {
 void MenuGlav::LoadGemeScen() {
     _timing = 1;
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
+    noticeRestoredSave();
     const int n = AllScore::_LevelIndex;
     // The file read refused its level (outside the build list, logged) or holds none: there is
     // nothing to continue, and the player stays in a working main menu.
@@ -558,13 +561,19 @@ void MenuGlav::PrivasiOk() {
 void MenuGlav::ShowInformPanel(int TextId, float closeTime) {
     // Whole seconds only: 3.5 waits 3 s, 0.9 does not wait.
     const int wait = closeTime > 0 ? int(std::floor(closeTime)) : 0;
-    startRoutine("ShowInformPanel", informPanelRoutine(TextId, wait));
+    startRoutine("ShowInformPanel", informPanelRoutine(Leng_select::text(TextId), wait));
 }
 
-engine::Routine MenuGlav::informPanelRoutine(int textId, int waitSeconds) {
+void MenuGlav::noticeRestoredSave() {
+    SaveLoad* s = _saveLo.get();
+    if (!s || (!s->restoredFromBackup() && !s->menuRestoredFromBackup())) return;
+    startRoutine("ShowInformPanel", informPanelRoutine(std::string(saveRestoredNotice(Leng_select::_langSelekt)), 5));
+}
+
+engine::Routine MenuGlav::informPanelRoutine(std::string text, int waitSeconds) {
     if (engine::SceneObject* p = _informPanel.get()) {
         p->setActive(true);
-        if (auto* t = p->getComponentInChildren<engine::Text>(true)) t->text = Leng_select::text(textId);
+        if (auto* t = p->getComponentInChildren<engine::Text>(true)) t->text = std::move(text);
     }
     co_await engine::realSeconds(float(waitSeconds));
     activate(_informPanel, false);

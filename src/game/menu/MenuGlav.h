@@ -182,7 +182,9 @@ private:
     void replayIfFinished(int level);
     void setCursorVisible(bool visible);
     void dangerMusicOff();
-    engine::Routine informPanelRoutine(int textId, int waitSeconds);
+    engine::Routine informPanelRoutine(std::string text, int waitSeconds);
+    // Tells the player that a damaged save was replaced by its backup, when it was.
+    void noticeRestoredSave();
     engine::Routine chouseLevelRoutine(int lev);
 };
 

@@ -210,8 +210,7 @@ void SaveLoad::SaveMenu() {
 }
 
 void SaveLoad::LoadMenu() {
-    bool restored = false;
-    std::optional<Datamenu> m = loadRecord<Datamenu>(menuPath(), "menu settings file", readMenuRecord, restored);
+    std::optional<Datamenu> m = loadRecord<Datamenu>(menuPath(), "menu settings file", readMenuRecord, _menuRestoredFromBackup);
     if (!m) return;
     logChecks(menuPath(), checkMenuValues(*m));
     AllScore::_moseSpeed = m->_moseSpeed;

@@ -98,6 +98,8 @@ public:
 
     // The last LoadParametr found the progress file damaged and read its backup instead.
     bool restoredFromBackup() const { return _restoredFromBackup; }
+    // The last LoadMenu found the menu file damaged and read its backup instead.
+    bool menuRestoredFromBackup() const { return _menuRestoredFromBackup; }
 
     std::string progressPath() const;
     std::string menuPath() const;
@@ -106,6 +108,7 @@ private:
     // The strings the progress file last read shared, handed on to the next write.
     std::shared_ptr<const SharedStrings> _sharedStrings;
     bool _restoredFromBackup = false;
+    bool _menuRestoredFromBackup = false;
     // The registry found at start, or found again: it lives in the level, this object persists.
     LevelContentRecorder* recorder();
 };
