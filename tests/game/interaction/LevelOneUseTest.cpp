@@ -91,7 +91,8 @@ protected:
         engine::SceneObject* b = shownTake();
         return b && b->getComponent<engine::Image>()->enabled();
     }
-    bool alive(engine::SceneObject* o) const { return engine::Ref<engine::SceneObject>(o).get() != nullptr; }
+    // Taken from a handle made while the object still lived: a removed object reads as gone.
+    static bool alive(const engine::Ref<engine::SceneObject>& o) { return o.get() != nullptr; }
 
     engine::SceneObject* player = nullptr;
     game::CameraFPS* look = nullptr;
@@ -124,7 +125,7 @@ TEST_F(LevelOne, ACrateIsCarriedAtTheHoldPointAndThrownWhenLetGo) {
 
 TEST_F(LevelOne, AnItemIsNotDroppedIntoAWall) {
     keyboard(true);
-    engine::SceneObject* d = detailAhead(1.2f);
+    const engine::Ref<engine::SceneObject> d{detailAhead(1.2f)};
     pressKey(Key::F);
     ASSERT_FALSE(alive(d));
     ASSERT_TRUE(inv->Grab);
@@ -152,7 +153,7 @@ class Reach : public LevelOne, public ::testing::WithParamInterface<ReachCase> {
 TEST_P(Reach, ThePromptShowsExactlyWhenTheTakeWorks) {
     const ReachCase c = GetParam();
     keyboard(c.keyboardMode);
-    engine::SceneObject* d = detailAhead(c.distance);
+    const engine::Ref<engine::SceneObject> d{detailAhead(c.distance)};
     EXPECT_EQ(takePrompt(), c.within) << c.distance << " m";
     if (c.keyboardMode) {
         EXPECT_EQ(at("All MENU/ItemsUi/Icon_Crosshair")->activeInHierarchy(), !c.within) << "the crosshair gives way to the hand";
@@ -172,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Reach,
                                            ReachCase{2.7f, false, false}));
 
 TEST_F(LevelOne, ATapShorterThanAFrameTakesOnce) {
-    engine::SceneObject* first = detailAhead(1.2f);
+    const engine::Ref<engine::SceneObject> first{detailAhead(1.2f)};
     ASSERT_TRUE(takePrompt());
     touchTake(0);
     EXPECT_FALSE(alive(first)) << "the tap took it";
     EXPECT_TRUE(inv->Grab);
     // One tap, one take: a second detail ahead stays until the next tap.
-    engine::SceneObject* second = detailAhead(1.2f);
+    const engine::Ref<engine::SceneObject> second{detailAhead(1.2f)};
     step(5);
     EXPECT_TRUE(alive(second));
     touchTake(0);
@@ -207,7 +208,7 @@ TEST_F(LevelOne, SwitchingTheControlsWhilePlayingReachesEveryPart) {
         EXPECT_EQ(look->_Playerfinal.y != yaw, kb) << "the mouse turns the view in keyboard mode only";
         EXPECT_EQ(walker->_androidOFF, kb);
         EXPECT_EQ(at("All MENU/JOYSTICK_can")->getComponent<engine::Canvas>()->enabled(), !kb);
-        engine::SceneObject* d = detailAhead(1.2f);
+        const engine::Ref<engine::SceneObject> d{detailAhead(1.2f)};
         EXPECT_TRUE(takePrompt()) << (kb ? "keyboard" : "touch");
         EXPECT_EQ(at("All MENU/ItemsUi/Icon_Hand")->activeInHierarchy(), kb);
         world->destroy(*d);
