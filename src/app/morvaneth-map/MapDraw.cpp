@@ -138,6 +138,14 @@ struct Shape {
     const engine::Collider* collider;
 };
 
+// Fills the current path in the current colour and outlines it thinly in black.
+void fillOutlined(cairo_t* cr) {
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 void glyph(cairo_t* cr, Glyph g, double x, double y, double r, const Rgb& c, double headingRad) {
     cairo_save(cr);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -151,19 +159,13 @@ void glyph(cairo_t* cr, Glyph g, double x, double y, double r, const Rgb& c, dou
         cairo_line_to(cr, 0, r * 0.4);
         cairo_line_to(cr, -r, r);
         cairo_close_path(cr);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        fillOutlined(cr);
         break;
     case Glyph::Circle:
     case Glyph::Dot:
         cairo_new_sub_path(cr);
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        fillOutlined(cr);
         break;
     case Glyph::Ring:
         cairo_new_sub_path(cr);
@@ -172,10 +174,7 @@ void glyph(cairo_t* cr, Glyph g, double x, double y, double r, const Rgb& c, dou
         break;
     case Glyph::Square:
         cairo_rectangle(cr, x - r, y - r, 2 * r, 2 * r);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        fillOutlined(cr);
         break;
     case Glyph::Diamond:
         cairo_move_to(cr, x, y - r * 1.3);
@@ -183,10 +182,7 @@ void glyph(cairo_t* cr, Glyph g, double x, double y, double r, const Rgb& c, dou
         cairo_line_to(cr, x, y + r * 1.3);
         cairo_line_to(cr, x - r, y);
         cairo_close_path(cr);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        fillOutlined(cr);
         break;
     case Glyph::Cross:
         cairo_set_line_width(cr, 3);
@@ -201,10 +197,7 @@ void glyph(cairo_t* cr, Glyph g, double x, double y, double r, const Rgb& c, dou
         cairo_line_to(cr, x + r, y + r * 0.8);
         cairo_line_to(cr, x - r, y + r * 0.8);
         cairo_close_path(cr);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        fillOutlined(cr);
         break;
     case Glyph::Star:
         for (int i = 0; i < 10; ++i) {
@@ -214,10 +207,7 @@ void glyph(cairo_t* cr, Glyph g, double x, double y, double r, const Rgb& c, dou
             else cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
         }
         cairo_close_path(cr);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        fillOutlined(cr);
         break;
     }
     cairo_restore(cr);
