@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ContentShotFixture.h"
 #include "GlFixture.h"
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
@@ -32,35 +33,16 @@ using namespace engine;
 
 namespace {
 
-class EventsShot : public ::testing::Test {
+class EventsShot : public ContentShot {
 protected:
-    static constexpr int kWidth = 1280, kHeight = 720;
-    static constexpr float kDt = 1.0f / 60;
-
+    std::string shotPrefix() const override { return "events"; }
     void SetUp() override {
-        flowtest::freshRun();
+        ContentShot::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         game::ComfortOptions::captions = false;
         game::ComfortOptions::gentleScares = false;
-        engine::registerEngineTypes(engine::registry());
-        game::registerTypes(engine::registry());
-        std::string error;
-        window_ = render::Window::openOffscreen(kWidth, kHeight, error);
-        if (!window_) GTEST_SKIP() << "no GL context: " << error;
-        std::vector<std::string> errors;
-        game_ = engine::makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
-        ASSERT_TRUE(game_) << (errors.empty() ? "" : errors[0]);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::path(::testing::TempDir()) / ("events-shot-" + std::string(info->name()) + dataSuffix());
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        world().environment().dataDir = dataDir_.string();
-        world().environment().language = "en";
-        frontend_ = std::make_unique<render::Frontend>(world());
-        ASSERT_TRUE(frontend_->init(error)) << error;
         // Level 1 from the main menu, its monsters gone, its fade lifted.
-        frontend_->beginFrame(kWidth, kHeight);
-        ASSERT_TRUE(world().loadSceneNow(0));
-        step();
+        boot(0);
         menu().PrivasiOk();
         menu().ChouseLevel(1);
         run(1.1f);
@@ -70,25 +52,9 @@ protected:
         run(3);
     }
     void TearDown() override {
-        frontend_.reset();
-        game_.reset();
-        window_.reset();
         game::ComfortOptions::captions = false;
-        flowtest::freshRun();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
+        ContentShot::TearDown();
     }
-
-    World& world() { return *game_->world; }
-    SceneObject* at(const std::string& path) { return world().findPathAny(path); }
-    game::MenuGlav& menu() { return *at("All MENU")->getComponent<game::MenuGlav>(); }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            frontend_->beginFrame(kWidth, kHeight);
-            world().step(kDt);
-        }
-    }
-    void run(float seconds) { step(int(std::lround(seconds / kDt))); }
     void place(const Vec3& p, float yaw, float pitch = 0) {
         SceneObject* player = world().findWithTag("Player");
         game::movePlayerTo(*player, p);
@@ -96,32 +62,16 @@ protected:
         look->_Playerfinal.y = yaw;
         look->camFinel.x = pitch;
     }
-    render::gl::Image draw(const std::string& name) {
-        frontend_->beginFrame(kWidth, kHeight);
-        frontend_->draw(kWidth, kHeight);
-        render::gl::Image img = render::gl::readPixels(kWidth, kHeight);
-        std::string error;
-        EXPECT_TRUE(render::gl::writePng(shotsDir() + "events_" + name + ".png", img, error)) << error;
-        return img;
-    }
+    using ContentShot::count;
     template <class F>
     static int count(const render::gl::Image& img, int x0, int y0, int w, int h, F&& pass) {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(kHeight, y0 + h); ++y)
-            for (int x = std::max(0, x0); x < std::min(kWidth, x0 + w); ++x)
-                if (pass(img.at(x, y))) ++n;
-        return n;
+        return count(img, Rect{float(x0), float(y0), float(w), float(h)}, pass);
     }
     SceneObject* barnFace() {
         for (int i = 0; i < 3; ++i)
             if (SceneObject* f = at("Level1/Level1_Events/Barn/BarnScrimZone/ScrimPoint_" + std::to_string(i) + "/Scrimer_Face")) return f;
         return nullptr;
     }
-
-    std::filesystem::path dataDir_;
-    std::unique_ptr<render::Window> window_;
-    std::unique_ptr<engine::Game> game_;
-    std::unique_ptr<render::Frontend> frontend_;
 };
 
 // A pale face with black eyes and mouth over a dark red screen, grown to its full size.
