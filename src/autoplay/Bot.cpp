@@ -102,7 +102,6 @@ struct Bot::Impl {
         double until;
     };
     std::vector<GivenUp> given;  // goals given up on for a while
-    Vec3 lastPos{0, 0, 0};
     float still = 0;         // s without progress while walking
     float unstick = 0;       // s of the current way out of a corner
     engine::NavPath path;    // the way to the goal
@@ -438,8 +437,6 @@ struct Bot::Impl {
         const bool facing = lookAt(Vec3(next.x, eye().y, next.z), false, 30);
         in().setKey(Key::W, facing);
         // Stuck against something: step aside and jump, then go on.
-        const float moved = flat(pos, lastPos);
-        lastPos = pos;
         // Stuck is not getting nearer: sliding along a door that the mesh does not know moves
         // the player but brings him no closer.
         const float left = path.corners.empty() ? flat(pos, at) : path.length() + flat(path.corners.back(), at);
