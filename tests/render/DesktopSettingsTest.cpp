@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GlFixture.h"
 #include "render/DesktopSettings.h"
 
 using render::DesktopSettings;
@@ -10,7 +11,8 @@ using render::InputMode;
 
 namespace {
 
-std::string tempFile(const char* name) { return ::testing::TempDir() + "/" + name; }
+// Its own names in each run: the OpenGL ES run of these tests goes on beside this one.
+std::string tempFile(const char* name) { return ::testing::TempDir() + "/" + dataSuffix() + name; }
 
 TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     const std::string f = tempFile("settings_roundtrip.json");
