@@ -8,6 +8,7 @@
 #include "game/menu/DontDestroy.h"
 #include "game/menu/Menu.h"
 #include "game/player/Player.h"
+#include "game/sound/Sound.h"
 #include "game/state/AllScore.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/Leng_select.h"
@@ -25,6 +26,7 @@ void registerTypes(engine::Registry& r) {
     registerMenu(r);
     registerLevel(r);
     registerEvents(r);
+    registerSound(r);
 }
 
 void resetRunState() {

@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: morvaneth [--headless] [--scene N] [--frames N | --seconds S] [--dt SECONDS]\n"
            "                 [--seed N] [--data-dir DIR] [--lang CODE] [--scenario FILE]\n"
            "                 [--project FILE] [--fresh-data] [--fullscreen] [--input touch|keyboard]\n"
-           "                 [--captions] [--gentle-scares] [--gles]\n"
+           "                 [--captions] [--gentle-scares] [--gles] [--audio-out FILE.wav]\n"
            "                 [--autoplay [--difficulty ghost|easy|hard]]\n";
 }
 
@@ -101,6 +101,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             auto v = value("a project file");
             if (!v) return std::nullopt;
             o.project = *v;
+        } else if (a == "--audio-out") {
+            auto v = value("a sound file (.wav)");
+            if (!v) return std::nullopt;
+            if (v->empty()) return error = "--audio-out: the file name is empty", std::nullopt;
+            o.audioOut = *v;
         } else if (a == "--input") {
             auto v = value("touch or keyboard");
             if (!v) return std::nullopt;

@@ -14,6 +14,8 @@
 #include "game/ui/DesktopOptions.h"
 #endif
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioCapture.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/scenario/Scenario.h"
@@ -38,6 +40,24 @@ int runAutoplay(engine::World& world, const app::Options& o) {
     bot.printSummary(std::cout);
     if (!bot.succeeded()) std::fprintf(stderr, "autoplay: not finished: %s\n", bot.reason().c_str());
     return bot.succeeded() ? 0 : 1;
+}
+
+int runWorld(engine::World& world, const app::Options& o, const std::optional<engine::Scenario>& scenario) {
+    if (o.autoplay) return runAutoplay(world, o);
+    int failures = 0;
+    if (scenario) failures = scenario->run(world, o.dt, std::cout);
+    long frames = o.frames;
+    if (o.seconds >= 0) frames = long(o.seconds / o.dt + 0.5);
+    if (frames < 0 && !scenario) frames = long(10.0 / o.dt);  // the demo: ten seconds of the scene
+    for (long i = 0; i < frames; ++i) world.step(o.dt);
+    if (scenario) {
+        std::cout << (failures == 0 ? "scenario passed: " : "scenario FAILED: ") << o.scenario << " ("
+                  << scenario->commands().size() << " commands, " << failures << " failed)\n";
+    } else {
+        std::cout << "ran " << frames << " frames of scene " << world.activeScene() << " ("
+                  << world.objectCount() << " objects, " << world.time().time << " s of game time)\n";
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 int runHeadless(const app::Options& o) {
@@ -65,22 +85,28 @@ int runHeadless(const app::Options& o) {
     }
     if (!world.loadSceneNow(o.scene)) return 2;
     if (o.input == "keyboard") game::setKeyboardMode(world, true);
-    if (o.autoplay) return runAutoplay(world, o);
-
-    int failures = 0;
-    if (scenario) failures = scenario->run(world, o.dt, std::cout);
-    long frames = o.frames;
-    if (o.seconds >= 0) frames = long(o.seconds / o.dt + 0.5);
-    if (frames < 0 && !scenario) frames = long(10.0 / o.dt);  // the demo: ten seconds of the scene
-    for (long i = 0; i < frames; ++i) world.step(o.dt);
-    if (scenario) {
-        std::cout << (failures == 0 ? "scenario passed: " : "scenario FAILED: ") << o.scenario << " ("
-                  << scenario->commands().size() << " commands, " << failures << " failed)\n";
-    } else {
-        std::cout << "ran " << frames << " frames of scene " << world.activeScene() << " ("
-                  << world.objectCount() << " objects, " << world.time().time << " s of game time)\n";
+    // What the player hears, mixed down as the game runs.
+    engine::CaptureAudioOutput* capture = nullptr;
+    if (!o.audioOut.empty()) {
+        auto out = std::make_unique<engine::CaptureAudioOutput>();
+        // A file that cannot be written is told now, not after the run.
+        if (!out->writeWav(o.audioOut, error)) {
+            std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
+            return 2;
+        }
+        capture = out.get();
+        engine::audio(world).setOutput(std::move(out));
     }
-    return failures == 0 ? 0 : 1;
+    const int result = runWorld(world, o, scenario);
+    if (capture) {
+        if (!capture->writeWav(o.audioOut, error) || !capture->writeStarts(o.audioOut + ".txt", error)) {
+            std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
+            return 2;
+        }
+        std::printf("wrote %.1f s of sound to %s (the sounds started: %s.txt)\n", capture->seconds(), o.audioOut.c_str(),
+                    o.audioOut.c_str());
+    }
+    return result;
 }
 
 }  // namespace

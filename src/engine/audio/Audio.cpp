@@ -147,6 +147,7 @@ void AudioService::endFrame(float) {
     const double real = world_.time().unscaledDeltaTime;
     const uint64_t frame = world_.time().frameCount;
 
+    output_->frameTime(real);
     ListenerState ls;
     std::erase_if(listeners_, [](const Ref<AudioListener>& r) { return !r; });
     for (const auto& r : listeners_) {

@@ -7,6 +7,7 @@
 //   updateVoice(id, v)  every later frame while it plays: new gain, pitch, position, pause
 //   stopVoice(id)       the voice has ended or was stopped; forget it (a voice that ran out by
 //                       itself is also stopped here, when the model says its time is up)
+//   frameTime(s)        how much real time this frame covers, once per frame, first
 //   setListener(l)      where the listener is, once per frame (before the voices' updates)
 //   endFrame()          all of this frame's changes are in (commit them at once if batching)
 // The model's clock is authoritative: a one-shot counts as playing until the model's real-time
@@ -67,6 +68,7 @@ public:
     virtual void updateVoice(VoiceId id, const VoiceState& v) = 0;
     virtual void stopVoice(VoiceId id) = 0;
     virtual void setListener(const ListenerState& l) = 0;
+    virtual void frameTime(double /*realSeconds*/) {}
     virtual void endFrame() {}
 };
 

@@ -430,6 +430,165 @@ Buf metalClang(uint32_t seed, float seconds, float base, int bounces) {
     return b;
 }
 
+// ---- the night's beds and calls ----
+
+// Interleaves two channels.
+Buf stereo(const Buf& l, const Buf& r) {
+    Buf b(l.size() * 2);
+    for (size_t i = 0; i < l.size(); ++i) b[2 * i] = l[i], b[2 * i + 1] = r[i];
+    return b;
+}
+
+// Adds `src` into the loop `dst` at `at` seconds, wrapping what runs past the end to the start,
+// so a sound that straddles the seam carries on across it.
+void mixWrapped(Buf& dst, const Buf& src, float at, float gain) {
+    const size_t start = framesFor(at);
+    for (size_t i = 0; i < src.size(); ++i) dst[(start + i) % dst.size()] += src[i] * gain;
+}
+
+// Wind: noise through a band that wanders, swelling in gusts. Every period divides the loop.
+Buf windLoop(uint32_t seed, float seconds, float centre, float gustDepth) {
+    Rng rng(seed);
+    Biquad bp = Biquad::bandpass(centre, 1.5f), lp = Biquad::lowpass(160);
+    float lastCentre = 0;
+    return renderLoop(seconds, 1.0f, [&](float t) {
+        const float gust = 0.5f + 0.5f * std::sin(kTwoPi * t / seconds) * std::sin(kTwoPi * 3 * t / seconds + 0.7f);
+        const float c = centre * (0.8f + 0.5f * gust);
+        if (std::abs(c - lastCentre) > 8) {
+            const Biquad fresh = Biquad::bandpass(c, 1.5f);
+            bp.b0 = fresh.b0, bp.b1 = fresh.b1, bp.b2 = fresh.b2, bp.a1 = fresh.a1, bp.a2 = fresh.a2;
+            lastCentre = c;
+        }
+        const float n = rng.bi();
+        return bp.run(n) * (1 - gustDepth + gustDepth * gust) + 1.5f * lp.run(n);
+    });
+}
+
+// Crickets: each one a high carrier pulsed in short trains of chirps, at its own pitch and pace,
+// some near, some far (quieter and duller).
+Buf cricketsLoop(uint32_t seed, float seconds) {
+    Rng rng(seed);
+    Buf b(framesFor(seconds));
+    for (int k = 0; k < 7; ++k) {
+        const float hz = rng.range(3900, 5200), gain = rng.range(0.15f, 1.0f);
+        const int trains = int(seconds / rng.range(0.55f, 1.1f));
+        const float period = seconds / float(trains), offset = rng.range(0, period);
+        const int pulses = 2 + int(rng.uni() * 3);
+        Osc o;
+        Buf chirp = render(0.03f * float(pulses), [&](float t) {
+            const float inPulse = std::fmod(t, 0.03f);
+            return o.sine(hz) * window(inPulse, 0.002f, 0.02f);
+        });
+        for (int n = 0; n < trains; ++n)
+            if (rng.uni() < 0.85f) mixWrapped(b, chirp, offset + period * float(n), gain * rng.range(0.7f, 1.0f));
+    }
+    normalize(b, 0.5f);
+    return b;
+}
+
+// A distant dog: a few short barks (a buzz through a dog's formants), dulled by the distance and
+// trailed by an echo off the fields.
+Buf farDog(uint32_t seed, float seconds, int barks) {
+    Rng rng(seed);
+    Buf b(framesFor(seconds));
+    float at = 0.05f;
+    for (int k = 0; k < barks; ++k) {
+        const float len = rng.range(0.14f, 0.22f), f0 = rng.range(380, 520);
+        Osc src;
+        Biquad f1 = Biquad::bandpass(rng.range(700, 900), 4), f2 = Biquad::bandpass(rng.range(1500, 1900), 5);
+        Buf bark = render(len, [&](float t) {
+            const float f = f0 * (1 + 0.25f * std::sin(std::numbers::pi_v<float> * t / len)) * (1 + 0.04f * rng.bi());
+            const float s = src.saw(f) + 0.3f * rng.bi();
+            return std::tanh(2 * (f1.run(s) + 0.6f * f2.run(s))) * window(t, 0, len);
+        });
+        mixAt(b, bark, at, 1.0f);
+        at += len + rng.range(0.12f, 0.35f);
+    }
+    Biquad lp = Biquad::lowpass(1400);
+    for (float& v : b) v = lp.run(v);
+    const Buf dry = b;
+    mixAt(b, dry, 0.23f, 0.35f);
+    mixAt(b, dry, 0.47f, 0.15f);
+    normalize(b, 0.8f);
+    edgeFades(b);
+    return b;
+}
+
+// An owl far off: two soft hoots with a little waver.
+Buf owl(float seconds) {
+    Buf b(framesFor(seconds));
+    const float starts[] = {0.05f, 0.75f};
+    const float lens[] = {0.45f, 0.9f};
+    for (int k = 0; k < 2; ++k) {
+        Osc o, v;
+        Buf hoot = render(lens[k], [&](float t) {
+            const float f = 390 * (1 - 0.06f * t / lens[k]) * (1 + 0.01f * v.sine(7));
+            return o.sine(f) * window(t, 0, lens[k]);
+        });
+        mixAt(b, hoot, starts[k], 1.0f);
+    }
+    normalize(b, 0.7f);
+    edgeFades(b);
+    return b;
+}
+
+// A drop of water into a puddle: a quick rising plop and its echo in the vault.
+Buf drip(uint32_t seed, float seconds) {
+    Rng rng(seed);
+    const float base = rng.range(900, 1400);
+    Osc o;
+    Buf b = render(0.08f, [&](float t) { return o.sine(base * (1 + 2.5f * t / 0.08f)) * hit(t, 0.001f, 0.018f); });
+    b.resize(framesFor(seconds), 0.0f);
+    const Buf dry = b;
+    for (int k = 1; k <= 5; ++k) mixAt(b, dry, 0.09f * float(k) + rng.range(0, 0.02f), 0.45f / float(k));
+    normalize(b, 0.7f);
+    edgeFades(b);
+    return b;
+}
+
+// The music box of the main menu: a slow waltz of plucked tines in A minor over a soft pad,
+// four bars of three beats (1.25 s a beat); the last note rings across the seam.
+Buf musicBox(float seconds) {
+    const float beat = seconds / 12;
+    Buf l(framesFor(seconds)), r(framesFor(seconds));
+    auto note = [](float hz, float len, float amp) {
+        std::vector<Ring> p{Ring(hz, amp, 1.6f), Ring(hz * 2.0f, amp * 0.35f, 0.7f), Ring(hz * 5.4f, amp * 0.12f, 0.12f)};
+        return render(len, [&](float t) {
+            float v = 0;
+            for (auto& q : p) v += q.next();
+            return v * std::min(1.0f, t / 0.003f);
+        });
+    };
+    auto hz = [](int semis) { return 440.0f * std::pow(2.0f, float(semis) / 12.0f); };  // from A4
+    // A minor, F major, C major, E major: a low note on the first beat, the chord above.
+    const int roots[4] = {-12, -16, -9, -17};
+    const std::array<std::array<int, 6>, 4> tunes = {{{0, 3, 7, 12, 7, 3}, {-4, 0, 3, 8, 3, 0}, {3, 7, 10, 15, 10, 7}, {-1, 2, 7, 11, 8, 7}}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const float t0 = beat * 3 * float(bar);
+        const Buf low = note(hz(roots[bar]), 3.5f, 0.8f);
+        mixWrapped(l, low, t0, 1.0f);
+        mixWrapped(r, low, t0, 0.8f);
+        for (int k = 0; k < 6; ++k) {
+            const Buf n = note(hz(tunes[size_t(bar)][size_t(k)] + 12), 2.2f, 0.5f);
+            const float pan = 0.5f + 0.35f * std::sin(float(k) * 1.3f);
+            mixWrapped(l, n, t0 + beat * 0.5f * float(k), 1 - pan * 0.6f);
+            mixWrapped(r, n, t0 + beat * 0.5f * float(k), 0.4f + pan * 0.6f);
+        }
+    }
+    // The pad: two slow detuned sines on A and E that breathe with the bars.
+    Ring a(110, 1, 0), a2(110.4f, 1, 0), e(164.8f, 0.6f, 0);
+    for (size_t i = 0; i < l.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float swell = 0.5f - 0.5f * std::cos(kTwoPi * t / (beat * 3));
+        const float v = (a.next() + a2.next() + e.next()) * (0.04f + 0.05f * swell);
+        l[i] += v;
+        r[i] += v;
+    }
+    Buf b = stereo(l, r);
+    normalize(b, 0.7f);
+    return b;
+}
+
 // ---- the catalogue ----
 
 struct Recipe {
@@ -601,6 +760,55 @@ std::vector<Recipe> makeRecipes() {
 
     add("heartbeat", 1.0f, true, [](float sec) { return heartbeat(sec); });
     add("heartbeat_fast", 0.5f, true, [](float sec) { return heartbeat(sec); });
+
+    // The nights' beds (loops, two channels) and the calls heard over them.
+    add("amb_wind", 12.0f, true, [](float sec) {
+        Buf l = windLoop(201, sec, 420, 0.7f), r = windLoop(202, sec, 470, 0.7f);
+        Buf b = stereo(l, r);
+        normalize(b, 0.6f);
+        return b;
+    }, 2);
+    add("amb_wind_house", 12.0f, true, [](float sec) {
+        // The wind heard through walls: dull, with a low moan in the gusts.
+        Buf l = windLoop(203, sec, 240, 0.85f), r = windLoop(204, sec, 270, 0.85f);
+        Buf b = stereo(l, r);
+        normalize(b, 0.6f);
+        return b;
+    }, 2);
+    add("amb_crickets", 6.0f, true, [](float sec) { return stereo(cricketsLoop(205, sec), cricketsLoop(206, sec)); }, 2);
+    add("amb_cellar", 12.0f, true, [](float sec) {
+        // A vault's stillness: a low rumble that hardly moves and a faint hiss of air.
+        Rng rng(207);
+        Biquad lp = Biquad::lowpass(90), hp = Biquad::highpass(3000);
+        Ring a(46, 0.5f, 0);
+        Buf b = renderLoop(sec, 1.0f, [&](float t) {
+            return 2.5f * lp.run(rng.bi()) * (0.8f + 0.2f * std::sin(kTwoPi * t / sec)) + 0.3f * a.next() + 0.04f * hp.run(rng.bi());
+        });
+        normalize(b, 0.6f);
+        return b;
+    });
+    for (int k = 1; k <= 3; ++k)
+        add("dog_far_" + std::to_string(k), 1.6f, false, [k](float sec) { return farDog(uint32_t(210 + k), sec, 1 + k); });
+    add("owl", 2.0f, false, [](float sec) { return owl(sec); });
+    add("creak_3", 2.0f, false, [](float sec) { return friction(215, sec, [](float t) { return 18 + 30 * t; }, {380, 910}, 11); });
+    add("creak_4", 1.2f, false, [](float sec) { return friction(216, sec, [](float t) { return 45 + 25 * std::sin(kTwoPi * t); }, {470, 1020}, 9); });
+    for (int k = 1; k <= 2; ++k) add("drip_" + std::to_string(k), 0.6f, false, [k](float sec) { return drip(uint32_t(217 + k), sec); });
+    add("knock_far", 1.2f, false, [](float sec) {
+        Buf b(framesFor(sec));
+        for (int k = 0; k < 3; ++k) mixAt(b, thud(uint32_t(220 + k), 0.3f, 90, 0.05f, 0.6f), 0.05f + 0.32f * float(k), 1.0f - 0.2f * float(k));
+        Biquad lp = Biquad::lowpass(700);
+        for (float& v : b) v = lp.run(v);
+        normalize(b, 0.7f);
+        edgeFades(b);
+        return b;
+    });
+    add("menu_theme", 15.0f, true, [](float sec) { return musicBox(sec); }, 2);
+    add("breath_scared", 3.0f, true, [](float sec) {
+        // Short, shaky breaths held between: the player is afraid to be heard.
+        return breathing(74, sec, {{0.0f, 0.3f, 1900, 0.7f}, {0.35f, 0.5f, 1100, 0.6f}, {1.2f, 0.28f, 2000, 0.8f},
+                                   {1.5f, 0.3f, 1900, 0.6f}, {1.9f, 0.7f, 1000, 0.6f}});
+    });
+    add("saved", 0.9f, false, [](float sec) { return tone(sec, {{0.0f, 659, 0.25f}, {0.12f, 988, 0.4f}}, 0.6f); });
 
     add("pickup", 0.35f, false, [](float sec) { return tone(sec, {{0.0f, 880, 0.06f}, {0.08f, 1320, 0.12f}}, 0.7f); });
     add("pickup_crystal", 0.8f, false, [](float sec) {

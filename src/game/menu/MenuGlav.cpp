@@ -471,6 +471,8 @@ void MenuGlav::BackMainMenu() {
 
 void MenuGlav::BackMenuOpen() {
     world().loadScene(0);
+    // The pause that led here muted the music: the main menu has its own.
+    MusicMix(0);
     AllConvasFalse();
     enableCanvas(_startMenuConvas, true);
     setCursorVisible(true);

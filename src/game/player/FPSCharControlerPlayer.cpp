@@ -15,6 +15,7 @@
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/CameraFPS.h"
+#include "game/player/GroundSurface.h"
 #include "game/player/PlayerHide.h"
 #include "game/state/AllScore.h"
 
@@ -225,8 +226,29 @@ void FPSCharControlerPlayer::checkFalls(float dt) {
     StartYPos = y;
 }
 
+// Four variants of each surface's step.
+constexpr int kSurfaceSteps = 4;
+
+const char* FPSCharControlerPlayer::surfaceUnderFoot() const {
+    engine::PhysicsWorld* p = engine::physics(world());
+    if (!p) return nullptr;
+    engine::RaycastHit hit;
+    const Vec3 from = transform().position() + engine::kUp * 0.3f;
+    if (!p->raycast(from, -engine::kUp, hit, 0.9f, _mask, engine::QueryTriggers::Ignore) || !hit.object) return nullptr;
+    const GroundSurface* g = hit.object->getComponentInParent<GroundSurface>();
+    return g ? GroundSurface::clipWord(g->surface) : nullptr;
+}
+
 void FPSCharControlerPlayer::Footstep() {
     if (ssit) return;
+    if (const char* surface = surfaceUnderFoot()) {
+        // One draw, as on unmarked ground: any variant but the one played last.
+        _lastSurfaceVariant = (_lastSurfaceVariant + world().random().range(1, kSurfaceSteps)) % kSurfaceSteps;
+        const std::string clip = std::string("step_") + surface + "_" + std::to_string(_lastSurfaceVariant + 1);
+        _lastSurfaceStep = clip;
+        if (engine::AudioSource* s = a_Source.get()) s->PlayOneShot(engine::ClipRef{clip}, kStepVolume);
+        return;
+    }
     const int n = int(a_clipsStep.size());
     if (n == 0) return;
     // Slot 0 holds the clip played last; it is never picked, so no clip plays twice running.

@@ -98,10 +98,17 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    // Plays one footstep (none while crouched); the clip played sits in slot 0 afterwards.
+    // Plays one footstep (none while crouched): on ground marked with a GroundSurface, one of
+    // that surface's clips (never the same one twice running); elsewhere one of a_clipsStep,
+    // the clip played sitting in slot 0 afterwards.
     void Footstep();
+    // The clip name of the last footstep on a marked surface (empty before any).
+    const std::string& lastSurfaceStep() const { return _lastSurfaceStep; }
 
 private:
+    std::string _lastSurfaceStep;
+    int _lastSurfaceVariant = 0;
+    const char* surfaceUnderFoot() const;
     void move(float dt);
     void chooseSpeed();
     void checkFalls(float dt);

@@ -5,6 +5,8 @@
 #include "game/player/CameraFPS.h"
 #include "game/player/DamagOnTrig.h"
 #include "game/player/FPSCharControlerPlayer.h"
+#include "game/player/GroundSurface.h"
+#include "game/player/PlayerBreath.h"
 #include "game/player/Fonarik.h"
 #include "game/player/PlayerHealthImage.h"
 #include "game/player/PlayerHide.h"
@@ -23,6 +25,8 @@ namespace game {
 
 void registerPlayer(engine::Registry& r) {
     describeFPSCharControlerPlayer(r);
+    describeGroundSurface(r);
+    describePlayerBreath(r);
     describeCameraFPS(r);
     describeFonarik(r);
     describePlayerHide(r);

@@ -1,0 +1,60 @@
+#include "game/sound/AmbientCalls.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+void AmbientCalls::onStart() {
+    _source = getComponent<engine::AudioSource>();
+    uint64_t h = 1469598103934665603ull;  // FNV-1a of the object's path
+    for (char c : object().path()) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    _rng.reseed(h);
+    nextCall = _firstCall >= 0 ? _firstCall : _rng.range(_minGap, _maxGap);
+}
+
+void AmbientCalls::onUpdate() {
+    nextCall -= world().time().deltaTime;
+    if (nextCall > 0) return;
+    Call();
+    nextCall = _rng.range(_minGap, std::max(_minGap, _maxGap));
+}
+
+void AmbientCalls::Call() {
+    engine::AudioSource* s = _source.get();
+    if (!s || _clips.empty()) return;
+    if (!_ear || !_ear->isActiveAndEnabled()) _ear = world().findObjectOfType<engine::AudioListener>();
+    engine::Random& rnd = _rng;
+    const engine::Vec3 centre = _ear ? _ear->transform().position() : transform().position();
+    const float angle = rnd.range(0.0f, 2 * std::numbers::pi_v<float>);
+    const float d = rnd.range(_minDistance, std::max(_minDistance, _maxDistance));
+    transform().setPosition(centre + engine::Vec3(std::cos(angle) * d, _height, std::sin(angle) * d));
+    int i = rnd.range(0, int(_clips.size()));
+    if (_clips.size() > 1 && i == _last) i = (i + 1) % int(_clips.size());
+    _last = i;
+    s->PlayOneShot(_clips[size_t(i)], _volume);
+    ++calls;
+}
+
+void describeAmbientCalls(engine::Registry& r) {
+    r.type<AmbientCalls>("AmbientCalls", [](engine::TypeBuilder<AmbientCalls>& t) {
+        t.field("_clips", &AmbientCalls::_clips)
+            .field("_minGap", &AmbientCalls::_minGap)
+            .field("_maxGap", &AmbientCalls::_maxGap)
+            .field("_firstCall", &AmbientCalls::_firstCall)
+            .field("_minDistance", &AmbientCalls::_minDistance)
+            .field("_maxDistance", &AmbientCalls::_maxDistance)
+            .field("_height", &AmbientCalls::_height)
+            .field("_volume", &AmbientCalls::_volume)
+            .field("calls", &AmbientCalls::calls)
+            .field("nextCall", &AmbientCalls::nextCall)
+            .op("Call", &AmbientCalls::Call);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/sound/Sound.h"
+
+#include "game/sound/AmbientCalls.h"
+#include "game/sound/MenuMusic.h"
+
+namespace game {
+
+void registerSound(engine::Registry& r) {
+    describeAmbientCalls(r);
+    describeMenuMusic(r);
+}
+
+}  // namespace game
