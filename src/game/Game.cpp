@@ -10,6 +10,7 @@
 #include "game/player/Player.h"
 #include "game/sound/Sound.h"
 #include "game/state/AllScore.h"
+#include "game/ui/DeathRecap.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/Leng_select.h"
 
@@ -39,6 +40,7 @@ void resetRunState() {
     DontDestroyInventory::_instansInventory.reset();
     DontDestrMusick::_instansMusick.reset();
     ZadanieEchLevelNewVar::_getDetal = 0;
+    DeathRecap::last = {};
 }
 
 }  // namespace game

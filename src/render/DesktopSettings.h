@@ -1,5 +1,5 @@
 // The desktop's own settings, kept beside the saves in the data folder as settings.json:
-// the input mode, full screen, the output volumes, the captions and gentler scares, the window's size and the share of the
+// the input mode, full screen, the output volumes, the captions, gentler scares and death recap, the window's size and the share of the
 // resolution the world is drawn at ("renderScale": "auto" or a number from 0.5 to 1) and the
 // brightness ("brightness", 0 to 1, 0.5 as drawn). A file with a bad entry keeps the
 // good entries, names the file and the entry in the log, and is kept as settings.json.bad
@@ -25,6 +25,7 @@ struct DesktopSettings {
     float brightness = 0.5f; // 0..1: the picture from darker to brighter, 0.5 as drawn
     bool captions = false;      // captions of heard sounds
     bool gentleScares = false;  // softer flashes and screamers, slower lamp flicker
+    bool deathRecap = true;     // after a death, a short account of why
 
     // Reads `path`; a missing file gives the defaults without an error. Bad entries are listed
     // in `errors` (file and entry named) and keep their defaults.

@@ -61,6 +61,7 @@ int runDesktop(const Options& o) {
     if (o.fullscreen) settings.fullscreen = true;
     game::ComfortOptions::captions = settings.captions = settings.captions || o.captions;
     game::ComfortOptions::gentleScares = settings.gentleScares = settings.gentleScares || o.gentleScares;
+    game::ComfortOptions::deathRecap = settings.deathRecap = settings.deathRecap && !o.noDeathRecap;
 
     if (o.scene >= world.allSceneCount()) {
         std::fprintf(stderr, "--scene %d: %s\n", o.scene, world.sceneListText().c_str());
@@ -174,6 +175,7 @@ int runDesktop(const Options& o) {
     settings.input = input.mode();
     settings.captions = game::ComfortOptions::captions;
     settings.gentleScares = game::ComfortOptions::gentleScares;
+    settings.deathRecap = game::ComfortOptions::deathRecap;
     std::error_code ec;
     if (!settingErrors.empty()) fs::rename(settingsFile, settingsFile + ".bad", ec);
     if (!settings.save(settingsFile, error)) engine::logError(error);

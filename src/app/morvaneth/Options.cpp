@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: morvaneth [--headless] [--scene N] [--frames N | --seconds S] [--dt SECONDS]\n"
            "                 [--seed N] [--data-dir DIR] [--lang CODE] [--scenario FILE]\n"
            "                 [--project FILE] [--fresh-data] [--fullscreen] [--input touch|keyboard]\n"
-           "                 [--captions] [--gentle-scares] [--gles] [--audio-out FILE.wav]\n"
+           "                 [--captions] [--gentle-scares] [--no-death-recap] [--gles] [--audio-out FILE.wav]\n"
            "                 [--autoplay [--difficulty ghost|easy|hard]]\n";
 }
 
@@ -48,6 +48,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--gles") o.gles = true;
         else if (a == "--captions") o.captions = true;
         else if (a == "--gentle-scares") o.gentleScares = true;
+        else if (a == "--no-death-recap") o.noDeathRecap = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--autoplay") o.autoplay = o.headless = true;
         else if (a == "--difficulty") {

@@ -23,6 +23,7 @@ struct Options {
     bool gles = false;          // draw on an OpenGL ES 3.0 context, as phones do
     bool captions = false;      // captions of heard sounds on (the comfort option)
     bool gentleScares = false;  // gentler scares on
+    bool noDeathRecap = false;  // no account of why after a death
     std::string input;          // "touch" or "keyboard"; empty: the saved setting
     bool help = false;
     bool autoplay = false;      // the bot plays (headless)

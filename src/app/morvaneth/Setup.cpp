@@ -69,6 +69,7 @@ bool setupWorld(engine::World& w, const Options& o, bool headless, std::string& 
     // The comfort options: a flag switches one on (the desktop then adds its settings file).
     game::ComfortOptions::captions = o.captions;
     game::ComfortOptions::gentleScares = o.gentleScares;
+    game::ComfortOptions::deathRecap = !o.noDeathRecap;
     return true;
 }
 

@@ -762,19 +762,15 @@ std::vector<Recipe> makeRecipes() {
     add("heartbeat_fast", 0.5f, true, [](float sec) { return heartbeat(sec); });
 
     // The nights' beds (loops, two channels) and the calls heard over them.
-    add("amb_wind", 12.0f, true, [](float sec) {
-        Buf l = windLoop(201, sec, 420, 0.7f), r = windLoop(202, sec, 470, 0.7f);
-        Buf b = stereo(l, r);
+    // Two channels of wind, each its own gusts: `centre` Hz for the left, a little higher right.
+    auto wind = [](uint32_t seed, float sec, float centre, float gustDepth) {
+        Buf b = stereo(windLoop(seed, sec, centre, gustDepth), windLoop(seed + 1, sec, centre * 1.12f, gustDepth));
         normalize(b, 0.6f);
         return b;
-    }, 2);
-    add("amb_wind_house", 12.0f, true, [](float sec) {
-        // The wind heard through walls: dull, with a low moan in the gusts.
-        Buf l = windLoop(203, sec, 240, 0.85f), r = windLoop(204, sec, 270, 0.85f);
-        Buf b = stereo(l, r);
-        normalize(b, 0.6f);
-        return b;
-    }, 2);
+    };
+    add("amb_wind", 12.0f, true, [wind](float sec) { return wind(201, sec, 420, 0.7f); }, 2);
+    // The wind heard through walls: duller, deeper gusts.
+    add("amb_wind_house", 12.0f, true, [wind](float sec) { return wind(203, sec, 240, 0.85f); }, 2);
     add("amb_crickets", 6.0f, true, [](float sec) { return stereo(cricketsLoop(205, sec), cricketsLoop(206, sec)); }, 2);
     add("amb_cellar", 12.0f, true, [](float sec) {
         // A vault's stillness: a low rumble that hardly moves and a faint hiss of air.

@@ -6,11 +6,15 @@
 #include "engine/core/World.h"
 #include "game/Links.h"
 #include "game/enemies/EnemWaypoint.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemySmallHiha.h"
+#include "game/enemies/WMEnemyAI.h"
 #include "game/interaction/ListenSaund.h"
 #include "game/menu/ALLAudio.h"
 #include "game/menu/MenuGlav.h"
 #include "game/player/FPSCharControlerPlayer.h"
 #include "game/state/AllScore.h"
+#include "game/ui/DeathRecap.h"
 
 namespace game {
 
@@ -130,6 +134,7 @@ void EnemyCore::look() {
                     _fonaricHelth = false;
                     _Playeractiv = true;
                     _tagr = 0;
+                    chaseBegins();
                 }
             }
             return;
@@ -173,12 +178,14 @@ EnemyCore::Heard EnemyCore::hear() {
         if (glm::distance(transform().position(), _saundpoint) > _listenGameObj) return Heard::FarNoise;
         _target = _saundpoint;
         _enemylisten = true;
+        _drawnBy = 3;
         return Heard::Noise;
     }
     const FPSCharControlerPlayer* pc = _fpschar.get();
     if (!pc || !hearsSteps(PlayerDistans, pc->_playerRun, pc->_playerWalk, _playerRunSaund, _playerWalkSaund)) return Heard::Nothing;
     _target = playerPosition();
     _enemylisten = true;
+    _drawnBy = pc->_playerRun ? 2 : 1;
     return Heard::Steps;
 }
 
@@ -264,6 +271,7 @@ void EnemyCore::lookAtIntervals(bool visible, bool holdWhileNoticing) {
                 _fonaricHelth = false;
                 _Playeractiv = true;
                 _tagr = 0;
+                chaseBegins();
             }
         }
         return;
@@ -373,7 +381,20 @@ void EnemyCore::Dead() {
     strike(true);
 }
 
+void EnemyCore::noteKill() {
+    DeathCause why;
+    why.kind = DeathCause::Kind::Monster;
+    why.who = dynamic_cast<WMEnemyAI*>(this)                                                   ? DeathCause::Who::Watchmaker
+              : dynamic_cast<EnemySmallHiha*>(this)                                            ? DeathCause::Who::Creature
+              : (dynamic_cast<EnemyAIPugalo*>(this) || dynamic_cast<EnemyAIpugaloWight*>(this)) ? DeathCause::Who::Scarecrow
+                                                                                               : DeathCause::Who::Monster;
+    why.seenFrom = _seenFrom;
+    why.drawn = DeathCause::Drawn(_drawnBy);
+    DeathRecap::note(why);
+}
+
 void EnemyCore::strike(bool kinematic) {
+    noteKill();
     if (FPSCharControlerPlayer* pc = _fpschar.get()) pc->DeadPlayer();
     if (engine::Rigidbody* rb = _rigbody.get(); rb && kinematic) rb->isKinematic = true;
     stopVoice();

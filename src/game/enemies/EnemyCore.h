@@ -136,6 +136,13 @@ protected:
     bool frozen(bool dead);
     // The kill's shared steps: the player's death, the kill animation and the kill view.
     void strike(bool kinematic);
+    // What drew it last (for the death recap): 0 nothing, 1 his footsteps, 2 his running, 3 a
+    // noise; and how far off he stood when its chase began (-1: no chase yet).
+    int _drawnBy = 0;
+    float _seenFrom = -1;
+    void chaseBegins() { _seenFrom = PlayerDistans; }
+    // Tells the death recap who kills and why, just before the kill.
+    void noteKill();
     virtual void afterListen() {}
     virtual bool withinReach(float d) const { return d < _fitedistans; }
     virtual bool alreadyDead() const;

@@ -128,6 +128,7 @@ void EnemySmallHiha::Dead() {
     AllScore::_playerDied = true;
     _infoplayerDead = true;
     stopVoice();
+    noteKill();
     if (FPSCharControlerPlayer* pc = _fpschar.get()) pc->DeadPlayer();
     if (engine::AudioSource* s = _aSourse.get(); s && _killClip) s->PlayOneShot(_killClip, 1);
     setForward(0);

@@ -4,7 +4,8 @@
 //   where it comes from ("A scream behind");
 // - gentle scares: no full-white flash frame, a screamer's picture grows four times slower, and
 //   a flickering lamp changes at most six times a second (a flicker of 3 Hz at most).
-// ComfortToggles shows the two in the help panel.
+// - death recap (on by default): after a death, a short account of why (game/ui/DeathRecap.h).
+// ComfortToggles shows the three in the help panel.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@ namespace game {
 struct ComfortOptions {
     static inline bool captions = false;
     static inline bool gentleScares = false;
+    static inline bool deathRecap = true;
 
     // The share of the remaining size a screamer's picture grows by in a frame of `dt` seconds.
     static float pictureGrowth(float dt);
@@ -36,12 +38,14 @@ public:
     engine::Ref<engine::Toggle> _gentle;       // setting
     engine::Ref<engine::Text> _captionsLabel;  // setting
     engine::Ref<engine::Text> _gentleLabel;    // setting
+    engine::Ref<engine::Toggle> _recap;        // setting
+    engine::Ref<engine::Text> _recapLabel;     // setting
 
     void onUpdate() override;
 
 private:
     int shownLanguage_ = -1;
-    bool shownCaptions_ = false, shownGentle_ = false, known_ = false;
+    bool shownCaptions_ = false, shownGentle_ = false, shownRecap_ = true, known_ = false;
 };
 
 void describeComfortOptions(engine::Registry& r);

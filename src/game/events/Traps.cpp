@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Effects.h"
 #include "game/player/FPSCharControlerPlayer.h"
+#include "game/ui/DeathRecap.h"
 
 namespace game {
 
@@ -55,6 +56,7 @@ void LineShoot::onUpdate() {
         engine::SceneObject* o = hit.object.get();
         if (!o || !o->compareTag("Player") || FPSCharControlerPlayer::_playerdead) return;
         if (!_fpschar) _fpschar = o->getComponent<FPSCharControlerPlayer>();
+        DeathRecap::note({DeathCause::Kind::Trap});
         if (FPSCharControlerPlayer* p = _fpschar.get()) p->DeadPlayer();
         _deodOk = true;
     }

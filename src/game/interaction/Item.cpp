@@ -23,6 +23,8 @@
 namespace game {
 
 namespace {
+// "Game saved", shown when the save point has written the progress file.
+constexpr int kGameSavedText = 125;
 void setShown(const engine::Ref<engine::SceneObject>& r, bool on) {
     if (engine::SceneObject* o = r.get(); o && o->activeSelf() != on) o->setActive(on);
 }
@@ -159,10 +161,21 @@ void Item::Fanar() {
 
 void Item::SVZone() {
     ActivHand::_BoolHActive = true;
+    if (!takeHeld()) _pushbt = false;
     if (!(eDown() || takeHeld())) return;
+    bool written = false;
     if (engine::SceneObject* inv = links::findPath(*this, "INVENTAR"))
-        if (SaveLoad* s = inv->getComponent<SaveLoad>()) s->SaveParametr();
+        if (SaveLoad* s = inv->getComponent<SaveLoad>()) {
+            s->SaveParametr();
+            written = s->progressWritten();
+        }
     if (engine::SceneObject* p = links::player(world())) AllScore::_playerSavesPosition = p->transform().position();
+    // The player is told once a press (a finger held on the button saves every frame).
+    if (written && !_pushbt) {
+        _pushbt = takeHeld();
+        links::showInform(*this, kGameSavedText, 2);
+        AudioOn();
+    }
 }
 
 void Item::HelthPlass() {

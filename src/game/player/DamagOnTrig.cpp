@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/player/FPSCharControlerPlayer.h"
+#include "game/ui/DeathRecap.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void DamagOnTrig::onStart() {
 }
 
 void DamagOnTrig::PLDead() {
+    DeathRecap::note({DeathCause::Kind::Zone});
     if (FPSCharControlerPlayer* p = _fpschar.get()) p->DeadPlayer();
 }
 
@@ -29,6 +31,7 @@ void DamagOnTrig::onTriggerEnter(engine::Collider& other) {
         if (_Destroycoll) {
             // The zone is removed at the end of this frame and its delayed calls with it: the
             // kill is handed to the player's controller so that the zone still kills.
+            DeathRecap::note({DeathCause::Kind::Zone});
             if (FPSCharControlerPlayer* p = _fpschar.get()) p->invoke("DeadPlayer", kKillDelay);
         } else {
             invoke("PLDead", kKillDelay);

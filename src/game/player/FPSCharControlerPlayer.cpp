@@ -18,6 +18,7 @@
 #include "game/player/GroundSurface.h"
 #include "game/player/PlayerHide.h"
 #include "game/state/AllScore.h"
+#include "game/ui/DeathRecap.h"
 
 namespace game {
 
@@ -203,7 +204,10 @@ void FPSCharControlerPlayer::checkFalls(float dt) {
     const float y = transform().position().y;
     if (!_flip && !grounded && !_lestnicaVert && !_portal) {
         tmfall += dt;
-        if (tmfall > 6) DeadPlayer();  // falling out of the world
+        if (tmfall > 6) {  // falling out of the world
+            DeathRecap::note({DeathCause::Kind::Fall});
+            DeadPlayer();
+        }
         if (y > StartYPos) {
             StartYPos = y;  // the fall is measured from its highest point
         } else if (_firstcall) {
@@ -220,6 +224,9 @@ void FPSCharControlerPlayer::checkFalls(float dt) {
     tmfall = 0;
     EndYPos = y;
     if (StartYPos - y > DamegHold + kFallTolerance && !_portal) {
+        DeathCause why{DeathCause::Kind::Fall};
+        why.fell = StartYPos - y;
+        DeathRecap::note(why);
         DeadPlayer();
         _firstcall = true;
     }

@@ -49,12 +49,13 @@ std::optional<Record> loadRecord(const std::string& path, const char* what, Read
 }
 
 // Writes a save file; the file it replaces, when it is a good record, becomes the backup.
+// False (named in the log) when the file was not written.
 template <class Read>
-void storeRecord(const std::string& path, const char* what, const std::vector<std::uint8_t>& bytes,
+bool storeRecord(const std::string& path, const char* what, const std::vector<std::uint8_t>& bytes,
                  const std::string& encodeError, Read read) {
     if (!encodeError.empty()) {
         engine::logError("the ", what, " '", path, "' was not written: ", encodeError);
-        return;
+        return false;
     }
     FileBytes old = readSaveFile(path);
     std::string ignored;
@@ -68,7 +69,9 @@ void storeRecord(const std::string& path, const char* what, const std::vector<st
     }
     if (std::string error = writeFileAtomically(path, bytes); !error.empty()) {
         engine::logError("the ", what, " '", path, "' was not written: ", error);
+        return false;
     }
+    return true;
 }
 
 void logChecks(const std::string& path, const std::vector<std::string>& problems) {
@@ -123,6 +126,7 @@ std::string SaveLoad::progressPath() const { return savePath(world(), "saveses.s
 std::string SaveLoad::menuPath() const { return savePath(world(), "savemenu.sv"); }
 
 void SaveLoad::SaveParametr() {
+    _progressWritten = false;
     PlayerDataV d;
     d._saveOnLevelVs = AllScore::_saveOnLevel;
     d._LevelIndexVs = AllScore::_LevelIndex;
@@ -163,7 +167,7 @@ void SaveLoad::SaveParametr() {
     d._sharedStrings = _sharedStrings;
     std::string error;
     std::vector<std::uint8_t> bytes = writeProgressRecord(d, error);
-    storeRecord(progressPath(), "progress file", bytes, error, readProgressRecord);
+    _progressWritten = storeRecord(progressPath(), "progress file", bytes, error, readProgressRecord);
 }
 
 void SaveLoad::LoadParametr() {

@@ -98,6 +98,8 @@ public:
 
     // The last LoadParametr found the progress file damaged and read its backup instead.
     bool restoredFromBackup() const { return _restoredFromBackup; }
+    // The last SaveParametr wrote the progress file (false when it kept the old one).
+    bool progressWritten() const { return _progressWritten; }
     // The last LoadMenu found the menu file damaged and read its backup instead.
     bool menuRestoredFromBackup() const { return _menuRestoredFromBackup; }
 
@@ -108,6 +110,7 @@ private:
     // The strings the progress file last read shared, handed on to the next write.
     std::shared_ptr<const SharedStrings> _sharedStrings;
     bool _restoredFromBackup = false;
+    bool _progressWritten = false;
     bool _menuRestoredFromBackup = false;
     // The registry found at start, or found again: it lives in the level, this object persists.
     LevelContentRecorder* recorder();

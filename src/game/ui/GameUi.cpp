@@ -3,7 +3,9 @@
 #include "engine/core/Registry.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/ui/DesktopOptions.h"
+#include "game/ui/DeathRecap.h"
 #include "game/ui/DropDaunLengSell.h"
+#include "game/ui/HudFeedback.h"
 #include "game/ui/Leng_select.h"
 #include "game/ui/TextLabels.h"
 
@@ -70,6 +72,8 @@ void registerUi(engine::Registry& r) {
     r.type<TextProb>("TextProb", describeTextProb);
     r.type<DropDaunLengSell>("DropDaunLengSell", describeDropLang);
     describeDesktopOptions(r);
+    describeHudFeedback(r);
+    describeDeathRecap(r);
 }
 
 }  // namespace game

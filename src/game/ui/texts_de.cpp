@@ -137,6 +137,12 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
+    // what the player can use, and the save point's word
+    {121, "Taschenlampe"},
+    {122, "Speicherpunkt: benutzen, um das Spiel zu speichern"},
+    {123, "Holzkiste"},
+    {124, "Elektrisches Schloss: es öffnet sich, wenn Strom da ist"},
+    {125, "Spiel gespeichert"},
 });
 
 }  // namespace game

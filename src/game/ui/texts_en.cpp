@@ -137,6 +137,12 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
+    // what the player can use, and the save point's word
+    {121, "Flashlight"},
+    {122, "Save point: use it to save the game"},
+    {123, "Wooden crate"},
+    {124, "Electric lock: it opens with the power on"},
+    {125, "Game saved"},
 });
 
 }  // namespace game

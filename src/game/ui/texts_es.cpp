@@ -136,6 +136,12 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
     {120, "Recibe el Cristal de la Resurrección."},
+    // what the player can use, and the save point's word
+    {121, "Linterna"},
+    {122, "Punto de guardado: úsalo para guardar la partida"},
+    {123, "Caja de madera"},
+    {124, "Cerradura eléctrica: se abre cuando hay corriente"},
+    {125, "Partida guardada"},
 });
 
 }  // namespace game

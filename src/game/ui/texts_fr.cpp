@@ -138,6 +138,12 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {119, "Appuyez sur le bouton Fantôme pour devenir invulnérable pendant un moment. Appuyez à "
           "nouveau lorsque vous n'en avez plus besoin."},
     {120, "Recevez le cristal de résurrection."},
+    // what the player can use, and the save point's word
+    {121, "Lampe torche"},
+    {122, "Point de sauvegarde : utilisez-le pour sauvegarder la partie"},
+    {123, "Caisse en bois"},
+    {124, "Serrure électrique : elle s'ouvre quand le courant passe"},
+    {125, "Partie sauvegardée"},
 });
 
 }  // namespace game

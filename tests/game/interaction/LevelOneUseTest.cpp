@@ -3,9 +3,12 @@
 // take, a tap on the take button, the controls switched while playing, and the texts of what is
 // looked at. The player is put where each case needs him and turned as the look would turn him.
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/gfx/Light.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -49,6 +52,18 @@ protected:
         step(3);
     }
     Vec3 camera() const { return world->findPathAny("Player/MainCamera")->transform().position(); }
+    // Standing 1.4 m from the thing at `path`, facing it along `yaw`, looking at its middle.
+    bool lookAt(const std::string& path, float yaw) {
+        engine::SceneObject* thing = at(path);
+        if (!thing) return false;
+        const Vec3 target = thing->getComponent<engine::Collider>()->bounds().center();
+        const float rad = yaw * float(M_PI) / 180;
+        const Vec3 from = target - 1.4f * Vec3(std::sin(rad), 0, std::cos(rad));
+        standAt({from.x, 0.05f, from.z}, yaw, 0);
+        const float drop = camera().y - target.y;
+        standAt({from.x, 0.05f, from.z}, yaw, std::atan2(drop, 1.4f) * 180 / float(M_PI));
+        return true;
+    }
     // Looking straight along +z at a real clock detail `distance` metres ahead, at eye height
     // (it hangs there: its gravity is off).
     engine::SceneObject* detailAhead(float distance) {
@@ -227,14 +242,7 @@ class Texts : public LevelOne, public ::testing::WithParamInterface<TextCase> {}
 TEST_P(Texts, LookingAtAThingShowsItsInfoLine) {
     const TextCase c = GetParam();
     game::Leng_select::FRLang();
-    engine::SceneObject* thing = at(c.path);
-    ASSERT_TRUE(thing) << c.path;
-    const Vec3 target = thing->getComponent<engine::Collider>()->bounds().center();
-    const float rad = c.yaw * float(M_PI) / 180;
-    const Vec3 from = target - 1.4f * Vec3(std::sin(rad), 0, std::cos(rad));
-    standAt({from.x, 0.05f, from.z}, c.yaw, 0);
-    const float drop = camera().y - target.y;
-    standAt({from.x, 0.05f, from.z}, c.yaw, std::atan2(drop, 1.4f) * 180 / float(M_PI));
+    ASSERT_TRUE(lookAt(c.path, c.yaw)) << c.path;
     engine::SceneObject* info = at("All MENU/ItemsUi/All_PANEL/Text_Info");
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->activeInHierarchy()) << c.path;
@@ -246,7 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Texts,
                          ::testing::Values(TextCase{"Level1/Level1_Items/HealthCrystal", 75, 0},
                                            TextCase{"Level1/Level1_Items/FirstAidKit", 111, 0},
                                            TextCase{"Level1/Level1_Items/GhostShop", 116, 0},
-                                           TextCase{"Level1/Level1_Items/ElectricPanel", 78, 90}));
+                                           TextCase{"Level1/Level1_Items/ElectricPanel", 78, 90},
+                                           TextCase{"Level1/Level1_Items/Flashlight", 121, 180},
+                                           TextCase{"Level1/Level1_Items/SavePoint", 122, 0},
+                                           TextCase{"Level1/Level1_Items/Crate_0", 123, 90}));
 
 TEST_F(LevelOne, ADetailShowsItsInfoLineAndItsName) {
     game::Leng_select::DutchLang();
@@ -259,21 +270,23 @@ TEST_F(LevelOne, ADetailShowsItsInfoLineAndItsName) {
     EXPECT_EQ(name->getComponentInChildren<engine::Text>(true)->text, game::Leng_select::text(46));
 }
 
-// Every inventory item of the content names itself and says what it is for; the other
-// interactables say what they are, but for those no text of the tables names (the flashlight,
-// the save point, the crates, the electric door lock).
+// Every inventory item of the content names itself and says what it is for; every other
+// interactable says what it is (the flashlight, the save point, the crates and the electric door
+// lock too), in each of the five languages.
 TEST_F(LevelOne, EveryInteractableOfTheContentHasItsTexts) {
-    const std::set<std::string> unnamed = {"Flashlight", "SavePoint", "Crate_0", "Crate_1", "Door_Electric"};
     int checked = 0;
     auto check = [&](const game::Item& it, const std::string& what) {
         ++checked;
-        if (it._choseMove == game::ChouseMove::_dragDropKey) {
-            EXPECT_GT(it._NameID_text, 0) << what;
-            EXPECT_FALSE(game::Leng_select::text(it._NameID_text).empty()) << what;
+        for (auto lang : {&game::Leng_select::RULang, &game::Leng_select::USLang, &game::Leng_select::DutchLang,
+                          &game::Leng_select::FRLang, &game::Leng_select::EspanLang}) {
+            lang();
+            if (it._choseMove == game::ChouseMove::_dragDropKey) {
+                EXPECT_GT(it._NameID_text, 0) << what;
+                EXPECT_FALSE(game::Leng_select::text(it._NameID_text).empty()) << what;
+            }
+            EXPECT_GE(it.TextIndex, 0) << what;
+            EXPECT_FALSE(game::Leng_select::text(it.TextIndex).empty()) << what << " in language " << game::Leng_select::_langSelekt;
         }
-        if (unnamed.count(it.object().name())) return;
-        EXPECT_GE(it.TextIndex, 0) << what;
-        EXPECT_FALSE(game::Leng_select::text(it.TextIndex).empty()) << what;
     };
     world->forEachObject([&](engine::SceneObject& o) {
         for (game::Item* it : o.getComponents<game::Item>()) check(*it, o.path());
@@ -284,6 +297,76 @@ TEST_F(LevelOne, EveryInteractableOfTheContentHasItsTexts) {
         check(*o->getComponent<game::Item>(), templ);
     }
     EXPECT_GT(checked, 15);
+}
+
+// ---- what the player is told ----
+
+TEST_F(LevelOne, TheSavePointSaysGameSavedWithASound) {
+    keyboard(true);
+    game::Leng_select::EspanLang();
+    ASSERT_TRUE(lookAt("Level1/Level1_Items/SavePoint", 0));
+    std::filesystem::remove(progressFile());
+    EXPECT_TRUE(game::ActivHand::_BoolHActive) << "the hand: the save point can be used";
+    pressKey(Key::E);
+    EXPECT_TRUE(std::filesystem::exists(progressFile())) << "the save point wrote the progress";
+    engine::SceneObject* panel = at("All MENU/TextHelpConvas/InformPanel");
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(panel->getComponentInChildren<engine::Text>(true)->text, "Partida guardada");
+    EXPECT_TRUE(at<engine::AudioSource>("Level1/Level1_Items/SavePoint")->isPlaying());
+    run(2.5f);
+    EXPECT_FALSE(panel->activeSelf()) << "and the word goes";
+}
+
+TEST_F(LevelOne, TheElectricPanelClicksAndLightsUpWhenItsSwitchTurns) {
+    keyboard(true);
+    ASSERT_TRUE(lookAt("Level1/Level1_Items/ElectricPanel", 90));
+    auto* lamp = at<engine::Light>("Level1/Level1_Items/ElectricPanel/Lamp");
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->intensity, 0) << "dark while off";
+    pressKey(Key::E);
+    EXPECT_TRUE(at<engine::AudioSource>("Level1/Level1_Items/ElectricPanel")->isPlaying());
+    run(0.3f);
+    EXPECT_NEAR(lamp->intensity, 1.6f, 0.01f) << "lit while on";
+    run(0.5f);
+    pressKey(Key::E);
+    run(0.3f);
+    EXPECT_EQ(lamp->intensity, 0) << "and dark again";
+}
+
+TEST_F(LevelOne, TheSlotInTheHandIsLit) {
+    keyboard(true);
+    auto lit = [&] {
+        std::string s;
+        for (int i = 0; i < 3; ++i)
+            s += at("All MENU/ItemsUi/All_PANEL/Inventar_panel/Slot" + std::to_string(i) + "/Selected")->activeInHierarchy() ? "x" : ".";
+        return s;
+    };
+    EXPECT_EQ(lit(), "...") << "nothing in the hand";
+    detailAhead(1.2f);
+    pressKey(Key::F);
+    EXPECT_EQ(lit(), "x..");
+    detailAhead(1.2f);
+    pressKey(Key::F);
+    EXPECT_EQ(lit(), ".x.") << "the new one is in the hand";
+    pressKey(Key::Alpha1);
+    EXPECT_EQ(lit(), "x..");
+    pressKey(Key::Alpha1);
+    EXPECT_EQ(lit(), "...") << "put away: no slot is in the hand";
+}
+
+TEST_F(LevelOne, TheReceptaclesCountReadsFromEverySide) {
+    engine::SceneObject* count = at("Level1/Level1_Items/ClockReceptacle/CountCanvas");
+    ASSERT_TRUE(count);
+    const Vec3 centre = count->transform().position();
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        const float rad = yaw * float(M_PI) / 180;
+        standAt({centre.x - 3 * std::sin(rad), 0.05f, centre.z - 3 * std::cos(rad)}, yaw, 0);
+        // The text is drawn to be read looking along the canvas's forward axis.
+        Vec3 away = centre - camera();
+        away.y = 0;
+        EXPECT_GT(glm::dot(count->transform().forward(), glm::normalize(away)), 0.99f) << "from " << yaw;
+        EXPECT_NEAR(count->transform().forward().y, 0, 1e-4f) << "upright";
+    }
 }
 
 }  // namespace

@@ -27,9 +27,11 @@ const LangCase kLangs[] = {
 
 // Slots that hold no text in any language.
 const std::set<int> kEmptyEverywhere = {33,  34,  39,  48,  92,  98,  104, 106,
-                                        112, 114, 115, 121, 122, 123, 124, 125,
-                                        126, 127, 128, 129, 130, 131, 132, 133,
-                                        134, 135, 136, 137, 138, 139};
+                                        112, 114, 115, 126, 127, 128, 129, 130,
+                                        131, 132, 133, 134, 135, 136, 137, 138, 139};
+// The names of what the player can use that had none (the flashlight, the save point, a crate,
+// the electric lock) and "Game saved".
+constexpr int kUseNamesFirst = 121, kUseNamesLast = 125;
 
 std::set<int> nonEmptyIds(const TextTable& t) {
   std::set<int> ids;
@@ -147,10 +149,11 @@ TEST(TextTables, CodesOutsideOneToFiveHaveNoTable) {
   EXPECT_EQ(textTable(Lang::None), nullptr);
 }
 
-TEST(TextTables, EnglishUsesIdsZeroTo120ApartFromTheGaps) {
+TEST(TextTables, EnglishUsesIdsZeroTo120ApartFromTheGapsAndTheNamesOfWhatIsUsed) {
   std::set<int> expected;
   for (int id = 0; id <= 120; ++id)
     if (!kEmptyEverywhere.count(id)) expected.insert(id);
+  for (int id = kUseNamesFirst; id <= kUseNamesLast; ++id) expected.insert(id);
   EXPECT_EQ(nonEmptyIds(kTextsEN), expected);
 }
 
