@@ -137,6 +137,11 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
+    // The flashlight and the save point, named when looked at.
+    {136, "Speicherpunkt"},
+    {137, "Taschenlampe"},
+    {138, "Nimm die Taschenlampe - sie leuchtet ins Dunkel"},
+    {139, "Hier das Spiel speichern"},
 });
 
 }  // namespace game

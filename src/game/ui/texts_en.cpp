@@ -137,6 +137,11 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
+    // The flashlight and the save point, named when looked at.
+    {136, "Save point"},
+    {137, "Flashlight"},
+    {138, "Take the flashlight - it lights the dark"},
+    {139, "Save the game here"},
 });
 
 }  // namespace game

@@ -136,6 +136,11 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
     {120, "Recibe el Cristal de la Resurrección."},
+    // The flashlight and the save point, named when looked at.
+    {136, "Punto de guardado"},
+    {137, "Linterna"},
+    {138, "Coge la linterna - ilumina la oscuridad"},
+    {139, "Guarda la partida aquí"},
 });
 
 }  // namespace game

@@ -138,6 +138,11 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {119, "Appuyez sur le bouton Fantôme pour devenir invulnérable pendant un moment. Appuyez à "
           "nouveau lorsque vous n'en avez plus besoin."},
     {120, "Recevez le cristal de résurrection."},
+    // The flashlight and the save point, named when looked at.
+    {136, "Point de sauvegarde"},
+    {137, "Lampe torche"},
+    {138, "Prends la lampe torche - elle éclaire l'obscurité"},
+    {139, "Sauvegarder la partie ici"},
 });
 
 }  // namespace game
