@@ -467,9 +467,11 @@ struct ObjectParser {
                 error(file, optr, "expected an object of overrides, got " + kindOf(*it));
                 continue;
             }
-            checkKeys(*it, file, optr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components"});
+            checkKeys(*it, file, optr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
             applyOwnKeys(*it, file, optr, *target);
             if (it->contains("components")) components((*it)["components"], file, optr + "/components", local, *target, true);
+            // Children added to a named child (a key put into a template's drawer).
+            if (it->contains("children")) children((*it)["children"], file, optr + "/children", local, *target);
         }
     }
 };

@@ -104,12 +104,15 @@ TEST_F(ContentCheckFixture, ATypePlacedNowhereIsNamedAndOnePlacedIsNot) {
     };
     EXPECT_FALSE(names("BoxCollider"));  // the level is built of them
     EXPECT_FALSE(names("SkaffDoorOpen"));
-    // Take every door out of the copy: the type is then placed nowhere.
-    for (const char* file : {"templates/Level1_Items.json", "templates/Level1_PlayerArea.json"}) {
-        std::ifstream in(copy / file);
+    // Take every door out of the copy (the levels' and the level kit's): the type is then placed nowhere.
+    for (const auto& e : fs::recursive_directory_iterator(copy)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
         std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        if (text.find("\"SkaffDoorOpen\"") == std::string::npos) continue;
         for (size_t at; (at = text.find("\"SkaffDoorOpen\"")) != std::string::npos;) text.replace(at, 15, "\"DoorOpenOnEvent\"");
-        std::ofstream(copy / file) << text;
+        std::ofstream(e.path()) << text;
     }
     r = {};
     app::checkPlacedTypes(copy.string(), r);

@@ -113,7 +113,7 @@ TEST(Loader, ValuesOfEveryKindReachTheirFields) {
        "children": [{"name": "Hinge"}]},
       {"name": "Other", "components": [{"type": "Door"}]},
       {"template": "Lamp", "name": "Lamp A", "position": [5, 0, 0],
-       "components": [{"type": "Door", "uses": 7}], "overrides": {"Bulb": {"active": false}}}
+       "components": [{"type": "Door", "uses": 7}], "overrides": {"Bulb": {"active": false, "children": [{"name": "Filament"}]}}}
     ]})");
     auto l = open(d);
     ASSERT_TRUE(l->world->loadSceneNow(0));
@@ -147,11 +147,13 @@ TEST(Loader, ValuesOfEveryKindReachTheirFields) {
     EXPECT_EQ(lamp->getComponent<Door>()->label, "lamp");
     EXPECT_EQ(lamp->getComponent<Door>()->hinge.get(), lamp->findChild("Bulb"));
     EXPECT_FALSE(lamp->findChild("Bulb")->activeSelf());
+    EXPECT_TRUE(lamp->findChild("Bulb/Filament")) << "a child added to a named child of the template";
 
     // Instantiated at run time: a separate copy whose reference points at its own bulb.
     SceneObject* copy = l->world->instantiate(door->spawn, Vec3(0, 0, 9), Quat(1, 0, 0, 0));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getComponent<Door>()->hinge.get(), copy->findChild("Bulb"));
+    EXPECT_FALSE(copy->findChild("Bulb/Filament")) << "the instance's additions stay with the instance";
     EXPECT_NEAR(copy->transform().position().z, 9, 1e-6);
 }
 
