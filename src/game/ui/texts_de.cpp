@@ -137,11 +137,14 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
-    // The flashlight and the save point, named when looked at.
-    {136, "Speicherpunkt"},
-    {137, "Taschenlampe"},
-    {138, "Nimm die Taschenlampe - sie leuchtet ins Dunkel"},
-    {139, "Hier das Spiel speichern"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Holzkiste"},
+    {135, "Taschenlampe"},
+    {136, "Kellerschlüssel"},
+    {137, "Vorratskammerschlüssel"},
+    {138, "Gruftschlüssel"},
+    // The save point of the additional level, named when looked at.
+    {139, "Speicherpunkt: hier lässt sich das Spiel speichern"},
 });
 
 }  // namespace game

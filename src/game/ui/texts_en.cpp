@@ -137,11 +137,14 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
-    // The flashlight and the save point, named when looked at.
-    {136, "Save point"},
-    {137, "Flashlight"},
-    {138, "Take the flashlight - it lights the dark"},
-    {139, "Save the game here"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Wooden crate"},
+    {135, "Flashlight"},
+    {136, "Cellar key"},
+    {137, "Storeroom key"},
+    {138, "Crypt key"},
+    // The save point of the additional level, named when looked at.
+    {139, "Save point: use it to save the game"},
 });
 
 }  // namespace game

@@ -136,11 +136,14 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
     {120, "Recibe el Cristal de la Resurrección."},
-    // The flashlight and the save point, named when looked at.
-    {136, "Punto de guardado"},
-    {137, "Linterna"},
-    {138, "Coge la linterna - ilumina la oscuridad"},
-    {139, "Guarda la partida aquí"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Caja de madera"},
+    {135, "Linterna"},
+    {136, "Llave de la bodega"},
+    {137, "Llave del almacén"},
+    {138, "Llave de la cripta"},
+    // The save point of the additional level, named when looked at.
+    {139, "Punto de guardado: aquí se guarda la partida"},
 });
 
 }  // namespace game

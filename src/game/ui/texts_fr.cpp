@@ -138,11 +138,14 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {119, "Appuyez sur le bouton Fantôme pour devenir invulnérable pendant un moment. Appuyez à "
           "nouveau lorsque vous n'en avez plus besoin."},
     {120, "Recevez le cristal de résurrection."},
-    // The flashlight and the save point, named when looked at.
-    {136, "Point de sauvegarde"},
-    {137, "Lampe torche"},
-    {138, "Prends la lampe torche - elle éclaire l'obscurité"},
-    {139, "Sauvegarder la partie ici"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Caisse en bois"},
+    {135, "Lampe torche"},
+    {136, "Clé de la cave"},
+    {137, "Clé de la réserve"},
+    {138, "Clé de la crypte"},
+    // The save point of the additional level, named when looked at.
+    {139, "Point de sauvegarde : pour sauvegarder la partie"},
 });
 
 }  // namespace game

@@ -133,11 +133,14 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {119, "Нажми кнопку «Призрак», чтобы на время стать неуязвимым. Нажми еще раз, когда это "
           "больше не нужно."},
     {120, "Получить Кристалл Воскрешения."},
-    // The flashlight and the save point, named when looked at.
-    {136, "Точка сохранения"},
-    {137, "Фонарик"},
-    {138, "Возьмите фонарик - он освещает темноту"},
-    {139, "Сохранить игру здесь"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Деревянный ящик"},
+    {135, "Фонарик"},
+    {136, "Ключ от погреба"},
+    {137, "Ключ от кладовой"},
+    {138, "Ключ от склепа"},
+    // The save point of the additional level, named when looked at.
+    {139, "Точка сохранения: здесь можно сохранить игру"},
 });
 
 }  // namespace game
