@@ -137,6 +137,13 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
+    // The Watchmaker's house: its keys, padlock, save point, flashlight and opening line.
+    {130, "Schlüssel zum Arbeitszimmer"},
+    {131, "Kellerschlüssel"},
+    {132, "Vorhängeschloss. Es braucht den Kellerschlüssel."},
+    {133, "Speicherpunkt: benutzen, um das Spiel zu speichern"},
+    {134, "Taschenlampe"},
+    {135, "Das Haus des Uhrmachers. Finde die Uhrteile und horche auf sein Ticken."},
 });
 
 }  // namespace game

@@ -25,11 +25,10 @@ const LangCase kLangs[] = {
     {Lang::Spanish, "Spanish", &kTextsES},
 };
 
-// Slots that hold no text in any language.
+// Slots that hold no text in any language. Ids 130 to 135 are the Watchmaker's house's texts.
 const std::set<int> kEmptyEverywhere = {33,  34,  39,  48,  92,  98,  104, 106,
                                         112, 114, 115, 121, 122, 123, 124, 125,
-                                        126, 127, 128, 129, 130, 131, 132, 133,
-                                        134, 135, 136, 137, 138, 139};
+                                        126, 127, 128, 129, 136, 137, 138, 139};
 
 std::set<int> nonEmptyIds(const TextTable& t) {
   std::set<int> ids;
@@ -147,9 +146,9 @@ TEST(TextTables, CodesOutsideOneToFiveHaveNoTable) {
   EXPECT_EQ(textTable(Lang::None), nullptr);
 }
 
-TEST(TextTables, EnglishUsesIdsZeroTo120ApartFromTheGaps) {
+TEST(TextTables, EnglishFillsEverySlotApartFromTheGaps) {
   std::set<int> expected;
-  for (int id = 0; id <= 120; ++id)
+  for (int id = 0; id < kTextSlots; ++id)
     if (!kEmptyEverywhere.count(id)) expected.insert(id);
   EXPECT_EQ(nonEmptyIds(kTextsEN), expected);
 }
