@@ -24,7 +24,7 @@ namespace game {
 
 namespace {
 // "Game saved", shown when the save point has written the progress file.
-constexpr int kGameSavedText = 125;
+constexpr int kGameSavedText = 122;
 void setShown(const engine::Ref<engine::SceneObject>& r, bool on) {
     if (engine::SceneObject* o = r.get(); o && o->activeSelf() != on) o->setActive(on);
 }

@@ -137,12 +137,20 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
-    // what the player can use, and the save point's word
-    {121, "Taschenlampe"},
-    {122, "Speicherpunkt: benutzen, um das Spiel zu speichern"},
-    {123, "Holzkiste"},
-    {124, "Elektrisches Schloss: es öffnet sich, wenn Strom da ist"},
-    {125, "Spiel gespeichert"},
+    // The first level's electric lock, and the save point's word.
+    {121, "Elektrisches Schloss: es öffnet sich, wenn Strom da ist"},
+    {122, "Spiel gespeichert"},
+    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    {130, "Schlüssel zum Arbeitszimmer"},
+    {131, "Vorhängeschloss. Es braucht den Kellerschlüssel."},
+    {132, "Speicherpunkt: benutzen, um das Spiel zu speichern"},
+    {133, "Das Haus des Uhrmachers. Finde die Uhrteile und horche auf sein Ticken."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Holzkiste"},
+    {135, "Taschenlampe"},
+    {136, "Kellerschlüssel"},
+    {137, "Vorratskammerschlüssel"},
+    {138, "Gruftschlüssel"},
 });
 
 }  // namespace game

@@ -137,12 +137,20 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
-    // what the player can use, and the save point's word
-    {121, "Flashlight"},
-    {122, "Save point: use it to save the game"},
-    {123, "Wooden crate"},
-    {124, "Electric lock: it opens with the power on"},
-    {125, "Game saved"},
+    // The first level's electric lock, and the save point's word.
+    {121, "Electric lock: it opens with the power on"},
+    {122, "Game saved"},
+    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    {130, "Study key"},
+    {131, "Padlock. It wants the cellar key."},
+    {132, "Save point: use it to save the game"},
+    {133, "The Watchmaker's house. Find the clock details and listen for his ticking."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Wooden crate"},
+    {135, "Flashlight"},
+    {136, "Cellar key"},
+    {137, "Storeroom key"},
+    {138, "Crypt key"},
 });
 
 }  // namespace game

@@ -255,9 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Texts,
                                            TextCase{"Level1/Level1_Items/FirstAidKit", 111, 0},
                                            TextCase{"Level1/Level1_Items/GhostShop", 116, 0},
                                            TextCase{"Level1/Level1_Items/ElectricPanel", 78, 90},
-                                           TextCase{"Level1/Level1_Items/Flashlight", 121, 180},
-                                           TextCase{"Level1/Level1_Items/SavePoint", 122, 0},
-                                           TextCase{"Level1/Level1_Items/Crate_0", 123, 90}));
+                                           TextCase{"Level1/Level1_Items/Flashlight", 135, 180},
+                                           TextCase{"Level1/Level1_Items/SavePoint", 132, 0},
+                                           TextCase{"Level1/Level1_Items/Crate_0", 134, 90}));
 
 TEST_F(LevelOne, ADetailShowsItsInfoLineAndItsName) {
     game::Leng_select::DutchLang();

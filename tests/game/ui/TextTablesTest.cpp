@@ -27,11 +27,13 @@ const LangCase kLangs[] = {
 
 // Slots that hold no text in any language.
 const std::set<int> kEmptyEverywhere = {33,  34,  39,  48,  92,  98,  104, 106,
-                                        112, 114, 115, 126, 127, 128, 129, 130,
-                                        131, 132, 133, 134, 135, 136, 137, 138, 139};
-// The names of what the player can use that had none (the flashlight, the save point, a crate,
-// the electric lock) and "Game saved".
-constexpr int kUseNamesFirst = 121, kUseNamesLast = 125;
+                                        112, 114, 115, 123, 124, 125, 126, 127,
+                                        128, 129, 139};
+
+// Slots past 120 that name the objects of the later levels (in every language).
+const std::set<int> kLevelObjectTexts = {130, 131, 132, 133, 134, 135, 136, 137, 138};
+// The first level's electric lock and the save point's "Game saved".
+const std::set<int> kFirstLevelTexts = {121, 122};
 
 std::set<int> nonEmptyIds(const TextTable& t) {
   std::set<int> ids;
@@ -149,11 +151,12 @@ TEST(TextTables, CodesOutsideOneToFiveHaveNoTable) {
   EXPECT_EQ(textTable(Lang::None), nullptr);
 }
 
-TEST(TextTables, EnglishUsesIdsZeroTo120ApartFromTheGapsAndTheNamesOfWhatIsUsed) {
+TEST(TextTables, EnglishUsesIdsZeroTo120ApartFromTheGaps) {
   std::set<int> expected;
   for (int id = 0; id <= 120; ++id)
     if (!kEmptyEverywhere.count(id)) expected.insert(id);
-  for (int id = kUseNamesFirst; id <= kUseNamesLast; ++id) expected.insert(id);
+  expected.insert(kLevelObjectTexts.begin(), kLevelObjectTexts.end());
+  expected.insert(kFirstLevelTexts.begin(), kFirstLevelTexts.end());
   EXPECT_EQ(nonEmptyIds(kTextsEN), expected);
 }
 
