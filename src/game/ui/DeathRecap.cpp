@@ -1,5 +1,6 @@
 #include "game/ui/DeathRecap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -45,6 +46,9 @@ void DeathRecap::note(const DeathCause& c) {
 }
 
 void DeathRecap::onStart() {
+    const engine::Ref<engine::Text>* lines[4] = {&_title, &_cause, &_detail, &_skip};
+    for (int i = 0; i < 4; ++i)
+        if (engine::Text* t = lines[i]->get()) base_[i] = t->color;
     wasDead_ = FPSCharControlerPlayer::_playerdead;
     hide();
 }
@@ -80,6 +84,7 @@ void DeathRecap::show() {
     if (engine::SceneObject* p = _panel.get()) p->setActive(true);
     showing = true;
     shownFor = 0;
+    setAlpha(0);
 }
 
 void DeathRecap::hide() {
@@ -87,51 +92,40 @@ void DeathRecap::hide() {
     showing = false;
 }
 
+void DeathRecap::setAlpha(float k) {
+    const engine::Ref<engine::Text>* lines[4] = {&_title, &_cause, &_detail, &_skip};
+    for (int i = 0; i < 4; ++i)
+        if (engine::Text* t = lines[i]->get()) {
+            engine::Color c = base_[i];
+            c.a *= k;
+            t->color = c;
+        }
+}
+
 void DeathRecap::Skip() {
     if (!showing) return;
     hide();
-    sinceDeath_ = -1;
-    bringBack();
-}
-
-// The level brings him back now, if the recap held its revival.
-void DeathRecap::bringBack() {
-    if (!holding_) return;
-    holding_ = false;
-    if (ZadanieEchLevelNewVar* level = links::levelController(world())) level->DeadPlayer();
+    // Back at once: the level brings him back now instead of at the end of its wait.
+    if (ZadanieEchLevelNewVar* level = links::levelController(world()); level && level->isInvoking("DeadPlayer")) {
+        level->cancelInvoke("DeadPlayer");
+        level->DeadPlayer();
+    }
 }
 
 void DeathRecap::onUpdate() {
     const bool dead = FPSCharControlerPlayer::_playerdead;
-    if (dead && !wasDead_ && ComfortOptions::deathRecap) sinceDeath_ = 0;
+    if (dead && !wasDead_ && ComfortOptions::deathRecap) show();
+    if (!dead) hide();
     wasDead_ = dead;
-    if (!dead) {
-        hide();
-        sinceDeath_ = -1;
-        holding_ = false;
-        return;
-    }
-    if (sinceDeath_ < 0) return;
-    sinceDeath_ += world().time().deltaTime;
-    if (!showing && sinceDeath_ >= _after) {
-        show();
-        // The level's revival waits until the recap has been read.
-        if (ZadanieEchLevelNewVar* level = links::levelController(world()); level && level->isInvoking("DeadPlayer")) {
-            level->cancelInvoke("DeadPlayer");
-            holding_ = true;
-        }
-        return;
-    }
     if (!showing) return;
     shownFor += world().time().deltaTime;
+    setAlpha(std::min(1.0f, shownFor / std::max(_fadeIn, 0.01f)));
     if (shownFor >= _showFor) {
         hide();
-        sinceDeath_ = -1;
-        bringBack();
         return;
     }
-    // A key skips it (a tap goes through the panel's own button).
-    if (engine::input(world()).anyKeyDown()) Skip();
+    // A key skips it (a tap goes through the panel's own button); not in the frame it rose.
+    if (shownFor > 0 && engine::input(world()).anyKeyDown()) Skip();
 }
 
 void describeDeathRecap(engine::Registry& r) {
@@ -141,7 +135,7 @@ void describeDeathRecap(engine::Registry& r) {
             .field("_cause", &DeathRecap::_cause)
             .field("_detail", &DeathRecap::_detail)
             .field("_skip", &DeathRecap::_skip)
-            .field("_after", &DeathRecap::_after)
+            .field("_fadeIn", &DeathRecap::_fadeIn)
             .field("_showFor", &DeathRecap::_showFor)
             .field("shownFor", &DeathRecap::shownFor)
             .field("showing", &DeathRecap::showing)

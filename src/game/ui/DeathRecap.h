@@ -1,10 +1,10 @@
 // DeathRecap: after a death, a short account of why before the player is brought back: the
 // monster that saw him and from how far, and what drew it (his footsteps, his running, a thing
-// that fell); or the deadly place, the fall, the trap. It comes once the kill has been seen and
-// the fade has darkened (`_after` seconds), shows for 2 s and holds the level's revival until
-// then; a tap or a key skips it and brings him back at once. The comfort option
-// ComfortOptions::deathRecap switches it off (the death then runs as it always did: back 2 s
-// after it).
+// that fell); or the deadly place, the fall, the trap. It rises over the fade to dark as the
+// death is seen (the lines fade in over `_fadeIn` seconds, with no backdrop of their own, so the
+// kill itself still shows) and stays for the level's 2 s wait, until he is back; a tap or a key
+// skips it and brings him back at once. The comfort option ComfortOptions::deathRecap switches
+// it off.
 //
 // Whatever kills the player notes its cause first (DeathRecap::note); the recap reads it when
 // the player's dead flag rises.
@@ -44,8 +44,8 @@ public:
     engine::Ref<engine::Text> _cause;         // setting: what killed him
     engine::Ref<engine::Text> _detail;        // setting: what drew it, or a hint
     engine::Ref<engine::Text> _skip;          // setting: how to skip
-    float _after = 0.6f;                       // s after the death before it shows
-    float _showFor = 2;                        // s
+    float _fadeIn = 0.5f;                      // s for the lines to come up
+    float _showFor = 2;                        // s at the most (he is back by then)
 
     float shownFor = 0;   // s the recap has been up; for inspection
     bool showing = false;
@@ -59,10 +59,9 @@ public:
 private:
     void show();
     void hide();
-    void bringBack();
+    void setAlpha(float k);
     bool wasDead_ = false;
-    float sinceDeath_ = -1;  // s since the death while the recap is due; -1 when none is
-    bool holding_ = false;   // the revival waits for the recap
+    engine::Color base_[4];  // the lines' own colours
 };
 
 void describeDeathRecap(engine::Registry& r);

@@ -1,6 +1,5 @@
 // The death recap on the first level: a fall and a deadly place each tell their own cause, with
-// the drop measured, once the death itself has been seen, and hold the revival for their 2 s;
-// switched off, the death runs as before; every line reads in the five languages with its
+// the drop measured, for the level's 2 s wait; switched off, nothing shows; every line reads in the five languages with its
 // numbers filled in.
 #include <set>
 #include <string>
@@ -39,16 +38,17 @@ TEST_F(Recap, AFallTellsHowFarHeFell) {
     run(1);
     world->findWithTag("Player")->transform().setPosition({-10, 6.05f, -3});
     ASSERT_TRUE(untilDead(3));
-    EXPECT_FALSE(shown()) << "not over the moment of the death itself";
-    run(0.6f);
     EXPECT_TRUE(shown());
     EXPECT_EQ(line("Cause"), "You fell 6 m");
     EXPECT_EQ(line("Detail"), "A drop of more than 4 m kills");
-    run(1.9f);
-    EXPECT_TRUE(game::FPSCharControlerPlayer::_playerdead) << "the revival waits for the recap's 2 s";
-    EXPECT_TRUE(shown());
-    run(0.2f);
-    EXPECT_FALSE(game::FPSCharControlerPlayer::_playerdead) << "then he is back";
+    auto* cause = at<engine::Text>("Player/DeathRecapUi/Panel/Cause");
+    EXPECT_LT(cause->color.a, 0.3f) << "the lines come up as the fade darkens";
+    run(0.6f);
+    EXPECT_FLOAT_EQ(cause->color.a, 1);
+    run(1.2f);
+    EXPECT_TRUE(shown()) << "all through the level's wait";
+    run(0.3f);
+    EXPECT_FALSE(game::FPSCharControlerPlayer::_playerdead) << "he is back 2 s after the death, as ever";
     EXPECT_FALSE(shown());
 }
 
@@ -60,7 +60,6 @@ TEST_F(Recap, ADeadlyPlaceSaysSoInThePlayersLanguage) {
     ASSERT_TRUE(zone) << "the first level has a deadly place";
     world->findWithTag("Player")->transform().setPosition(zone->transform().position());
     ASSERT_TRUE(untilDead(1));
-    run(0.6f);
     EXPECT_TRUE(shown());
     EXPECT_EQ(line("Cause"), game::recapText(game::RecapLine::Zone, 3));
     EXPECT_EQ(line("Title"), "Was geschah");
