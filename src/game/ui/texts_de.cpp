@@ -137,6 +137,10 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
+    // the farm: things the player looks at
+    {130, "Taschenlampe"},
+    {131, "Spiel speichern"},
+    {132, "Holzkiste"},
 });
 
 }  // namespace game

@@ -137,6 +137,10 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
+    // the farm: things the player looks at
+    {130, "Flashlight"},
+    {131, "Save the game"},
+    {132, "Wooden crate"},
 });
 
 }  // namespace game

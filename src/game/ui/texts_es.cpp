@@ -136,6 +136,10 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
     {120, "Recibe el Cristal de la Resurrección."},
+    // the farm: things the player looks at
+    {130, "Linterna"},
+    {131, "Guardar la partida"},
+    {132, "Caja de madera"},
 });
 
 }  // namespace game

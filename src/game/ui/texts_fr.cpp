@@ -138,6 +138,10 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {119, "Appuyez sur le bouton Fantôme pour devenir invulnérable pendant un moment. Appuyez à "
           "nouveau lorsque vous n'en avez plus besoin."},
     {120, "Recevez le cristal de résurrection."},
+    // the farm: things the player looks at
+    {130, "Lampe torche"},
+    {131, "Sauvegarder la partie"},
+    {132, "Caisse en bois"},
 });
 
 }  // namespace game
