@@ -230,6 +230,41 @@ TEST(Loader, ProjectErrorsNameTheKey) {
     EXPECT_NE(all.find("/fixedStep: unknown key 'fixedStep'; did you mean 'fixedStepSeconds'?"), std::string::npos) << all;
 }
 
+// Scenes outside the build list (endings) are numbered after it: they load like the others but
+// are not counted by sceneCount(); a project without them loads as before.
+TEST(Loader, ScenesOutsideTheBuildListFollowIt) {
+    ContentDir d("extra");
+    d.write("scenes/a.json", R"({"objects": [{"name": "Menu"}]})");
+    d.write("scenes/b.json", R"({"objects": [{"name": "Level"}]})");
+    d.write("scenes/end.json", R"({"objects": [{"name": "End"}]})");
+    {
+        auto l = open(d);
+        EXPECT_EQ(l->world->sceneCount(), 2);
+        EXPECT_EQ(l->world->allSceneCount(), 2);
+        EXPECT_FALSE(l->world->loadSceneNow(2));
+        EXPECT_EQ(l->world->sceneListText(), "the build list has 2 scenes");
+    }
+    d.write("project.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"], "extraScenes": ["scenes/end.json"]})");
+    auto l = open(d);
+    EXPECT_EQ(l->world->sceneCount(), 2);
+    EXPECT_EQ(l->world->allSceneCount(), 3);
+    EXPECT_EQ(l->project.sceneFile(2), "scenes/end.json");
+    EXPECT_EQ(l->project.sceneFile(3), "");
+    ASSERT_TRUE(l->world->loadSceneNow(2));
+    EXPECT_EQ(l->world->activeScene(), 2);
+    EXPECT_NE(l->world->find("End"), nullptr);
+    EXPECT_FALSE(l->world->loadSceneNow(3));
+    EXPECT_EQ(l->world->activeScene(), 2);
+    EXPECT_EQ(l->world->sceneListText(), "the build list has 2 scenes (and 1 outside it, from 2)");
+
+    d.write("project.json", R"({"scenes": ["scenes/a.json"], "extraScenes": "scenes/end.json"})");
+    Project p;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadProject(d.project(), p, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("/extraScenes: expected a list of scene files"), std::string::npos) << errors.front();
+}
+
 TEST(Loader, SceneLoadHappensAtTheStartOfTheNextFrameAndKeepsPersistentObjects) {
     ContentDir d("switch");
     d.write("scenes/a.json", R"({"objects": [{"name": "Menu"}, {"name": "Music"}]})");
