@@ -137,10 +137,14 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
-    // the farm: things the player looks at
-    {130, "Taschenlampe"},
-    {131, "Spiel speichern"},
-    {132, "Holzkiste"},
+    // the farm (the second level): the save point
+    {133, "Spiel speichern"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Holzkiste"},
+    {135, "Taschenlampe"},
+    {136, "Kellerschlüssel"},
+    {137, "Vorratskammerschlüssel"},
+    {138, "Gruftschlüssel"},
 });
 
 }  // namespace game

@@ -137,10 +137,14 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
-    // the farm: things the player looks at
-    {130, "Flashlight"},
-    {131, "Save the game"},
-    {132, "Wooden crate"},
+    // the farm (the second level): the save point
+    {133, "Save the game"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Wooden crate"},
+    {135, "Flashlight"},
+    {136, "Cellar key"},
+    {137, "Storeroom key"},
+    {138, "Crypt key"},
 });
 
 }  // namespace game

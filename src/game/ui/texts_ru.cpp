@@ -133,10 +133,14 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {119, "Нажми кнопку «Призрак», чтобы на время стать неуязвимым. Нажми еще раз, когда это "
           "больше не нужно."},
     {120, "Получить Кристалл Воскрешения."},
-    // the farm: things the player looks at
-    {130, "Фонарик"},
-    {131, "Сохранить игру"},
-    {132, "Деревянный ящик"},
+    // the farm (the second level): the save point
+    {133, "Сохранить игру"},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Деревянный ящик"},
+    {135, "Фонарик"},
+    {136, "Ключ от погреба"},
+    {137, "Ключ от кладовой"},
+    {138, "Ключ от склепа"},
 });
 
 }  // namespace game
