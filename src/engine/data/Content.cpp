@@ -409,6 +409,7 @@ struct ObjectParser {
                 return false;
             }
             d = *base;
+            d.templateFile = base->file;
             d.file = file;
             d.pointer = ptr;
             d.templateRoot = true;
@@ -446,6 +447,7 @@ struct ObjectParser {
             const std::string optr = ptr + "/" + escapePointer(it.key());
             ObjectDesc* target = &root;
             std::string_view path = it.key();
+            std::string missing;  // where the child was looked for, when it is not there
             while (!path.empty() && target) {
                 const size_t slash = path.find('/');
                 const std::string_view part = path.substr(0, slash);
@@ -455,12 +457,19 @@ struct ObjectParser {
                         next = &c;
                         break;
                     }
+                if (!next) {
+                    // The children of a template's instance are written in the template's file.
+                    const bool inTemplate = target->templateRoot && !target->templateFile.empty();
+                    missing = (inTemplate ? target->templateFile : target->file) + ": " + (inTemplate ? "" : target->pointer) +
+                              "/children: no child '" + std::string(part) + "', which " + file + ": " + optr + " overrides";
+                }
                 target = next;
                 if (slash == std::string_view::npos) break;
                 path.remove_prefix(slash + 1);
             }
             if (!target) {
                 error(file, optr, "the template has no child '" + it.key() + "'");
+                if (!missing.empty()) errors.push_back(missing);
                 continue;
             }
             if (!it->is_object()) {

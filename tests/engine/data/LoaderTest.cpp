@@ -157,6 +157,29 @@ TEST(Loader, ValuesOfEveryKindReachTheirFields) {
     EXPECT_NEAR(copy->transform().position().z, 9, 1e-6);
 }
 
+// An override that names a child the template lacks is refused at the instance, and the
+// template's own file is named too (its child may be the one that was renamed), down through a
+// template inside a template.
+TEST(Loader, AnOverrideOfAMissingChildNamesTheTemplatesFileToo) {
+    ContentDir d("missing-child");
+    d.write("templates/Lamp.json", R"({"name": "Lamp", "children": [{"name": "Bulb"}]})");
+    d.write("templates/Porch.json", R"({"name": "Porch", "children": [{"template": "Lamp", "name": "Light"}]})");
+    d.write("scenes/a.json", R"({"objects": [{"name": "Keep"}]})");
+    d.write("scenes/b.json", R"({"objects": [
+      {"template": "Lamp", "overrides": {"Flame": {"active": false}}},
+      {"template": "Porch", "overrides": {"Light/Glow": {"active": false}}}
+    ]})");
+    auto l = open(d);
+    ASSERT_TRUE(l->world->loadSceneNow(0));
+    LogCapture log;
+    EXPECT_FALSE(l->world->loadSceneNow(1));
+    const std::string b = (d.dir / "scenes/b.json").string();
+    const std::string lamp = (d.dir / "templates/Lamp.json").string();
+    EXPECT_TRUE(log.contains(b + ": /objects/0/overrides/Flame: the template has no child 'Flame'")) << log.text();
+    EXPECT_TRUE(log.contains(lamp + ": /children: no child 'Flame', which " + b + ": /objects/0/overrides/Flame overrides")) << log.text();
+    EXPECT_TRUE(log.contains(lamp + ": /children: no child 'Glow', which " + b + ": /objects/1/overrides/Light~1Glow overrides")) << log.text();
+}
+
 struct BadCase {
     const char* name;
     const char* scene;
