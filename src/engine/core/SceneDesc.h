@@ -43,7 +43,6 @@ struct ObjectDesc {
     bool templateRoot = false;  // root of a template instance: local references start here
     std::string pointer;
     std::string file;
-    std::string templateFile;   // a template instance's root: the file of the template
 };
 
 struct SceneDesc {

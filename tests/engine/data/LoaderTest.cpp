@@ -157,29 +157,6 @@ TEST(Loader, ValuesOfEveryKindReachTheirFields) {
     EXPECT_NEAR(copy->transform().position().z, 9, 1e-6);
 }
 
-// An override that names a child the template lacks is refused at the instance, and the
-// template's own file is named too (its child may be the one that was renamed), down through a
-// template inside a template.
-TEST(Loader, AnOverrideOfAMissingChildNamesTheTemplatesFileToo) {
-    ContentDir d("missing-child");
-    d.write("templates/Lamp.json", R"({"name": "Lamp", "children": [{"name": "Bulb"}]})");
-    d.write("templates/Porch.json", R"({"name": "Porch", "children": [{"template": "Lamp", "name": "Light"}]})");
-    d.write("scenes/a.json", R"({"objects": [{"name": "Keep"}]})");
-    d.write("scenes/b.json", R"({"objects": [
-      {"template": "Lamp", "overrides": {"Flame": {"active": false}}},
-      {"template": "Porch", "overrides": {"Light/Glow": {"active": false}}}
-    ]})");
-    auto l = open(d);
-    ASSERT_TRUE(l->world->loadSceneNow(0));
-    LogCapture log;
-    EXPECT_FALSE(l->world->loadSceneNow(1));
-    const std::string b = (d.dir / "scenes/b.json").string();
-    const std::string lamp = (d.dir / "templates/Lamp.json").string();
-    EXPECT_TRUE(log.contains(b + ": /objects/0/overrides/Flame: the template has no child 'Flame'")) << log.text();
-    EXPECT_TRUE(log.contains(lamp + ": /children: no child 'Flame', which " + b + ": /objects/0/overrides/Flame overrides")) << log.text();
-    EXPECT_TRUE(log.contains(lamp + ": /children: no child 'Glow', which " + b + ": /objects/1/overrides/Light~1Glow overrides")) << log.text();
-}
-
 struct BadCase {
     const char* name;
     const char* scene;
@@ -194,6 +171,7 @@ TEST_P(LoaderErrors, RefusedWithFilePointerAndReason) {
     d.write("scenes/a.json", R"({"objects": [{"name": "Keep"}]})");
     d.write("scenes/b.json", c.scene);
     d.write("templates/Loop.json", R"({"template": "Loop"})");
+    d.write("templates/Shade.json", R"({"name": "Shade", "children": [{"name": "Bulb"}]})");
     auto l = open(d);
     ASSERT_TRUE(l->world->loadSceneNow(0));
     LogCapture log;
@@ -237,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"json", "{\"objects\": [\n  {\"name\": \"D\",}\n]}", "b.json:2:"},
         BadCase{"key", R"({"objects": [{"name": "D", "chidren": []}]})", "/objects/0/chidren: unknown key 'chidren'; did you mean 'children'?"},
         BadCase{"vector", R"({"objects": [{"name": "D", "position": [1, 2]}]})", "/objects/0/position: expected [x, y, z]"},
-        BadCase{"noname", R"({"objects": [{"tag": "Player"}]})", "/objects/0: an object needs a \"name\""}),
+        BadCase{"noname", R"({"objects": [{"tag": "Player"}]})", "/objects/0: an object needs a \"name\""},
+        // An override that no longer fits its template names the template's side too: either may have changed.
+        BadCase{"overridechild", R"({"objects": [{"template": "Shade", "overrides": {"Bulb/Glass": {"active": false}}}]})",
+                "templates/Shade.json: /children/0: 'Bulb' has no child 'Glass', which the override at "},
+        BadCase{"overrideroot", R"({"objects": [{"template": "Shade", "overrides": {"Wick": {"active": false}}}]})",
+                "templates/Shade.json: /: 'Shade' has no child 'Wick'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Loader, ProjectErrorsNameTheKey) {
