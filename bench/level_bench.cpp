@@ -55,6 +55,36 @@ void BM_LevelOneToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOneToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same for every later level of the build list, entered from the menu (argument: its scene).
+void BM_LevelToFirstFrame(benchmark::State& state) {
+    const int scene = int(state.range(0));
+    Menu m;
+    if (!m.g) {
+        state.SkipWithError("content/project.json was refused");
+        return;
+    }
+    World& w = *m.g->world;
+    if (scene >= w.sceneCount()) {
+        state.SkipWithError("no such scene in the build list");
+        return;
+    }
+    w.loadSceneNow(0);
+    w.step(kDt);
+    for (auto _ : state) {
+        w.loadScene(scene);
+        w.step(kDt);
+        state.PauseTiming();
+        if (w.activeScene() != scene || !w.findObjectOfType<game::ZadanieEchLevelNewVar>()) {
+            state.SkipWithError("the level did not start");
+            break;
+        }
+        w.loadScene(0);
+        w.step(kDt);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelToFirstFrame)->DenseRange(2, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_MainMenuFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
