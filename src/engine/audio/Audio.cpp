@@ -125,6 +125,15 @@ void AudioService::removeListener(AudioListener& l) {
     std::erase_if(listeners_, [&](const Ref<AudioListener>& r) { return !r || r.get() == &l; });
 }
 
+bool AudioService::listenerPosition(Vec3& out) const {
+    for (const auto& r : listeners_)
+        if (const AudioListener* l = r.get(); l && l->isActiveAndEnabled()) {
+            out = l->transform().position();
+            return true;
+        }
+    return false;
+}
+
 VoiceState AudioService::stateOf(const Voice& v, const AudioSource& s) const {
     VoiceState st;
     st.clip = v.clip;

@@ -61,6 +61,8 @@ public:
     const std::deque<Started>& recentlyStarted() const { return started_; }
     void addListener(AudioListener& l);
     void removeListener(AudioListener& l);
+    // Where the ears are: the first enabled listener's position; false when none is.
+    bool listenerPosition(Vec3& out) const;
 
     void endFrame(float dt) override;
 

@@ -11,8 +11,10 @@
 namespace game {
 
 namespace {
-// Monsters are looked for four times a second: they move a metre or two in that time.
+// How near the monsters are is read four times a second (they move a metre or two in that
+// time); which monsters there are, every two seconds (they come and go with deaths and spawns).
 constexpr float kScanEvery = 0.25f;
+constexpr float kListEvery = 2.0f;
 }  // namespace
 
 void PlayerBreath::onStart() {
@@ -22,11 +24,17 @@ void PlayerBreath::onStart() {
 }
 
 void PlayerBreath::scanMonsters() {
+    if (_listIn <= 0) {
+        _listIn = kListEvery;
+        _monsters.clear();
+        for (EnemyCore* e : world().findObjectsOfType<EnemyCore>()) _monsters.emplace_back(e);
+    }
     nearestMonster = -1;
     _chased = false;
     const engine::Vec3 me = transform().position();
-    for (EnemyCore* e : world().findObjectsOfType<EnemyCore>()) {
-        if (!e->isActiveAndEnabled()) continue;
+    for (const engine::Ref<EnemyCore>& r : _monsters) {
+        EnemyCore* e = r.get();
+        if (!e || !e->isActiveAndEnabled()) continue;
         const float d = glm::length(e->transform().position() - me);
         if (nearestMonster < 0 || d < nearestMonster) nearestMonster = d;
         _chased |= e->_Playeractiv;
@@ -58,6 +66,7 @@ void PlayerBreath::onUpdate() {
     if (dt <= 0) return;  // paused: the mixer holds the sound, nothing changes
     FPSCharControlerPlayer* p = _player.get();
     const bool dead = FPSCharControlerPlayer::_playerdead;
+    _listIn -= dt;
     if ((_scanIn -= dt) <= 0) {
         _scanIn = kScanEvery;
         scanMonsters();

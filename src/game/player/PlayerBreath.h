@@ -5,6 +5,8 @@
 // head (not placed) on two sources of their own, fading in and out; nothing while he is dead.
 #pragma once
 
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -15,6 +17,7 @@ class Registry;
 
 namespace game {
 
+class EnemyCore;
 class FPSCharControlerPlayer;
 
 class PlayerBreath : public engine::Component {
@@ -45,6 +48,8 @@ public:
 
 private:
     void scanMonsters();
+    std::vector<engine::Ref<EnemyCore>> _monsters;  // found at the last look round
+    float _listIn = 0;
     void drive(engine::AudioSource* s, const engine::ClipRef* want, float volume, float dt);
     engine::Ref<FPSCharControlerPlayer> _player;
     float _scanIn = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -28,9 +29,9 @@ void AmbientCalls::onUpdate() {
 void AmbientCalls::Call() {
     engine::AudioSource* s = _source.get();
     if (!s || _clips.empty()) return;
-    if (!_ear || !_ear->isActiveAndEnabled()) _ear = world().findObjectOfType<engine::AudioListener>();
     engine::Random& rnd = _rng;
-    const engine::Vec3 centre = _ear ? _ear->transform().position() : transform().position();
+    engine::Vec3 centre = transform().position();
+    engine::audio(world()).listenerPosition(centre);
     const float angle = rnd.range(0.0f, 2 * std::numbers::pi_v<float>);
     const float d = rnd.range(_minDistance, std::max(_minDistance, _maxDistance));
     transform().setPosition(centre + engine::Vec3(std::cos(angle) * d, _height, std::sin(angle) * d));

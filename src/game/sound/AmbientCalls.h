@@ -15,8 +15,7 @@
 
 namespace engine {
 class Registry;
-class AudioListener;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -41,7 +40,6 @@ public:
 
 private:
     engine::Ref<engine::AudioSource> _source;
-    engine::Ref<engine::AudioListener> _ear;
     engine::Random _rng;
     int _last = -1;
 };

@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioOutput.h"
 #include "game/menu/FlowFixture.h"
+#include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/sound/AmbientCalls.h"
 
 namespace flowtest {
@@ -103,6 +104,24 @@ TEST_F(Ambience, CallsNeverRepeatAClipAndWaitWhileThePauseHolds) {
     menu().PauseoAdsOff();
     run(next + 0.5f);
     EXPECT_EQ(creaks->calls, before + 1) << "and the next comes when the game goes on";
+}
+
+// Every level of the build list has its night: an ambience whose beds play from the start.
+TEST_F(Ambience, EveryLevelHasItsNight) {
+    int levels = 0;
+    for (int n = 1; n < world->sceneCount(); ++n) {
+        ASSERT_TRUE(world->loadSceneNow(n)) << "scene " << n;
+        step();
+        if (!world->findObjectOfType<game::ZadanieEchLevelNewVar>()) continue;  // not a level (the ending)
+        ++levels;
+        engine::SceneObject* amb = world->findPathAny("Ambience");
+        ASSERT_TRUE(amb) << "level " << n << " has no ambience";
+        int beds = 0;
+        for (engine::SceneObject* c : amb->transform().children())
+            if (auto* s = c->getComponent<engine::AudioSource>(); s && s->loop && s->isPlaying()) ++beds;
+        EXPECT_GE(beds, 1) << "level " << n;
+    }
+    EXPECT_GE(levels, 1);
 }
 
 class AmbienceKinds : public FlowFixture, public ::testing::WithParamInterface<const char*> {};
