@@ -408,6 +408,7 @@ struct ObjectParser {
                 error(file, ptr + "/template", "template '" + t.get<std::string>() + "' could not be used");
                 return false;
             }
+            const std::string baseFile = base->file, basePointer = base->pointer;
             d = *base;
             d.file = file;
             d.pointer = ptr;
@@ -415,7 +416,7 @@ struct ObjectParser {
             applyOwnKeys(j, file, ptr, d);
             if (j.contains("components")) components(j["components"], file, ptr + "/components", local, d, true);
             if (j.contains("children")) children(j["children"], file, ptr + "/children", local, d);
-            if (j.contains("overrides")) overrides(j["overrides"], file, ptr + "/overrides", local, d);
+            if (j.contains("overrides")) overrides(j["overrides"], file, ptr + "/overrides", local, d, baseFile, basePointer);
             return true;
         }
         checkKeys(j, file, ptr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
@@ -437,7 +438,9 @@ struct ObjectParser {
         }
     }
 
-    void overrides(const json& j, const std::string& file, const std::string& ptr, bool local, ObjectDesc& root) {
+    // BASE_FILE and BASE_POINTER: where the template's root stands in its own file.
+    void overrides(const json& j, const std::string& file, const std::string& ptr, bool local, ObjectDesc& root,
+                   const std::string& baseFile, const std::string& basePointer) {
         if (!j.is_object()) {
             error(file, ptr, "expected {\"child/path\": {...}}, got " + kindOf(j));
             return;
@@ -445,10 +448,14 @@ struct ObjectParser {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string optr = ptr + "/" + escapePointer(it.key());
             ObjectDesc* target = &root;
+            const ObjectDesc* last = &root;  // the deepest piece found on the way
+            std::string missing;
             std::string_view path = it.key();
             while (!path.empty() && target) {
                 const size_t slash = path.find('/');
                 const std::string_view part = path.substr(0, slash);
+                last = target;
+                missing = part;
                 ObjectDesc* next = nullptr;
                 for (auto& c : target->children)
                     if (c.name == part) {
@@ -461,15 +468,23 @@ struct ObjectParser {
             }
             if (!target) {
                 error(file, optr, "the template has no child '" + it.key() + "'");
+                // The template may be what changed: its side is named too.
+                const bool atRoot = last == &root;
+                const std::string& tfile = atRoot ? baseFile : last->file;
+                if (!tfile.empty() && tfile != file)
+                    error(tfile, atRoot ? basePointer : last->pointer,
+                          "'" + (atRoot ? root.name : last->name) + "' has no child '" + missing + "', which the override at " + file + ": " + optr + " needs");
                 continue;
             }
             if (!it->is_object()) {
                 error(file, optr, "expected an object of overrides, got " + kindOf(*it));
                 continue;
             }
-            checkKeys(*it, file, optr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components"});
+            checkKeys(*it, file, optr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
             applyOwnKeys(*it, file, optr, *target);
             if (it->contains("components")) components((*it)["components"], file, optr + "/components", local, *target, true);
+            // Children added to a named child (a key put into a template's drawer).
+            if (it->contains("children")) children((*it)["children"], file, optr + "/children", local, *target);
         }
     }
 };
@@ -497,6 +512,14 @@ bool loadProject(const std::string& path, Project& out, std::vector<std::string>
                     if (v[i].is_string()) out.scenes.push_back(v[i].get<std::string>());
                     else err("/scenes/" + std::to_string(i), "expected a file name, got " + kindOf(v[i]));
                 }
+        } else if (k == "extraScenes") {
+            // Scenes the game loads that are not levels (the endings), numbered after the build list.
+            if (!v.is_array()) err("/extraScenes", "expected a list of scene files");
+            else
+                for (size_t i = 0; i < v.size(); ++i) {
+                    if (v[i].is_string()) out.extraScenes.push_back(v[i].get<std::string>());
+                    else err("/extraScenes/" + std::to_string(i), "expected a file name, got " + kindOf(v[i]));
+                }
         } else if (k == "layers") {
             if (!v.is_array() || v.size() > 32) err("/layers", "expected a list of at most 32 layer names");
             else
@@ -523,7 +546,7 @@ bool loadProject(const std::string& path, Project& out, std::vector<std::string>
             else out.settings = toValue(v, path, "/settings", errors);
         } else {
             err("/" + escapePointer(k), "unknown key '" + k + "'" +
-                                            detail::editSuggestion(k, {"scenes", "layers", "tags", "fixedStepSeconds", "gravity", "settings"}));
+                                            detail::editSuggestion(k, {"scenes", "extraScenes", "layers", "tags", "fixedStepSeconds", "gravity", "settings"}));
         }
     }
     if (!j.contains("scenes")) err("/", "the project needs a build list \"scenes\"");
@@ -551,11 +574,12 @@ std::string ContentLoader::checkAsset(const AssetName& a) {
 }
 
 bool ContentLoader::loadScene(int index, SceneDesc& out, std::vector<std::string>& errors) {
-    if (index < 0 || size_t(index) >= project_.scenes.size()) {
-        errors.push_back("scene " + std::to_string(index) + ": the build list has " + std::to_string(project_.scenes.size()) + " scenes");
+    if (index < 0 || index >= project_.allSceneCount()) {
+        errors.push_back("scene " + std::to_string(index) + ": the build list has " + std::to_string(project_.scenes.size()) +
+                         " scenes and " + std::to_string(project_.extraScenes.size()) + " outside it");
         return false;
     }
-    return loadSceneFile(project_.contentDir + "/" + project_.scenes[size_t(index)], out, errors);
+    return loadSceneFile(project_.contentDir + "/" + project_.sceneFile(index), out, errors);
 }
 
 bool ContentLoader::loadSceneFile(const std::string& path, SceneDesc& out, std::vector<std::string>& errors) {
