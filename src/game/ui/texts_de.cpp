@@ -137,6 +137,12 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Holzkiste"},
+    {135, "Taschenlampe"},
+    {136, "Kellerschlüssel"},
+    {137, "Vorratskammerschlüssel"},
+    {138, "Gruftschlüssel"},
 });
 
 }  // namespace game

@@ -137,6 +137,12 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
     {120, "Получить Кристалл Воскрешения."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Wooden crate"},
+    {135, "Flashlight"},
+    {136, "Cellar key"},
+    {137, "Storeroom key"},
+    {138, "Crypt key"},
 });
 
 }  // namespace game

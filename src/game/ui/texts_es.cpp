@@ -136,6 +136,12 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
     {120, "Recibe el Cristal de la Resurrección."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Caja de madera"},
+    {135, "Linterna"},
+    {136, "Llave de la bodega"},
+    {137, "Llave del almacén"},
+    {138, "Llave de la cripta"},
 });
 
 }  // namespace game

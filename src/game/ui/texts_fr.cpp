@@ -138,6 +138,12 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {119, "Appuyez sur le bouton Fantôme pour devenir invulnérable pendant un moment. Appuyez à "
           "nouveau lorsque vous n'en avez plus besoin."},
     {120, "Recevez le cristal de résurrection."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Caisse en bois"},
+    {135, "Lampe torche"},
+    {136, "Clé de la cave"},
+    {137, "Clé de la réserve"},
+    {138, "Clé de la crypte"},
 });
 
 }  // namespace game

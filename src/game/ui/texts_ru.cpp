@@ -133,6 +133,12 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {119, "Нажми кнопку «Призрак», чтобы на время стать неуязвимым. Нажми еще раз, когда это "
           "больше не нужно."},
     {120, "Получить Кристалл Воскрешения."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Деревянный ящик"},
+    {135, "Фонарик"},
+    {136, "Ключ от погреба"},
+    {137, "Ключ от кладовой"},
+    {138, "Ключ от склепа"},
 });
 
 }  // namespace game
