@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -131,6 +132,9 @@ struct Bot::Impl {
     int gameOvers = 0;
     float idle = 0;          // s without a goal
     float waited = 0;        // s waited for a monster to look away
+    float watched = 0;       // s stood waiting for a watched goal to clear
+    double committedUntil = 0;  // going for the goal now, watched or not
+    std::optional<Vec3> waitingFor;  // the place a wardrobe's wait is for
     Ref<engine::Component> lastThreat;  // the monster last after him
     float threatMemory = 0;  // s it still counts after it was last seen noticing
     double chosenAt = 0;     // when the level was chosen on the level choice
@@ -929,7 +933,16 @@ struct Bot::Impl {
                 const bool facing = (f.x * (pos.x - e->transform().position().x) + f.z * (pos.z - e->transform().position().z)) > 0;
                 if (e->_Playeractiv || e->_enemylisten || d < 9 || (facing && d < 16)) clear = false;
             }
-            if (hidden > 0 && ((clear && hidden > 4) || hidden > 45)) {
+            // Waiting for a place to clear: out as soon as no monster watches it, and then on
+            // to it without waiting again.
+            const bool placeClear = waitingFor && danger(*waitingFor) < 20;
+            if (waitingFor && hidden > 1.5f && placeClear) {
+                bool chased = false;
+                for (auto* e : w.findObjectsOfType<game::EnemyCore>()) chased = chased || e->_Playeractiv;
+                if (!chased) clear = true, committedUntil = w.time().time + 10;
+            }
+            if (hidden > 0 && ((clear && (hidden > 4 || placeClear)) || hidden > 45)) {
+                waitingFor.reset();
                 tap(Key::H);
                 hidden = 0;
                 threatMemory = 0;  // he looked: none is after him
@@ -1107,6 +1120,39 @@ struct Bot::Impl {
         idle = 0;
         // Distances are to the thing's body (a door's panel, not its hinge).
         Vec3 at = goal.act == Act::Deliver ? s->transform().position() : aimPoint(*s);
+        // A place a monster stands by or watches is gone to when it looks away, as a careful
+        // player times a patrol: from the wardrobe nearest to it, or from where he stands.
+        if (o.difficulty > 0 && w.time().time > committedUntil && goal.act != Act::Drop &&
+            flat(player->transform().position(), at) > 3 && danger(at) >= 20) {
+            SceneObject* nearest = nullptr;
+            float best = 10;
+            for (auto* h : w.findObjectsOfType<game::SkafHide>())
+                if (h->object().activeInHierarchy())
+                    if (const float d = flat(h->object().transform().position(), at); d < best) best = d, nearest = &h->object();
+            if (nearest && walkLength(hideSpot(*nearest)) < walkLength(at) + 6) {
+                game::PlayerHide* hide = hiding();
+                if (hide && hide->_shkhideCam.get()) {
+                    stopMoving();
+                    if (!hidePressed) {
+                        hidePressed = true;
+                        return;
+                    }
+                    tap(Key::H);
+                    hidePressed = false;
+                    hidden = -0.5f;
+                    waitingFor = at;
+                    event("waits in " + (nearest->parent() ? nearest->parent()->name() : nearest->name()) + " for the way to clear");
+                    return;
+                }
+                return walkTo(hideSpot(*nearest), dt);
+            }
+            if (danger(player->transform().position()) < 20 && watched < 20) {
+                watched += dt;
+                stopMoving();
+                return;
+            }
+        }
+        watched = 0;
         // A door is used from a step away, out of its swing (a leaf that touches him stops).
         float reach = goal.act == Act::Drop ? 1e9f : s->getComponent<game::SkaffDoorOpen>() ? 1.5f : kReach;
         if (goal.act == Act::Deliver) {
