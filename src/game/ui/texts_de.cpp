@@ -137,6 +137,12 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
     {120, "Empfange den Kristall der Auferstehung."},
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Schuppenschlüssel"},
+    {130, "Schlüssel zum Arbeitszimmer"},
+    {131, "Vorhängeschloss. Es braucht den Schuppenschlüssel."},
+    {132, "Speicherpunkt: benutzen, um das Spiel zu speichern"},
+    {133, "Das Haus des Uhrmachers. Finde die Uhrteile und horche auf sein Ticken."},
     // The cellars under the old mill (the fourth level): what its objects are called.
     {134, "Holzkiste"},
     {135, "Taschenlampe"},

@@ -136,6 +136,12 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
     {120, "Recibe el Cristal de la Resurrección."},
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Llave del cobertizo"},
+    {130, "Llave del estudio"},
+    {131, "Candado. Hace falta la llave del cobertizo."},
+    {132, "Punto de guardado: úsalo para guardar la partida"},
+    {133, "La casa del Relojero. Encuentra las piezas del reloj y escucha su tictac."},
     // The cellars under the old mill (the fourth level): what its objects are called.
     {134, "Caja de madera"},
     {135, "Linterna"},

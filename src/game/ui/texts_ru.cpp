@@ -133,6 +133,12 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {119, "Нажми кнопку «Призрак», чтобы на время стать неуязвимым. Нажми еще раз, когда это "
           "больше не нужно."},
     {120, "Получить Кристалл Воскрешения."},
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Ключ от сарая"},
+    {130, "Ключ от кабинета"},
+    {131, "Замок. Нужен ключ от сарая."},
+    {132, "Точка сохранения: используйте, чтобы сохранить игру"},
+    {133, "Дом Часовщика. Найдите детали часов и слушайте его тиканье."},
     // The cellars under the old mill (the fourth level): what its objects are called.
     {134, "Деревянный ящик"},
     {135, "Фонарик"},
