@@ -935,13 +935,13 @@ struct Bot::Impl {
             }
             // Waiting for a place to clear: out as soon as no monster watches it, and then on
             // to it without waiting again.
-            const bool placeClear = waitingFor && danger(*waitingFor) < 20;
-            if (waitingFor && hidden > 1.5f && placeClear) {
+            bool leave = hidden > 45 || (clear && hidden > 4 && !waitingFor);
+            if (waitingFor && hidden > 1.5f && danger(*waitingFor) < 20) {
                 bool chased = false;
                 for (auto* e : w.findObjectsOfType<game::EnemyCore>()) chased = chased || e->_Playeractiv;
-                if (!chased) clear = true, committedUntil = w.time().time + 10;
+                if (!chased) leave = true, committedUntil = w.time().time + 10;
             }
-            if (hidden > 0 && ((clear && (hidden > 4 || placeClear)) || hidden > 45)) {
+            if (hidden > 0 && leave) {
                 waitingFor.reset();
                 tap(Key::H);
                 hidden = 0;
@@ -959,7 +959,7 @@ struct Bot::Impl {
             return false;
         }
         const Vec3 m = t.enemy->transform().position();
-        if (t.small && game::AllScore::Fanaric != 0 && t.distance < 9) {
+        if (t.small && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
             // The small creature flees the light: face it with the flashlight on.
             lightHold = 3;
             stopMoving();
@@ -1081,10 +1081,13 @@ struct Bot::Impl {
         // for every detail that becomes a little nearer.
         if (!goal.target.get() || replan <= 0) {
             Goal next = plan();
+            // Another detail only when it is clearly the better way now (a monster came to
+            // this one): no turning back and forth as the monsters move.
             if (goal.target.get() && next.act == goal.act && next.act == Act::Take && next.target.get() != goal.target.get() &&
-                !givenUp(*goal.target.get()) && goal.target->activeInHierarchy() && !isUnder(*goal.target.get(), *player) &&
-                danger(goal.target->transform().position()) < 30)
-                next = goal;
+                !givenUp(*goal.target.get()) && goal.target->activeInHierarchy() && !isUnder(*goal.target.get(), *player)) {
+                const Vec3 a = goal.target->transform().position(), b = next.target->transform().position();
+                if (walkLength(b) + danger(b) > walkLength(a) + danger(a) - 15 || danger(a) < 30) next = goal;
+            }
             if (next.target.get() != goal.target.get() || next.act != goal.act) {
                 tries = 0;
                 takeSide = 0;
