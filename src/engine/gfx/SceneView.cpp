@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Meshes.h"
 #include "engine/gfx/Primitives.h"
 #include "engine/gfx/RenderSettings.h"
 
@@ -32,9 +33,23 @@ struct Frustum {
     }
 };
 
+// A number in 0..1 that stays with the object, so that two crates of the same wood do not
+// show the same boards.
+float objectVariation(const SceneObject& o) {
+    uint32_t h = o.handle().index * 0x9E3779B1U;
+    h ^= h >> 15;
+    h *= 0x85EBCA77U;
+    h ^= h >> 13;
+    return float(h >> 8) * (1.0f / 16777216.0f);
+}
+
 Vec3 linearColor(const Color& c, float intensity) { return Vec3(c.r, c.g, c.b) * intensity; }
 
 }  // namespace
+
+Vec3 drawHalfExtents(const DrawItem& it) {
+    return it.mesh == Mesh::None ? primitiveHalfExtents(it.primitive) : meshHalfExtents(it.mesh);
+}
 
 int inHandLayer(const World& w) {
     const int l = w.project().layerIndex("InHand");
@@ -63,6 +78,7 @@ SceneView buildSceneView(const World& w, float aspect) {
 
     std::vector<LightItem> lights;
     std::vector<float> lightRank;
+    std::vector<Mat4> placements;
     w.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         for (const auto& c : o.components()) {
@@ -70,12 +86,21 @@ SceneView buildSceneView(const World& w, float aspect) {
             if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
                 const Transform& t = o.transform();
                 const Mat4 model = t.localToWorld();
-                const Vec3 centre = Vec3(model[3]);
-                const Vec3 s = glm::abs(t.lossyScale());
-                const float radius = primitiveBoundingRadius(r->primitive) * std::max({s.x, s.y, s.z});
-                if (!frustum.sphereVisible(centre, radius)) continue;
-                DrawItem item{r->primitive, model, r->color, r->emission, r->smoothness, glm::length(centre - v.eye)};
-                (o.layer() == handLayer ? v.inHand : v.world).push_back(item);
+                auto& list = o.layer() == handLayer ? v.inHand : v.world;
+                DrawItem item{r->primitive, model, r->color, r->emission, r->smoothness, 0, r->material, objectVariation(o), r->mesh};
+                placements.clear();
+                if (r->mesh == Mesh::None) placements.push_back(model);
+                else meshPlacements(r->mesh, model, placements);
+                const float shapeRadius = r->mesh == Mesh::None ? primitiveBoundingRadius(r->primitive) : glm::length(drawHalfExtents(item));
+                // Each copy is culled on its own: a long fence is drawn only where it is in view.
+                for (const Mat4& m : placements) {
+                    const Vec3 centre = Vec3(m[3]);
+                    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+                    if (!frustum.sphereVisible(centre, shapeRadius * scale)) continue;
+                    item.model = m;
+                    item.distance = glm::length(centre - v.eye);
+                    list.push_back(item);
+                }
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 if (l->intensity <= 0) continue;
                 const Transform& t = o.transform();

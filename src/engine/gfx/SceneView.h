@@ -21,7 +21,13 @@ struct DrawItem {
     Color emission{0, 0, 0, 1};
     float smoothness = 0;
     float distance = 0;  // from the eye, metres
+    Material material = Material::None;
+    float variation = 0;  // 0..1, fixed per object: shifts its material's texture
+    Mesh mesh = Mesh::None;  // drawn instead of the primitive when set
 };
+
+// Half sizes of the box around the item's origin that holds its shape at scale 1.
+Vec3 drawHalfExtents(const DrawItem& it);
 
 struct LightItem {
     LightType type = LightType::Point;

@@ -40,6 +40,7 @@ public:
         int points = 0, spots = 0, directional = 0;
         bool haze = false;
         bool shadow = false;  // its first spot is the flashlight, shadowed by the depth map
+        bool textured = false;  // the surface has a material
         auto operator<=>(const LitKey&) const = default;
     };
 
@@ -65,6 +66,7 @@ private:
     void drawSky(const engine::SceneView& view);
     void drawDepth(const std::vector<const engine::DrawItem*>& items);
     void drawShadowMap(const std::vector<const engine::DrawItem*>& solid);
+    void uploadMaterials();
 
     std::map<LitKey, LitProgram> lit_;
     Shader sky_[2], glow_, glowTest_, depth_;  // the sky without and with the beam in its air
@@ -82,6 +84,9 @@ private:
     unsigned shadowTex_ = 0, shadowFbo_ = 0;
     bool shadowUsable_ = true, shadowReady_ = false;
     engine::Mat4 shadowMat_{1};
+    // The materials' albedo and normal maps, a texture array each.
+    static constexpr int kAlbedoUnit = 4, kNormalUnit = 5;
+    unsigned materialTex_[2] = {0, 0};
     unsigned target_ = 0;  // the framebuffer the frame is drawn into
     float exposure_ = 1;   // from the brightness setting
     static constexpr int kGlowTaps = 5;
@@ -92,7 +97,12 @@ private:
         int query;  // its first tap's query
     };
     std::vector<Halo> halos_;  // this frame's lamps with a halo
-    std::array<Mesh, 6> meshes_{};
+    // The primitives' meshes, then the built shapes' (see Meshes.h).
+    static constexpr int kPrimitives = 6;
+    std::array<Mesh, kPrimitives + engine::kMeshCount> meshes_{};
+    static size_t meshSlot(const engine::DrawItem& it) {
+        return it.mesh == engine::Mesh::None ? size_t(it.primitive) : size_t(kPrimitives + int(it.mesh));
+    }
 };
 
 }  // namespace render::gl
