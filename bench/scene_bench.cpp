@@ -85,15 +85,15 @@ void steadyFrame(benchmark::State& state, int scene) {
     }
 }
 
-// One benchmark per scene of the build list.
+// One benchmark per scene of the build list, and per scene outside it (the endings).
 const bool registered = [] {
     Project p;
     std::vector<std::string> errors;
     if (!loadProject(kProject, p, errors)) return false;
-    for (size_t i = 0; i < p.scenes.size(); ++i) {
-        const std::string name = std::filesystem::path(p.scenes[i]).stem().string();
+    for (int i = 0; i < p.allSceneCount(); ++i) {
+        const std::string name = std::filesystem::path(p.sceneFile(i)).stem().string();
         benchmark::RegisterBenchmark(("BM_SteadyFrame/" + std::to_string(i) + "_" + name).c_str(),
-                                     [i](benchmark::State& st) { steadyFrame(st, int(i)); })
+                                     [i](benchmark::State& st) { steadyFrame(st, i); })
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(1.0);
     }

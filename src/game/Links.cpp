@@ -34,7 +34,7 @@ private:
 std::string sceneText(const engine::World& w) {
     const int i = w.activeScene();
     std::string s = "scene " + std::to_string(i);
-    if (i >= 0 && i < w.sceneCount()) s += " (" + w.project().scenes[size_t(i)] + ")";
+    if (i >= 0 && i < w.allSceneCount()) s += " (" + w.project().sceneFile(i) + ")";
     return s;
 }
 

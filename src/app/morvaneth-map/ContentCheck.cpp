@@ -87,9 +87,11 @@ struct Point {
 
 void checkScene(engine::World& world, int scene, int difficulty, CheckReport& report) {
     const engine::Project& project = world.project();
-    const std::string file =
-        scene < int(project.scenes.size()) ? (fs::path(project.contentDir) / project.scenes[size_t(scene)]).string() : "?";
-    const std::string label = scene == 0 ? file : file + " (" + difficultyName(difficulty) + ")";
+    const std::string name = project.sceneFile(scene);
+    const std::string file = name.empty() ? "?" : (fs::path(project.contentDir) / name).string();
+    // The menu and the scenes outside the build list (the endings) are no levels.
+    const bool level = scene > 0 && scene < world.sceneCount();
+    const std::string label = level ? file + " (" + difficultyName(difficulty) + ")" : file;
     auto add = [&](std::string where, std::string problem, std::string fix) {
         report.findings.push_back({label, std::move(where), std::move(problem), std::move(fix)});
     };
@@ -108,7 +110,7 @@ void checkScene(engine::World& world, int scene, int difficulty, CheckReport& re
         add("", "the scene is refused", "run morvaneth --headless --scene " + std::to_string(scene) + " to see why");
         return;
     }
-    if (scene == 0) return;  // the menu has no level to walk
+    if (!level) return;  // the menu and the endings have no level to walk
 
     engine::NavMesh* nav = engine::navMesh(world);
     if (!nav) return;

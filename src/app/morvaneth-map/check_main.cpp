@@ -1,5 +1,6 @@
 // morvaneth-check: the content check over every scene of the build list (each level in each
-// difficulty) and every template; exits 1 when it finds an error.
+// difficulty), the scenes outside it (the endings) and every template; exits 1 when it finds
+// an error.
 //   morvaneth-check [--project FILE] [--scene N] [--difficulty ghost|easy|hard] [--quiet]
 #include <cstdio>
 #include <cstdlib>
@@ -68,15 +69,20 @@ int main(int argc, char** argv) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
-    const int sceneCount = probe->world->sceneCount();
+    // The build list (the menu and the levels), then the scenes outside it (the endings).
+    const int sceneCount = probe->world->allSceneCount();
+    const int levelsEnd = probe->world->sceneCount();
+    const std::string sceneList = probe->world->sceneListText();
     const std::string contentDir = probe->project.contentDir;
     probe.reset();
     if (onlyScene >= sceneCount)
-        return fail("--scene " + std::to_string(onlyScene) + ": the build list has " + std::to_string(sceneCount) + " scenes");
+        return fail("--scene " + std::to_string(onlyScene) + ": " + sceneList);
     for (int scene = 0; scene < sceneCount; ++scene) {
         if (onlyScene >= 0 && scene != onlyScene) continue;
         for (int d = 0; d < 3; ++d) {
-            if ((scene == 0 && d > 0) || (onlyDifficulty >= 0 && scene != 0 && d != onlyDifficulty)) continue;
+            // The menu and the endings are entered once; a level in each difficulty.
+            const bool level = scene > 0 && scene < levelsEnd;
+            if ((!level && d > 0) || (onlyDifficulty >= 0 && level && d != onlyDifficulty)) continue;
             // Each entry in a fresh world and an empty data folder, as a new player meets it.
             auto g = engine::makeGame(project, errors);
             if (!g) return 2;

@@ -104,8 +104,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::World& world = *g->world;
-    if (scene >= world.sceneCount())
-        return fail("--scene " + std::to_string(scene) + ": the build list has " + std::to_string(world.sceneCount()) + " scenes");
+    if (scene >= world.allSceneCount()) return fail("--scene " + std::to_string(scene) + ": " + world.sceneListText());
     // A data folder of its own, so no saved game changes what the map shows.
     std::error_code ec;
     const fs::path data = fs::temp_directory_path(ec) / ("morvaneth-map-" + std::to_string(::getpid()));

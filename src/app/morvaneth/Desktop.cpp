@@ -62,8 +62,8 @@ int runDesktop(const Options& o) {
     game::ComfortOptions::captions = settings.captions = settings.captions || o.captions;
     game::ComfortOptions::gentleScares = settings.gentleScares = settings.gentleScares || o.gentleScares;
 
-    if (o.scene >= world.sceneCount()) {
-        std::fprintf(stderr, "--scene %d: the build list has %d scenes\n", o.scene, world.sceneCount());
+    if (o.scene >= world.allSceneCount()) {
+        std::fprintf(stderr, "--scene %d: %s\n", o.scene, world.sceneListText().c_str());
         return 2;
     }
 

@@ -59,8 +59,8 @@ int runHeadless(const app::Options& o) {
     engine::World& world = *game->world;
     std::string error;
     if (!app::setupWorld(world, o, true, error)) return 2;  // the reason is in the log
-    if (o.scene >= world.sceneCount()) {
-        std::fprintf(stderr, "--scene %d: the build list has %d scenes\n", o.scene, world.sceneCount());
+    if (o.scene >= world.allSceneCount()) {
+        std::fprintf(stderr, "--scene %d: %s\n", o.scene, world.sceneListText().c_str());
         return 2;
     }
     if (!world.loadSceneNow(o.scene)) return 2;

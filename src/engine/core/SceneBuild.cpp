@@ -159,8 +159,8 @@ SceneObject* World::instantiate(const TemplateRef& t, const Vec3& position, cons
 // ---- scenes ----
 
 void World::loadScene(int index) {
-    if (index < 0 || index >= sceneCount()) {
-        logError("load scene ", index, ": the build list has ", sceneCount(), " scenes");
+    if (index < 0 || index >= allSceneCount()) {
+        logError("load scene ", index, ": ", sceneListText());
         return;
     }
     pendingScene_ = index;
@@ -174,8 +174,8 @@ void World::runPendingLoad() {
 }
 
 bool World::loadSceneNow(int index) {
-    if (index < 0 || index >= sceneCount()) {
-        logError("load scene ", index, ": the build list has ", sceneCount(), " scenes");
+    if (index < 0 || index >= allSceneCount()) {
+        logError("load scene ", index, ": ", sceneListText());
         return false;
     }
     pendingScene_ = -1;
@@ -191,7 +191,7 @@ bool World::buildScene(int index) {
     std::vector<std::string> errors;
     if (!content_->loadScene(index, desc, errors)) {
         for (auto& e : errors) logError(e);
-        logError("scene ", index, " (", index < sceneCount() ? project_.scenes[size_t(index)] : "?", ") refused; the current scene stays");
+        logError("scene ", index, " (", index < allSceneCount() ? project_.sceneFile(index) : "?", ") refused; the current scene stays");
         return false;
     }
     // Build the new scene aside; it joins only if every field and reference is right.

@@ -26,6 +26,20 @@ struct World::RoutineEntry {
 
 static constexpr size_t kUpdate = 0, kLate = 1, kFixed = 2;
 
+std::string Project::sceneFile(int index) const {
+    if (index < 0) return {};
+    if (size_t(index) < scenes.size()) return scenes[size_t(index)];
+    if (size_t(index) < scenes.size() + extraScenes.size()) return extraScenes[size_t(index) - scenes.size()];
+    return {};
+}
+
+std::string World::sceneListText() const {
+    std::string s = "the build list has " + std::to_string(sceneCount()) + " scenes";
+    if (!project_.extraScenes.empty())
+        s += " (and " + std::to_string(project_.extraScenes.size()) + " outside it, from " + std::to_string(sceneCount()) + ")";
+    return s;
+}
+
 int Project::layerIndex(std::string_view name) const {
     for (size_t i = 0; i < layers.size(); ++i)
         if (!layers[i].empty() && layers[i] == name) return int(i);

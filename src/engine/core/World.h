@@ -39,6 +39,9 @@ struct OpInfo;
 struct Project {
     std::string contentDir;              // folder holding project.json
     std::vector<std::string> scenes;     // build list: scene index -> file (relative to contentDir)
+    // Scenes outside the build list (the endings): loaded by the game by index like the others,
+    // numbered after it (the first is index scenes.size()), never counted as a level.
+    std::vector<std::string> extraScenes;
     std::array<std::string, 32> layers;  // layer names; "" for unused
     std::vector<std::string> tags;
     float fixedStepSeconds = 0.02f;
@@ -47,6 +50,10 @@ struct Project {
 
     int layerIndex(std::string_view name) const;  // -1 when unknown
     bool hasTag(std::string_view tag) const;
+    // Every scene that can be loaded: the build list, then the scenes outside it.
+    int allSceneCount() const { return int(scenes.size() + extraScenes.size()); }
+    // The file of scene `index` (relative to contentDir); empty when there is none.
+    std::string sceneFile(int index) const;
     const Value* setting(std::string_view key) const { return settings.member(key); }
 };
 
@@ -79,11 +86,16 @@ public:
     void step(float dt);
 
     // ---- scenes ----
-    // Loads scene `index` of the build list at the start of the next frame.
+    // Loads scene `index` (of the build list, or after it one outside it) at the start of the
+    // next frame.
     void loadScene(int index);
     // Builds scene `index` now (start-up); false if the scene was refused.
     bool loadSceneNow(int index);
+    // The build list: the menu and the levels. The scenes outside it follow (allSceneCount).
     int sceneCount() const { return int(project_.scenes.size()); }
+    int allSceneCount() const { return project_.allSceneCount(); }
+    // "the build list has N scenes" (and how many lie outside it), for messages about an index.
+    std::string sceneListText() const;
     int activeScene() const { return activeScene_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     const Project& project() const { return project_; }

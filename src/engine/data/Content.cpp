@@ -467,9 +467,11 @@ struct ObjectParser {
                 error(file, optr, "expected an object of overrides, got " + kindOf(*it));
                 continue;
             }
-            checkKeys(*it, file, optr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components"});
+            checkKeys(*it, file, optr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
             applyOwnKeys(*it, file, optr, *target);
             if (it->contains("components")) components((*it)["components"], file, optr + "/components", local, *target, true);
+            // Children added to a named child (a key put into a template's drawer).
+            if (it->contains("children")) children((*it)["children"], file, optr + "/children", local, *target);
         }
     }
 };
@@ -497,6 +499,14 @@ bool loadProject(const std::string& path, Project& out, std::vector<std::string>
                     if (v[i].is_string()) out.scenes.push_back(v[i].get<std::string>());
                     else err("/scenes/" + std::to_string(i), "expected a file name, got " + kindOf(v[i]));
                 }
+        } else if (k == "extraScenes") {
+            // Scenes the game loads that are not levels (the endings), numbered after the build list.
+            if (!v.is_array()) err("/extraScenes", "expected a list of scene files");
+            else
+                for (size_t i = 0; i < v.size(); ++i) {
+                    if (v[i].is_string()) out.extraScenes.push_back(v[i].get<std::string>());
+                    else err("/extraScenes/" + std::to_string(i), "expected a file name, got " + kindOf(v[i]));
+                }
         } else if (k == "layers") {
             if (!v.is_array() || v.size() > 32) err("/layers", "expected a list of at most 32 layer names");
             else
@@ -523,7 +533,7 @@ bool loadProject(const std::string& path, Project& out, std::vector<std::string>
             else out.settings = toValue(v, path, "/settings", errors);
         } else {
             err("/" + escapePointer(k), "unknown key '" + k + "'" +
-                                            detail::editSuggestion(k, {"scenes", "layers", "tags", "fixedStepSeconds", "gravity", "settings"}));
+                                            detail::editSuggestion(k, {"scenes", "extraScenes", "layers", "tags", "fixedStepSeconds", "gravity", "settings"}));
         }
     }
     if (!j.contains("scenes")) err("/", "the project needs a build list \"scenes\"");
@@ -551,11 +561,12 @@ std::string ContentLoader::checkAsset(const AssetName& a) {
 }
 
 bool ContentLoader::loadScene(int index, SceneDesc& out, std::vector<std::string>& errors) {
-    if (index < 0 || size_t(index) >= project_.scenes.size()) {
-        errors.push_back("scene " + std::to_string(index) + ": the build list has " + std::to_string(project_.scenes.size()) + " scenes");
+    if (index < 0 || index >= project_.allSceneCount()) {
+        errors.push_back("scene " + std::to_string(index) + ": the build list has " + std::to_string(project_.scenes.size()) +
+                         " scenes and " + std::to_string(project_.extraScenes.size()) + " outside it");
         return false;
     }
-    return loadSceneFile(project_.contentDir + "/" + project_.scenes[size_t(index)], out, errors);
+    return loadSceneFile(project_.contentDir + "/" + project_.sceneFile(index), out, errors);
 }
 
 bool ContentLoader::loadSceneFile(const std::string& path, SceneDesc& out, std::vector<std::string>& errors) {

@@ -537,8 +537,8 @@ struct Runner {
         if (v == "wait") return steps(std::max(1L, std::lround(c.number / dt)));
         if (v == "frames") return steps(long(c.number));
         if (v == "load") {
-            if (c.number < 0 || c.number >= world.sceneCount())
-                return fail(c, "scene " + std::to_string(int(c.number)) + " is not in the build list (" + std::to_string(world.sceneCount()) + " scenes)");
+            if (c.number < 0 || c.number >= world.allSceneCount())
+                return fail(c, "scene " + std::to_string(int(c.number)) + " cannot be loaded: " + world.sceneListText());
             world.loadScene(int(c.number));
             return;
         }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/menu/MenuGlav.h"
+#include "game/player/FPSCharControlerPlayer.h"
 
 namespace game {
 
@@ -13,7 +14,15 @@ void FinalTimeLine::onStart() {
 void FinalTimeLine::React() { m_MyEvent.invoke(); }
 
 void StatFinMenu::onStart() {
-    engine::input(world()).cursorVisible = true;
+    engine::World& w = world();
+    // The player, kept from the last level, watches the ending from its spawn point.
+    if (engine::SceneObject* spawn = w.find("SpaunPlayerPoint"))
+        if (engine::SceneObject* player = w.findWithTag("Player")) {
+            player->transform().setPosition(spawn->transform().position());
+            player->transform().setRotation(spawn->transform().rotation());
+            if (auto* c = player->getComponent<FPSCharControlerPlayer>()) c->StartYPos = c->EndYPos = spawn->transform().position().y;
+        }
+    engine::input(w).cursorVisible = true;
     if (engine::SceneObject* m = _endMenu.get()) m->setActive(true);
 }
 

@@ -1,6 +1,6 @@
 // The components of the ending scene: FinalTimeLine raises its event when it starts (and on
-// React, from a timeline or animation event), StatFinMenu shows the end menu, FinelMenu goes
-// back to the main menu.
+// React, from a timeline or animation event), StatFinMenu brings the player to the ending's
+// spawn point and shows the end menu, FinelMenu goes back to the main menu.
 #pragma once
 
 #include "engine/core/Component.h"

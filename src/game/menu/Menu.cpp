@@ -95,6 +95,7 @@ void describeMenu(engine::TypeBuilder<MenuGlav>& t) {
         .op("LoadGemeScen", &M::LoadGemeScen)
         .op("NextLevel", &M::NextLevel)
         .op("GameEnd", &M::GameEnd)
+        .op("OpenEnding", &M::OpenEnding)
         .op("ExitGame", &M::ExitGame)
         .op("HelpMenus", &M::HelpMenus)
         .op("Backmenu", &M::Backmenu)

@@ -151,7 +151,10 @@ void MenuGlav::onUpdate() {
     _scenNamber = w.activeScene();
     globalPause = AllScore::Pause;
     engine::Input& in = engine::input(w);
-    if (in.getKeyDown(engine::Key::Escape)) {
+    // An ending has its own end panel; the pause menu, whose buttons lead back into a level,
+    // is not offered there.
+    const bool ending = w.activeScene() >= w.sceneCount();
+    if (in.getKeyDown(engine::Key::Escape) && !ending) {
         m_isPause = !m_isPause;
         MPouse();
     }
@@ -162,7 +165,7 @@ void MenuGlav::onUpdate() {
 
 void MenuGlav::onApplicationPause(bool paused) {
     if (!paused) return;
-    if (world().activeScene() > 0 && AllScore::CurentPlayerHelth > 0) {
+    if (levelScene(world().activeScene()) && AllScore::CurentPlayerHelth > 0) {
         if (SaveLoad* s = _saveLo.get()) {
             s->SaveParametr();
             s->SaveMenu();
@@ -451,9 +454,9 @@ void MenuGlav::MGameOver() {
 void MenuGlav::BackMainMenu() {
     const int n = world().activeScene();
     // Only a level is marked and saved on the way out: asked for in the main menu (its pause
-    // menu, the level choice opened there) there is no level, and naming scene 0 as the one to
-    // continue would lose the player's progress.
-    if (n != 0) {
+    // menu, the level choice opened there) or an ending there is no level, and naming such a
+    // scene as the one to continue would lose the player's progress.
+    if (levelScene(n)) {
         markSaved(n);
         AllScore::_LevelIndex = n;
         if (AllScore::CurentPlayerHelth > 0)
@@ -482,9 +485,10 @@ void MenuGlav::BackMenuOpen() {
 void MenuGlav::NextLevel() {
     const int n = world().activeScene();
     const int count = world().sceneCount();
-    // The levels are the scenes 1 to _aLLlevelInfo; a scene after the last level (an ending)
-    // is never entered as the next level: the last level leads to the game end.
-    const int lastLevel = std::min(_aLLlevelInfo, count - 1);
+    // The levels are the scenes 1 to _aLLlevelInfo of the build list. The story's last level
+    // leads to the game end: the additional level is entered from its own panel only, and an
+    // ending is reached from the game-end canvas, never as a level.
+    const int lastLevel = std::min({_aLLlevelInfo, count - 1, kAdditionalLevel - 1});
     if (n < count) {
         markSaved(n);
         if (!_fpschar) FindPlayer();
@@ -509,6 +513,31 @@ void MenuGlav::GameEnd() {
 
 void MenuGlav::GameEndFin() { quietPause(); }
 
+void MenuGlav::OpenEnding() {
+    engine::World& w = world();
+    const int ending = w.sceneCount();
+    if (ending >= w.allSceneCount()) {
+        FinishBigLevel();
+        return;
+    }
+    // The game stood frozen behind the game-end canvas: it runs again, silent of danger, and
+    // the player watches the ending without control (its own panel leads to the menu).
+    stopRoutines();
+    _timing = 1;
+    m_isPause = false;
+    AllScore::Pause = false;
+    AllConvasFalse();
+    PLkmContrOFF();
+    dangerMusicOff();
+    MusicMix(0);
+    SFXMix(0);
+    w.loadScene(ending);
+    setCursorVisible(true);
+    FadeDarkOff();
+}
+
+bool MenuGlav::levelScene(int scene) const { return scene > 0 && scene < world().sceneCount(); }
+
 void MenuGlav::quietPause() {
     PLkmContrOFF();
     MusicMix(-80);
@@ -521,7 +550,7 @@ void MenuGlav::quietPause() {
 void MenuGlav::ExitGame() {
     SaveLoad* s = _saveLo.get();
     const int index = world().activeScene();
-    if (index > 0 && AllScore::CurentPlayerHelth > 0) {
+    if (levelScene(index) && AllScore::CurentPlayerHelth > 0) {
         markSaved(index);
         AllScore::_levelSaveOK = true;
         if (s) {

@@ -35,6 +35,10 @@ class LevelDifficul;
 
 class MenuGlav : public engine::Component {
 public:
+    // The additional large level, offered from the main menu: never entered as the next level,
+    // so the story's levels end before it.
+    static constexpr int kAdditionalLevel = 5;
+
     // ---- designer fields and state, in declaration order ----
     float _timing = 1;          // time scale applied every frame: 1 running, 0 paused
     bool m_isPause = false;     // paused, or a panel holds the game paused
@@ -78,7 +82,7 @@ public:
     engine::Ref<engine::SceneObject> _kompasTutorialPanal;  // "KmpasTutorialPanel"
     engine::Ref<engine::Text> _textgameEnd;           // not used here
     engine::Ref<engine::SceneObject> _LevelNow;       // level banner with a child text
-    int _aLLlevelInfo = 4;      // setting: levels shown in the banner (at most 6)
+    int _aLLlevelInfo = 5;      // setting: levels shown in the banner (at most 6)
     bool _TestSelectScene = false;  // setting for testing: new game at _namberSceneTest
     int _namberSceneTest = 1;
     engine::Ref<LevelDifficul> _levelDifficul;
@@ -110,6 +114,9 @@ public:
     // ---- level end, quit ----
     void NextLevel();
     void GameEnd();
+    // The game-end canvas's way on: the ending scene (the first scene after the build list),
+    // or the main menu when the project has none.
+    void OpenEnding();
     void ExitGame();
 
     // ---- help and the in-game panels ----
@@ -150,6 +157,8 @@ public:
     // The per-level entries a full reset clears: the counts are indexed by scene (level n at
     // entry n), so entries 0 through the last level, one more than the number of levels.
     int levelEntries() const { return _aLLlevelInfo + 1; }
+    // A level scene: one of the build list after the menu (an ending lies outside it).
+    bool levelScene(int scene) const;
 
     // Scheduled by name (delayed calls), hence public.
     void AllConvasFalse();

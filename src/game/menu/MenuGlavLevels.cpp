@@ -1,4 +1,5 @@
 // The game flow's level choice, in-level difficulty change and additional level (scene 5).
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -16,8 +17,6 @@
 namespace game {
 
 namespace {
-constexpr int kAdditionalLevel = 5;
-
 void enableCanvas(const engine::Ref<engine::Canvas>& c, bool on) {
     if (engine::Canvas* canvas = c.get()) canvas->setEnabled(on);
 }
@@ -31,7 +30,14 @@ void MenuGlav::OpenChouseLevelPanel() {
     if (auto* back = links::componentAt<engine::Text>(*this, "BackToGame_Text")) back->setEnabled(world().activeScene() != 0);
 }
 
-void MenuGlav::ChouseLevel(int lev) { startRoutine("ChouseLevel", chouseLevelRoutine(lev)); }
+void MenuGlav::ChouseLevel(int lev) {
+    // A button naming a scene that is not a level would fade into a scene that never comes.
+    if (!levelScene(lev)) {
+        engine::logWarning("level choice: scene ", lev, " is not a level of the build list; the panel stays");
+        return;
+    }
+    startRoutine("ChouseLevel", chouseLevelRoutine(lev));
+}
 
 engine::Routine MenuGlav::chouseLevelRoutine(int lev) {
     _timing = 1;
@@ -39,7 +45,10 @@ engine::Routine MenuGlav::chouseLevelRoutine(int lev) {
     co_await engine::realSeconds(1);
     if (SaveLoad* s = _saveLo.get()) s->LoadParametr();
     if (AllScore::_PlayerDiedAll) {
-        const int n = AllScore::_LevelIndex;
+        // After a game over the game starts again from the level it was lost in; the game over
+        // has cleared that index, and then the chosen level is the one entered (never the
+        // main menu with a level's controls over it).
+        const int n = levelScene(AllScore::_LevelIndex) ? AllScore::_LevelIndex : lev;
         AllScore::AllResset(levelEntries());
         AllScore::_LevelIndex = n;
         world().loadScene(n);
@@ -93,6 +102,11 @@ void MenuGlav::DopLevelNewGame() {
 }
 
 void MenuGlav::DopProdolj() {
+    if (!levelScene(kAdditionalLevel)) {
+        engine::logWarning("additional level: the build list has no scene ", kAdditionalLevel, "; the main menu stays");
+        FadeDarkOff();
+        return;
+    }
     world().loadScene(kAdditionalLevel);
     if (JoystikMenu* j = _joymenu.get()) j->LightOn();
     SFXMix(0);

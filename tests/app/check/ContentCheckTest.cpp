@@ -94,6 +94,38 @@ TEST_F(ContentCheckFixture, EachPlantedFaultIsFoundAndNamed) {
     }
 }
 
+// The ending, outside the build list, is checked once as it is entered: no level to walk, and a
+// fault in it is found like one in a level.
+TEST_F(ContentCheckFixture, TheEndingOutsideTheBuildListIsChecked) {
+    auto check = [&] {
+        freshRun();
+        std::vector<std::string> errors;
+        auto g = engine::makeGame((copy / "project.json").string(), errors);
+        EXPECT_TRUE(g) << (errors.empty() ? "" : errors.front());
+        app::CheckReport r;
+        if (!g) return r;
+        g->world->environment().dataDir = (dir / "data").string();
+        g->world->environment().language = "en";
+        EXPECT_EQ(g->world->sceneCount(), 6);
+        EXPECT_EQ(g->world->project().sceneFile(6), "scenes/ending.json");
+        app::checkScene(*g->world, 6, 0, r);
+        return r;
+    };
+    app::CheckReport clean = check();
+    EXPECT_EQ(clean.scenesChecked, 1);
+    EXPECT_EQ(clean.pointsChecked, 0);
+    EXPECT_EQ(clean.errors(), 0) << (clean.findings.empty() ? "" : clean.findings.front().text());
+
+    json j = read("scenes/ending.json");
+    json* o = object(j, "Ending");
+    ASSERT_TRUE(o);
+    (*o)["components"][0]["_endMenu"]["ref"] = "Ending/EndCanvas/NoSuchPanel";
+    write("scenes/ending.json", j);
+    app::CheckReport broken = check();
+    ASSERT_GT(broken.errors(), 0);
+    EXPECT_NE(broken.findings.front().text().find("ending.json"), std::string::npos) << broken.findings.front().text();
+}
+
 TEST_F(ContentCheckFixture, ATypePlacedNowhereIsNamedAndOnePlacedIsNot) {
     app::CheckReport r;
     app::checkPlacedTypes(copy.string(), r);
@@ -104,12 +136,15 @@ TEST_F(ContentCheckFixture, ATypePlacedNowhereIsNamedAndOnePlacedIsNot) {
     };
     EXPECT_FALSE(names("BoxCollider"));  // the level is built of them
     EXPECT_FALSE(names("SkaffDoorOpen"));
-    // Take every door out of the copy: the type is then placed nowhere.
-    for (const char* file : {"templates/Level1_Items.json", "templates/Level1_PlayerArea.json"}) {
-        std::ifstream in(copy / file);
+    // Take every door out of the copy (the levels' and the level kit's): the type is then placed nowhere.
+    for (const auto& e : fs::recursive_directory_iterator(copy)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
         std::string text((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        if (text.find("\"SkaffDoorOpen\"") == std::string::npos) continue;
         for (size_t at; (at = text.find("\"SkaffDoorOpen\"")) != std::string::npos;) text.replace(at, 15, "\"DoorOpenOnEvent\"");
-        std::ofstream(copy / file) << text;
+        std::ofstream(e.path()) << text;
     }
     r = {};
     app::checkPlacedTypes(copy.string(), r);

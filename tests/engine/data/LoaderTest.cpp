@@ -113,7 +113,7 @@ TEST(Loader, ValuesOfEveryKindReachTheirFields) {
        "children": [{"name": "Hinge"}]},
       {"name": "Other", "components": [{"type": "Door"}]},
       {"template": "Lamp", "name": "Lamp A", "position": [5, 0, 0],
-       "components": [{"type": "Door", "uses": 7}], "overrides": {"Bulb": {"active": false}}}
+       "components": [{"type": "Door", "uses": 7}], "overrides": {"Bulb": {"active": false, "children": [{"name": "Filament"}]}}}
     ]})");
     auto l = open(d);
     ASSERT_TRUE(l->world->loadSceneNow(0));
@@ -147,11 +147,13 @@ TEST(Loader, ValuesOfEveryKindReachTheirFields) {
     EXPECT_EQ(lamp->getComponent<Door>()->label, "lamp");
     EXPECT_EQ(lamp->getComponent<Door>()->hinge.get(), lamp->findChild("Bulb"));
     EXPECT_FALSE(lamp->findChild("Bulb")->activeSelf());
+    EXPECT_TRUE(lamp->findChild("Bulb/Filament")) << "a child added to a named child of the template";
 
     // Instantiated at run time: a separate copy whose reference points at its own bulb.
     SceneObject* copy = l->world->instantiate(door->spawn, Vec3(0, 0, 9), Quat(1, 0, 0, 0));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getComponent<Door>()->hinge.get(), copy->findChild("Bulb"));
+    EXPECT_FALSE(copy->findChild("Bulb/Filament")) << "the instance's additions stay with the instance";
     EXPECT_NEAR(copy->transform().position().z, 9, 1e-6);
 }
 
@@ -226,6 +228,41 @@ TEST(Loader, ProjectErrorsNameTheKey) {
     EXPECT_NE(all.find("/scenes: expected a non-empty list"), std::string::npos) << all;
     EXPECT_NE(all.find("/tags: expected a list"), std::string::npos) << all;
     EXPECT_NE(all.find("/fixedStep: unknown key 'fixedStep'; did you mean 'fixedStepSeconds'?"), std::string::npos) << all;
+}
+
+// Scenes outside the build list (endings) are numbered after it: they load like the others but
+// are not counted by sceneCount(); a project without them loads as before.
+TEST(Loader, ScenesOutsideTheBuildListFollowIt) {
+    ContentDir d("extra");
+    d.write("scenes/a.json", R"({"objects": [{"name": "Menu"}]})");
+    d.write("scenes/b.json", R"({"objects": [{"name": "Level"}]})");
+    d.write("scenes/end.json", R"({"objects": [{"name": "End"}]})");
+    {
+        auto l = open(d);
+        EXPECT_EQ(l->world->sceneCount(), 2);
+        EXPECT_EQ(l->world->allSceneCount(), 2);
+        EXPECT_FALSE(l->world->loadSceneNow(2));
+        EXPECT_EQ(l->world->sceneListText(), "the build list has 2 scenes");
+    }
+    d.write("project.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"], "extraScenes": ["scenes/end.json"]})");
+    auto l = open(d);
+    EXPECT_EQ(l->world->sceneCount(), 2);
+    EXPECT_EQ(l->world->allSceneCount(), 3);
+    EXPECT_EQ(l->project.sceneFile(2), "scenes/end.json");
+    EXPECT_EQ(l->project.sceneFile(3), "");
+    ASSERT_TRUE(l->world->loadSceneNow(2));
+    EXPECT_EQ(l->world->activeScene(), 2);
+    EXPECT_NE(l->world->find("End"), nullptr);
+    EXPECT_FALSE(l->world->loadSceneNow(3));
+    EXPECT_EQ(l->world->activeScene(), 2);
+    EXPECT_EQ(l->world->sceneListText(), "the build list has 2 scenes (and 1 outside it, from 2)");
+
+    d.write("project.json", R"({"scenes": ["scenes/a.json"], "extraScenes": "scenes/end.json"})");
+    Project p;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(loadProject(d.project(), p, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("/extraScenes: expected a list of scene files"), std::string::npos) << errors.front();
 }
 
 TEST(Loader, SceneLoadHappensAtTheStartOfTheNextFrameAndKeepsPersistentObjects) {

@@ -1,4 +1,4 @@
-// The game's own content (content/project.json: the main menu, level 1, the ending) in a
+// The game's own content (content/project.json: the main menu, the levels, the ending) in a
 // headless world with a private data folder, English as the system language, and the game
 // state, the language and the persistent objects as at the start of a run.
 #pragma once

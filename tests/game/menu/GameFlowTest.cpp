@@ -57,6 +57,12 @@ TEST_F(FlowFixture, TheLevelCountMatchesTheLevelsOfTheBuildList) {
     for (int scene = 1; scene <= levels; ++scene) expected.push_back(scene);
     if (world->sceneCount() > kAdditionalLevel && levels < kAdditionalLevel) expected.push_back(kAdditionalLevel);
     EXPECT_EQ(withController, expected) << "scenes with a level controller against _aLLlevelInfo " << levels;
+    // The scenes outside the build list (the endings) load, and none of them is a level.
+    ASSERT_GT(world->allSceneCount(), world->sceneCount());
+    for (int scene = world->sceneCount(); scene < world->allSceneCount(); ++scene) {
+        ASSERT_TRUE(world->loadSceneNow(scene)) << scene;
+        EXPECT_FALSE(level()) << scene;
+    }
 
     // The full reset clears the count of every level, the last one included.
     for (int scene = 0; scene <= levels; ++scene) (*AllScore::_leveldetaleGet)[size_t(scene)] = 3;
@@ -122,17 +128,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, Background,
                          ::testing::Values(BackgroundCase{1, 3, true, true}, BackgroundCase{1, 3, false, false},
                                            BackgroundCase{1, 0, true, false}, BackgroundCase{0, 3, true, false}));
 
-TEST_F(FlowFixture, LevelChoiceAfterAGameOverWithoutAFileLoadsTheResetLevelIndex) {
+// After a game over (no progress file to read) the progress is reset and the game goes on from
+// the level it was lost in; the game over cleared that index, and the chosen level is entered
+// then, never the main menu with a level's controls over it.
+TEST_F(FlowFixture, LevelChoiceAfterAGameOverWithoutAFileResetsAndEntersALevel) {
+    struct Case {
+        int lostIn, chosen, entered;
+    };
+    for (const Case c : {Case{0, 3, 3}, Case{2, 3, 2}}) {
+        boot(0);
+        AllScore::_PlayerDiedAll = true;
+        AllScore::_LevelIndex = c.lostIn;
+        AllScore::_ghostKristall = 4;
+        menu().ChouseLevel(c.chosen);
+        run(1.05f);
+        step();
+        EXPECT_EQ(world->activeScene(), c.entered) << c.lostIn;
+        EXPECT_EQ(AllScore::_ghostKristall, 0);
+        EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - " + std::to_string(c.chosen) + " / 5");
+        EXPECT_TRUE(canvasOn("QEST_TEXT"));
+        EXPECT_FALSE(canvasOn("START_MENU"));
+    }
+}
+
+// A choice that names no level of the build list (the menu, an ending, past the end) changes
+// nothing: no fade that never lifts, the panel stays.
+TEST_F(FlowFixture, LevelChoiceOfASceneThatIsNoLevelIsRefused) {
     boot(0);
-    AllScore::_PlayerDiedAll = true;
-    AllScore::_LevelIndex = 0;
-    AllScore::_ghostKristall = 4;
-    menu().ChouseLevel(3);
-    run(1.05f);
-    step();
-    EXPECT_EQ(world->activeScene(), 0);
-    EXPECT_EQ(AllScore::_ghostKristall, 0);
-    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 3 / 1");
+    menu().OpenChouseLevelPanel();
+    for (int scene : {0, world->sceneCount(), 40, -1}) {
+        menu().ChouseLevel(scene);
+        run(1.2f);
+        EXPECT_EQ(world->activeScene(), 0) << scene;
+        EXPECT_FALSE(at<engine::RawImage>("All MENU/FADE_CONVAS/FadeImag")->raycastTarget) << scene;
+        EXPECT_TRUE(canvasOn("ChousLevelCanvas")) << scene;
+    }
 }
 
 TEST_F(FlowFixture, NewGameWithTheTestSceneStillShowsLevelOne) {
@@ -141,7 +171,7 @@ TEST_F(FlowFixture, NewGameWithTheTestSceneStillShowsLevelOne) {
     menu()._namberSceneTest = 2;
     menu().ContGm();
     EXPECT_EQ(AllScore::_LevelIndex, 2);
-    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 1 / 1");
+    EXPECT_EQ(at<engine::Text>("All MENU/FADE_CONVAS/LevelNow/Text")->text, "LEVEL - 1 / 5");
     step();
     EXPECT_EQ(world->activeScene(), 2);
 }
