@@ -11,10 +11,16 @@
 #include "ContentShotFixture.h"
 #include "GlFixture.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/menu/LevelDifficul.h"
 #include "game/player/CameraFPS.h"
 #include "game/state/AllScore.h"
 #include "game/ui/JoystikMenu.h"
+#include "render/DesktopOptionsLink.h"
+#include "render/DesktopSettings.h"
 
 using namespace engine;
 
@@ -102,7 +108,9 @@ TEST_F(LooksShot, SurfacesUnderTheFlashlightShowTheirMaterials) {
         const auto img = look(p);
         const Rect middle{kWidth * p.look.x, kHeight * p.look.y, kWidth * p.look.w, kHeight * p.look.h};
         EXPECT_GT(meanLuma(img, middle), 25) << "the flashlight lights what is before the player";
-        if (std::string(p.name) != kRoom.name) EXPECT_GT(grain(img, middle), 3.0f) << "a flat colour where a material should show";
+        if (std::string(p.name) != kRoom.name) {
+            EXPECT_GT(grain(img, middle), 3.0f) << "a flat colour where a material should show";
+        }
     }
     // The hall's own lamps light it without the flashlight; the flashlight adds to them.
     const Rect centre{kWidth * 0.35f, kHeight * 0.4f, kWidth * 0.3f, kHeight * 0.3f};
@@ -129,6 +137,74 @@ TEST_F(LooksShot, InTheDarkTheOutlineReadsAndTheCornersStayBlack) {
         EXPECT_GT(brighter, 9) << "nothing of the place can be made out";
         EXPECT_LT(meanLuma(img, {0, 0, float(kWidth), float(kHeight)}), 60) << "the night is not dark";
     }
+}
+
+// A first start on the desktop: once the privacy notice is accepted the brightness screen
+// covers the menu, its symbol dim on black; the slider sets the brightness and the symbol
+// follows it as the world's dark would; the button ends the screen, for good.
+TEST_F(LooksShot, TheFirstStartAsksForTheBrightness) {
+    render::DesktopOptionsLink link(world());
+    render::DesktopSettings settings;
+    const std::string screen = "BrightnessCalibration/Screen";
+    boot(0);
+    EXPECT_FALSE(link.update(settings).any());
+    step();
+    EXPECT_FALSE(at(screen)->getComponent<Canvas>()->enabled()) << "the privacy notice comes first";
+    openMainMenu();  // the menu again, its notice accepted
+    Canvas* canvas = at(screen)->getComponent<Canvas>();
+    EXPECT_FALSE(link.update(settings).any());
+    step();
+    ASSERT_TRUE(canvas->enabled()) << "the brightness screen follows the privacy notice";
+    EXPECT_EQ(at(screen + "/Panel/Hint")->getComponent<Text>()->text, "Adjust until the symbol is barely visible");
+    Slider* slider = at(screen + "/Panel/Slider")->getComponent<Slider>();
+    EXPECT_FLOAT_EQ(slider->value, 0.5f) << "the setting's value shows";
+    Graphic* symbol = at(screen + "/Panel/Symbol")->getComponent<Graphic>();
+    const float asDrawn = symbol->color.r;
+    EXPECT_GT(asDrawn, 4 / 255.0f) << "the symbol can be made out at the default brightness";
+    EXPECT_LT(asDrawn, 30 / 255.0f) << "but barely";
+    const auto img = draw("calibration");
+    const Rect sym = rectOf(screen + "/Panel/Symbol");
+    EXPECT_GT(count(img, sym, [](const uint8_t* p) { return luma(p) > 2; }), int(sym.w * sym.h) / 20) << "the symbol shows";
+    EXPECT_EQ(count(img, {0, 0, 100, 100}, [](const uint8_t* p) { return luma(p) > 2; }), 0) << "on black";
+
+    // Darker and brighter: the setting follows the slider, and the symbol the setting.
+    for (float v : {0.1f, 0.9f}) {
+        slider->value = v;
+        const auto picked = link.update(settings);
+        ASSERT_TRUE(picked.brightness);
+        EXPECT_FLOAT_EQ(*picked.brightness, v);
+        settings.brightness = v;
+        EXPECT_FALSE(link.update(settings).brightness) << "a change is reported once";
+        if (v < 0.5f) {
+            EXPECT_LT(symbol->color.r, asDrawn);
+        } else {
+            EXPECT_GT(symbol->color.r, asDrawn);
+        }
+    }
+    // The button ends it, and it is not shown again.
+    const auto ok = ui(world()).centerOf(*at(screen + "/Panel/Ok"));
+    ASSERT_TRUE(ok);
+    ui(world()).tap(*ok);
+    step();
+    EXPECT_FALSE(canvas->enabled());
+    EXPECT_TRUE(link.update(settings).calibrated);
+    settings.brightnessCalibrated = true;
+    EXPECT_FALSE(link.update(settings).any());
+    step();
+    EXPECT_FALSE(canvas->enabled());
+}
+
+// A player who has been through it once never sees it again.
+TEST_F(LooksShot, TheBrightnessScreenIsNotShownOnceDone) {
+    openMainMenu();
+    render::DesktopOptionsLink link(world());
+    render::DesktopSettings settings;
+    settings.brightnessCalibrated = true;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(link.update(settings).any());
+        step();
+    }
+    EXPECT_FALSE(at("BrightnessCalibration/Screen")->getComponent<Canvas>()->enabled());
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ int runDesktop(const Options& o) {
             settings.brightness = *picked.brightness;
             frame.applySettings(settings);
         }
+        if (picked.calibrated) settings.brightnessCalibrated = true;
         input.applyCursor();
         frame.draw(window->width(), window->height());
         ++frameCount;

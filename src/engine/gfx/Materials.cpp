@@ -285,7 +285,7 @@ float reliefOf(Material m) {
     switch (m) {
         case Material::WoodPlanks: return 2.5f;
         case Material::Wood: return 8.0f;
-        case Material::Plaster: return 2.5f;
+        case Material::Plaster: return 4.5f;
         case Material::Wallpaper: return 3.0f;
         case Material::Brick: return 3.0f;
         case Material::RoofTiles: return 3.0f;
@@ -331,7 +331,7 @@ float materialTileMetres(Material m) {
     switch (m) {
         case Material::WoodPlanks: return 1.6f;   // 20 cm boards
         case Material::Wood: return 8.0f;
-        case Material::Plaster: return 2.5f;
+        case Material::Plaster: return 4.5f;
         case Material::Wallpaper: return 3.0f;
         case Material::Brick: return 1.0f;
         case Material::RoofTiles: return 1.5f;

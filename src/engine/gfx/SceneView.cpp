@@ -12,26 +12,23 @@
 
 namespace engine {
 
-namespace {
+Frustum::Frustum(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+    for (int i = 0; i < 3; ++i) {
+        planes[2 * i] = rows[3] + rows[i];
+        planes[2 * i + 1] = rows[3] - rows[i];
+    }
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+}
 
-// The six planes of the view volume (normals point inwards), from the view-projection matrix.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        const Mat4 t = glm::transpose(m);
-        const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = rows[3] + rows[i];
-            planes[2 * i + 1] = rows[3] - rows[i];
-        }
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    }
-    bool sphereVisible(const Vec3& c, float r) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
+bool Frustum::sphereVisible(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+namespace {
 
 // A number in 0..1 that stays with the object, so that two crates of the same wood do not
 // show the same boards.

@@ -26,6 +26,13 @@ struct DrawItem {
     Mesh mesh = Mesh::None;  // drawn instead of the primitive when set
 };
 
+// The six planes of a view volume (normals inwards), from its view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& viewProj);
+    bool sphereVisible(const Vec3& centre, float radius) const;
+};
+
 // Half sizes of the box around the item's origin that holds its shape at scale 1.
 Vec3 drawHalfExtents(const DrawItem& it);
 

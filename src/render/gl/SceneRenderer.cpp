@@ -113,10 +113,13 @@ uniform vec2 uLightCone[LIGHTS + 1];   // cos outer, cos inner
 
 // Light above 0.6 is eased towards white instead of clipped at it, so a wall in the flashlight
 // at arm's length keeps its shape and colour; the night below that is left as it is.
+// The power 1 / 2.2 as a blend of square roots (within 2 % down to 1 / 10000): a software
+// renderer takes a root in one step and a power in dozens.
 vec3 toSrgb(vec3 c) {
     vec3 over = max(c - 0.6, vec3(0.0));
-    c = min(c, vec3(0.6)) + over / (1.0 + over / 0.4);
-    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+    c = max(min(c, vec3(0.6)) + over / (1.0 + over / 0.4), vec3(0.0));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return 0.8822687 * s1 + 0.1705158 * s2 - 0.0346211 * s3;
 }
 // Interleaved gradient noise: cheap, and even enough for dithering and jitter.
 float hash(vec2 p) { return fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715)))); }
@@ -127,7 +130,8 @@ float vignette() {
     if (uFog == 0) return 1.0;
     vec2 q = gl_FragCoord.xy / uViewport * 2.0 - 1.0;
     q.x *= uViewport.x / uViewport.y * 0.75;
-    return 1.0 - 0.55 * smoothstep(0.55, 1.45, length(q));
+    // On the squared distance from the middle: no root per pixel.
+    return 1.0 - 0.55 * smoothstep(0.3025, 2.1025, dot(q, q));
 }
 
 // Light scattered by the foggy air along the view ray: the flashlight's beam seen from the
@@ -196,12 +200,11 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
             else t0 = max(t0, hi);
         }
     }
-    // The light along that piece, by three-point Gauss-Legendre quadrature: the integrand is
+    // The light along that piece, by two-point Gauss-Legendre quadrature: the integrand is
     // smooth there (the cone's rim and the range fade it out softly).
     if (t1 <= t0) return vec3(0.0);
     float mid = 0.5 * (t0 + t1), halfLen = 0.5 * (t1 - t0);
-    float sum = 0.8888888889 * beamAt(w0, dir, mid)
-              + 0.5555555556 * (beamAt(w0, dir, mid - 0.7745966692 * halfLen) + beamAt(w0, dir, mid + 0.7745966692 * halfLen));
+    float sum = beamAt(w0, dir, mid - 0.5773502692 * halfLen) + beamAt(w0, dir, mid + 0.5773502692 * halfLen);
     return uHazeColor * (sum * halfLen * uHazeStrength);
 #else
     return vec3(0.0);
@@ -404,6 +407,16 @@ engine::Vec3 toLinear(const engine::Color& c) {
 }
 
 }  // namespace
+
+float SceneRenderer::shownLevel(float linearLight, float brightness) {
+    // The same steps as the lit program's: exposure, the ease above 0.6, then the blend of
+    // roots that stands for the power 1 / 2.2.
+    float c = std::max(linearLight, 0.0f) * std::exp2((std::clamp(brightness, 0.0f, 1.0f) - 0.5f) * 2.0f);
+    const float over = std::max(c - 0.6f, 0.0f);
+    c = std::min(c, 0.6f) + over / (1.0f + over / 0.4f);
+    const float s1 = std::sqrt(c), s2 = std::sqrt(s1), s3 = std::sqrt(s2);
+    return std::clamp(0.8822687f * s1 + 0.1705158f * s2 - 0.0346211f * s3, 0.0f, 1.0f);
+}
 
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -786,25 +799,49 @@ void SceneRenderer::drawShadowMap(const std::vector<const engine::DrawItem*>& so
     const engine::Mat4 bias = glm::translate(engine::Mat4(1), engine::Vec3(0.5f)) * glm::scale(engine::Mat4(1), engine::Vec3(0.5f));
     shadowMat_ = bias * lightViewProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    depth_.use();
-    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+    // What the lamp sees: the solid surfaces inside its frustum, glowing glass (a lamp's bulb)
+    // aside, which casts no shadow of its own light.
+    const engine::Frustum lightView(lightViewProj);
+    std::vector<const engine::DrawItem*>& casters = casters_;
+    casters.clear();
+    uint64_t key = 1469598103934665603ull;  // what was drawn into the map, hashed
+    auto mix = [&key](const void* data, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    };
+    mix(&lightViewProj[0][0], sizeof(lightViewProj));
     for (const engine::DrawItem* it : solid) {
-        // Glowing glass (a lamp's bulb) casts no shadow of its own light.
         if (it->emission.r + it->emission.g + it->emission.b > 0.05f) continue;
-        const Mesh& m = meshes_[meshSlot(*it)];
-        glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        const engine::Vec3 centre(it->model[3]);
+        const float scale = std::max({glm::length(engine::Vec3(it->model[0])), glm::length(engine::Vec3(it->model[1])),
+                                      glm::length(engine::Vec3(it->model[2]))});
+        if (!lightView.sphereVisible(centre, glm::length(engine::drawHalfExtents(*it)) * scale)) continue;
+        casters.push_back(it);
+        const size_t slot = meshSlot(*it);
+        mix(&slot, sizeof(slot));
+        mix(&it->model[0][0], sizeof(it->model));
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
-    glViewport(0, 0, viewport_[0], viewport_[1]);
+    // Nothing moved since the map was drawn (the player stands still): it still holds.
+    if (key != shadowKey_) {
+        shadowKey_ = key;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        depth_.use();
+        glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+        for (const engine::DrawItem* it : casters) {
+            const Mesh& m = meshes_[meshSlot(*it)];
+            glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
+        glViewport(0, 0, viewport_[0], viewport_[1]);
+    }
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);

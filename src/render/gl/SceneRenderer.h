@@ -34,6 +34,9 @@ public:
     // doubles it before it reaches the screen, so the dark reads better or worse, black stays black.
     void setBrightness(float b) { exposure_ = std::exp2((std::clamp(b, 0.0f, 1.0f) - 0.5f) * 2.0f); }
     float exposure() const { return exposure_; }
+    // The screen's value (0..1) of a surface lit to `linearLight` at that brightness, in the
+    // middle of the view: what the lit program's exposure and tone curve make of it.
+    static float shownLevel(float linearLight, float brightness);
 
     // How many lights of each kind a lit program takes, and whether it draws the beam in the fog.
     struct LitKey {
@@ -82,6 +85,8 @@ private:
     // The flashlight's depth map: 512² texels of 24 bits (1 MB), drawn once per frame.
     static constexpr int kShadowSize = 512, kShadowUnit = 3;
     unsigned shadowTex_ = 0, shadowFbo_ = 0;
+    uint64_t shadowKey_ = 0;                           // what the map holds, hashed
+    std::vector<const engine::DrawItem*> casters_;     // what the lamp sees this frame
     bool shadowUsable_ = true, shadowReady_ = false;
     engine::Mat4 shadowMat_{1};
     // The materials' albedo and normal maps, a texture array each.

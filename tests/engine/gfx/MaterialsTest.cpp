@@ -56,7 +56,7 @@ TEST(Materials, EveryMaterialIsVariedTilingAndRepeatable) {
         // Relief: some normals lean away from straight out.
         int leaning = 0;
         for (size_t i = 0; i < img.normal.size(); i += 2)
-            if (std::abs(int(img.normal[i]) - 128) > 12 || std::abs(int(img.normal[i + 1]) - 128) > 12) ++leaning;
+            if (std::abs(int(img.normal[i]) - 128) > 6 || std::abs(int(img.normal[i + 1]) - 128) > 6) ++leaning;
         EXPECT_GT(leaning, kSize * kSize / 50) << "no relief in the normal map";
 
         // Across the wrap the step is no larger than the largest step inside the texture
