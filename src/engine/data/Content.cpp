@@ -408,6 +408,7 @@ struct ObjectParser {
                 error(file, ptr + "/template", "template '" + t.get<std::string>() + "' could not be used");
                 return false;
             }
+            const std::string baseFile = base->file, basePointer = base->pointer;
             d = *base;
             d.file = file;
             d.pointer = ptr;
@@ -415,7 +416,7 @@ struct ObjectParser {
             applyOwnKeys(j, file, ptr, d);
             if (j.contains("components")) components(j["components"], file, ptr + "/components", local, d, true);
             if (j.contains("children")) children(j["children"], file, ptr + "/children", local, d);
-            if (j.contains("overrides")) overrides(j["overrides"], file, ptr + "/overrides", local, d);
+            if (j.contains("overrides")) overrides(j["overrides"], file, ptr + "/overrides", local, d, baseFile, basePointer);
             return true;
         }
         checkKeys(j, file, ptr, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
@@ -437,7 +438,9 @@ struct ObjectParser {
         }
     }
 
-    void overrides(const json& j, const std::string& file, const std::string& ptr, bool local, ObjectDesc& root) {
+    // BASE_FILE and BASE_POINTER: where the template's root stands in its own file.
+    void overrides(const json& j, const std::string& file, const std::string& ptr, bool local, ObjectDesc& root,
+                   const std::string& baseFile, const std::string& basePointer) {
         if (!j.is_object()) {
             error(file, ptr, "expected {\"child/path\": {...}}, got " + kindOf(j));
             return;
@@ -445,10 +448,14 @@ struct ObjectParser {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string optr = ptr + "/" + escapePointer(it.key());
             ObjectDesc* target = &root;
+            const ObjectDesc* last = &root;  // the deepest piece found on the way
+            std::string missing;
             std::string_view path = it.key();
             while (!path.empty() && target) {
                 const size_t slash = path.find('/');
                 const std::string_view part = path.substr(0, slash);
+                last = target;
+                missing = part;
                 ObjectDesc* next = nullptr;
                 for (auto& c : target->children)
                     if (c.name == part) {
@@ -461,6 +468,12 @@ struct ObjectParser {
             }
             if (!target) {
                 error(file, optr, "the template has no child '" + it.key() + "'");
+                // The template may be what changed: its side is named too.
+                const bool atRoot = last == &root;
+                const std::string& tfile = atRoot ? baseFile : last->file;
+                if (!tfile.empty() && tfile != file)
+                    error(tfile, atRoot ? basePointer : last->pointer,
+                          "'" + (atRoot ? root.name : last->name) + "' has no child '" + missing + "', which the override at " + file + ": " + optr + " needs");
                 continue;
             }
             if (!it->is_object()) {

@@ -140,6 +140,17 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {126, "Brightness"},
     {127, "Adjust until the symbol is barely visible"},
     {120, "Получить Кристалл Воскрешения."},
+    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    {130, "Study key"},
+    {131, "Padlock. It wants the cellar key."},
+    {132, "Save point: use it to save the game"},
+    {133, "The Watchmaker's house. Find the clock details and listen for his ticking."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Wooden crate"},
+    {135, "Flashlight"},
+    {136, "Cellar key"},
+    {137, "Storeroom key"},
+    {138, "Crypt key"},
 });
 
 }  // namespace game

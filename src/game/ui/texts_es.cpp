@@ -139,6 +139,17 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {126, "Brillo"},
     {127, "Ajusta hasta que el símbolo apenas se vea"},
     {120, "Recibe el Cristal de la Resurrección."},
+    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    {130, "Llave del estudio"},
+    {131, "Candado. Hace falta la llave del sótano."},
+    {132, "Punto de guardado: úsalo para guardar la partida"},
+    {133, "La casa del Relojero. Encuentra las piezas del reloj y escucha su tictac."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Caja de madera"},
+    {135, "Linterna"},
+    {136, "Llave de la bodega"},
+    {137, "Llave del almacén"},
+    {138, "Llave de la cripta"},
 });
 
 }  // namespace game

@@ -141,6 +141,17 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {126, "Luminosité"},
     {127, "Réglez jusqu'à ce que le symbole soit à peine visible"},
     {120, "Recevez le cristal de résurrection."},
+    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    {130, "Clé du bureau"},
+    {131, "Cadenas. Il faut la clé de la cave."},
+    {132, "Point de sauvegarde : utilisez-le pour sauvegarder la partie"},
+    {133, "La maison de l'Horloger. Trouvez les pièces de l'horloge et écoutez son tic-tac."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Caisse en bois"},
+    {135, "Lampe torche"},
+    {136, "Clé de la cave"},
+    {137, "Clé de la réserve"},
+    {138, "Clé de la crypte"},
 });
 
 }  // namespace game

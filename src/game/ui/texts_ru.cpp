@@ -136,6 +136,17 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {126, "Яркость"},
     {127, "Настройте, пока символ не станет едва виден"},
     {120, "Получить Кристалл Воскрешения."},
+    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    {130, "Ключ от кабинета"},
+    {131, "Замок. Нужен ключ от подвала."},
+    {132, "Точка сохранения: используйте, чтобы сохранить игру"},
+    {133, "Дом Часовщика. Найдите детали часов и слушайте его тиканье."},
+    // The cellars under the old mill (the fourth level): what its objects are called.
+    {134, "Деревянный ящик"},
+    {135, "Фонарик"},
+    {136, "Ключ от погреба"},
+    {137, "Ключ от кладовой"},
+    {138, "Ключ от склепа"},
 });
 
 }  // namespace game

@@ -171,6 +171,7 @@ TEST_P(LoaderErrors, RefusedWithFilePointerAndReason) {
     d.write("scenes/a.json", R"({"objects": [{"name": "Keep"}]})");
     d.write("scenes/b.json", c.scene);
     d.write("templates/Loop.json", R"({"template": "Loop"})");
+    d.write("templates/Shade.json", R"({"name": "Shade", "children": [{"name": "Bulb"}]})");
     auto l = open(d);
     ASSERT_TRUE(l->world->loadSceneNow(0));
     LogCapture log;
@@ -214,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"json", "{\"objects\": [\n  {\"name\": \"D\",}\n]}", "b.json:2:"},
         BadCase{"key", R"({"objects": [{"name": "D", "chidren": []}]})", "/objects/0/chidren: unknown key 'chidren'; did you mean 'children'?"},
         BadCase{"vector", R"({"objects": [{"name": "D", "position": [1, 2]}]})", "/objects/0/position: expected [x, y, z]"},
-        BadCase{"noname", R"({"objects": [{"tag": "Player"}]})", "/objects/0: an object needs a \"name\""}),
+        BadCase{"noname", R"({"objects": [{"tag": "Player"}]})", "/objects/0: an object needs a \"name\""},
+        // An override that no longer fits its template names the template's side too: either may have changed.
+        BadCase{"overridechild", R"({"objects": [{"template": "Shade", "overrides": {"Bulb/Glass": {"active": false}}}]})",
+                "templates/Shade.json: /children/0: 'Bulb' has no child 'Glass', which the override at "},
+        BadCase{"overrideroot", R"({"objects": [{"template": "Shade", "overrides": {"Wick": {"active": false}}}]})",
+                "templates/Shade.json: /: 'Shade' has no child 'Wick'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Loader, ProjectErrorsNameTheKey) {

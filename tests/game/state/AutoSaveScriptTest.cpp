@@ -108,7 +108,7 @@ TEST_F(AutoSaveTest, TheMessageComesFromTheCurrentTextTable) {
     game::Leng_select::RULang();
     spot->onTriggerEnter(*playerCollider);
     EXPECT_EQ(label->text, "Игра сохранена");
-    spot->_textID = 139;
+    spot->_textID = 33;
     spot->onTriggerEnter(*playerCollider);
     EXPECT_EQ(label->text, "") << "an id without text shows the empty text";
 }

@@ -28,8 +28,10 @@ const LangCase kLangs[] = {
 // Slots that hold no text in any language.
 const std::set<int> kEmptyEverywhere = {33,  34,  39,  48,  92,  98,  104, 106,
                                         112, 114, 115, 121, 122, 123, 124, 125,
-                                        126, 127, 128, 129, 130, 131, 132, 133,
-                                        134, 135, 136, 137, 138, 139};
+                                        126, 127, 128, 129, 139};
+
+// Slots past 120 that name the objects of the later levels (in every language).
+const std::set<int> kLevelObjectTexts = {130, 131, 132, 133, 134, 135, 136, 137, 138};
 
 std::set<int> nonEmptyIds(const TextTable& t) {
   std::set<int> ids;
@@ -151,6 +153,7 @@ TEST(TextTables, EnglishUsesIdsZeroTo120ApartFromTheGaps) {
   std::set<int> expected;
   for (int id = 0; id <= 120; ++id)
     if (!kEmptyEverywhere.count(id)) expected.insert(id);
+  expected.insert(kLevelObjectTexts.begin(), kLevelObjectTexts.end());
   EXPECT_EQ(nonEmptyIds(kTextsEN), expected);
 }
 
