@@ -30,6 +30,10 @@ bool Frustum::sphereVisible(const Vec3& c, float r) const {
 
 namespace {
 
+// A shape's radius on screen, in shares of half the screen's height, below which it is not
+// drawn: 0.002 is under a pixel at 720 lines.
+constexpr float kSmallestShown = 0.002f;
+
 // A number in 0..1 that stays with the object, so that two crates of the same wood do not
 // show the same boards.
 float objectVariation(const SceneObject& o) {
@@ -93,9 +97,12 @@ SceneView buildSceneView(const World& w, float aspect) {
                 for (const Mat4& m : placements) {
                     const Vec3 centre = Vec3(m[3]);
                     const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-                    if (!frustum.sphereVisible(centre, shapeRadius * scale)) continue;
+                    const float radius = shapeRadius * scale;
+                    if (!frustum.sphereVisible(centre, radius)) continue;
                     item.model = m;
                     item.distance = glm::length(centre - v.eye);
+                    // What would cover less than about a pixel of a 720-line screen is left out.
+                    if (radius * v.projection[1][1] < kSmallestShown * item.distance) continue;
                     list.push_back(item);
                 }
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
