@@ -200,6 +200,9 @@ void FPSCharControlerPlayer::checkFalls(float dt) {
     const engine::CharacterController* cc = _controller.get();
     const bool grounded = cc && cc->isGrounded();
     const float y = transform().position().y;
+    // On a ladder the player holds on: a climb down is no fall, and a fall from the ladder is
+    // measured from where he let go.
+    if (_lestnicaVert) StartYPos = EndYPos = y;
     if (!_flip && !grounded && !_lestnicaVert && !_portal) {
         tmfall += dt;
         if (tmfall > 6) DeadPlayer();  // falling out of the world

@@ -140,9 +140,10 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {126, "Brightness"},
     {127, "Adjust until the symbol is barely visible"},
     {120, "Получить Кристалл Воскрешения."},
-    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Shed key"},
     {130, "Study key"},
-    {131, "Padlock. It wants the cellar key."},
+    {131, "Padlock. It wants the shed key."},
     {132, "Save point: use it to save the game"},
     {133, "The Watchmaker's house. Find the clock details and listen for his ticking."},
     // The cellars under the old mill (the fourth level): what its objects are called.

@@ -139,9 +139,10 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {126, "Brillo"},
     {127, "Ajusta hasta que el símbolo apenas se vea"},
     {120, "Recibe el Cristal de la Resurrección."},
-    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Llave del cobertizo"},
     {130, "Llave del estudio"},
-    {131, "Candado. Hace falta la llave del sótano."},
+    {131, "Candado. Hace falta la llave del cobertizo."},
     {132, "Punto de guardado: úsalo para guardar la partida"},
     {133, "La casa del Relojero. Encuentra las piezas del reloj y escucha su tictac."},
     // The cellars under the old mill (the fourth level): what its objects are called.

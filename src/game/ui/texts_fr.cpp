@@ -141,9 +141,10 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {126, "Luminosité"},
     {127, "Réglez jusqu'à ce que le symbole soit à peine visible"},
     {120, "Recevez le cristal de résurrection."},
-    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Clé de la remise"},
     {130, "Clé du bureau"},
-    {131, "Cadenas. Il faut la clé de la cave."},
+    {131, "Cadenas. Il faut la clé de la remise."},
     {132, "Point de sauvegarde : utilisez-le pour sauvegarder la partie"},
     {133, "La maison de l'Horloger. Trouvez les pièces de l'horloge et écoutez son tic-tac."},
     // The cellars under the old mill (the fourth level): what its objects are called.

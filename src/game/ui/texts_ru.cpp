@@ -136,9 +136,10 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {126, "Яркость"},
     {127, "Настройте, пока символ не станет едва виден"},
     {120, "Получить Кристалл Воскрешения."},
-    // The Watchmaker's house (the third level): its study key, padlock, save point and opening line.
+    // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
+    {129, "Ключ от сарая"},
     {130, "Ключ от кабинета"},
-    {131, "Замок. Нужен ключ от подвала."},
+    {131, "Замок. Нужен ключ от сарая."},
     {132, "Точка сохранения: используйте, чтобы сохранить игру"},
     {133, "Дом Часовщика. Найдите детали часов и слушайте его тиканье."},
     // The cellars under the old mill (the fourth level): what its objects are called.
