@@ -43,7 +43,23 @@ const Object* Decoder::object(const Value& v, std::string_view className, std::s
 const Value& Decoder::member(const Object* o, std::string_view name) {
     static const Value kNull = Null{};
     if (!o) return kNull;
-    if (const Value* v = o->member(name)) return *v;
+    // Records are read member after member, in the order of their class: the one after the
+    // last member read is tried first.
+    const std::vector<Member>& declared = o->cls->members;
+    if (o->cls.get() == lastClass_ && o->cls->distinctNames) {
+        for (std::size_t i = lastMember_ + 1; i < declared.size() && i <= lastMember_ + 2; ++i) {
+            if (declared[i].name == name && i < o->members.size()) {
+                lastMember_ = i;
+                return o->members[i];
+            }
+        }
+    }
+    const int i = o->cls->memberIndex(name);
+    if (i >= 0 && static_cast<std::size_t>(i) < o->members.size()) {
+        lastClass_ = o->cls.get();
+        lastMember_ = static_cast<std::size_t>(i);
+        return o->members[lastMember_];
+    }
     fail(o->cls->name + ": the member " + std::string(name) + " is missing");
     return kNull;
 }

@@ -274,6 +274,8 @@ private:
 
     std::string error_;
     std::unordered_map<const void*, std::shared_ptr<void>> shared_;
+    const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found
+    std::size_t lastMember_ = 0;
 };
 
 }  // namespace nrbf

@@ -1,5 +1,6 @@
 #include "nrbf/Model.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace nrbf {
@@ -37,6 +38,16 @@ int ClassInfo::memberIndex(std::string_view memberName) const {
     return -1;
 }
 
+bool ClassInfo::namesAreDistinct() const {
+    if (members.size() > 64) return false;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t j = i + 1; j < members.size(); ++j) {
+            if (members[i].name == members[j].name) return false;
+        }
+    }
+    return true;
+}
+
 ClassPtr makeClass(std::string name, std::string library, std::vector<Member> members,
                    bool valueType) {
     auto c = std::make_shared<ClassInfo>();
@@ -44,6 +55,7 @@ ClassPtr makeClass(std::string name, std::string library, std::vector<Member> me
     c->library = std::move(library);
     c->members = std::move(members);
     c->valueType = valueType;
+    c->distinctNames = c->namesAreDistinct();
     return c;
 }
 
@@ -82,7 +94,7 @@ Value zeroOf(PrimitiveType type) {
     }
 }
 
-Object::Object(ClassPtr c) : cls(std::move(c)) {
+Object::Object(ClassPtr c, std::pmr::memory_resource* memory) : cls(std::move(c)), members(memory) {
     members.reserve(cls->members.size());
     for (const Member& m : cls->members) {
         members.push_back(m.type.kind == BinaryType::Primitive ? zeroOf(m.type.primitive) : Value{Null{}});
@@ -99,8 +111,8 @@ Value* Object::member(std::string_view name) {
 }
 
 Array::Array(TypeSpec itemType, ArrayShape s, std::vector<std::int32_t> lens,
-             std::vector<std::int32_t> lows)
-    : item(std::move(itemType)), shape(s), lengths(std::move(lens)), lowerBounds(std::move(lows)) {
+             std::vector<std::int32_t> lows, std::pmr::memory_resource* memory)
+    : item(std::move(itemType)), shape(s), lengths(std::move(lens)), lowerBounds(std::move(lows)), items(memory) {
     if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
     items.assign(itemCount(lengths).value_or(0), item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}});
 }
@@ -121,22 +133,35 @@ std::optional<std::size_t> Array::itemCount(const std::vector<std::int32_t>& len
     return total;
 }
 
+namespace {
+// The first block: small graphs (a settings record) fit in it, larger ones grow from there.
+constexpr std::size_t kFirstBlock = 1024;
+constexpr std::size_t kLargestFirstBlock = std::size_t{1} << 20;
+}  // namespace
+
+Graph::Graph(std::size_t expectedBytes)
+    : memory_(std::clamp(expectedBytes, kFirstBlock, kLargestFirstBlock)) {}
+
 String* Graph::string(std::string text) { return &strings_.emplace_back(std::move(text)); }
 
-Object* Graph::object(ClassPtr cls) { return &objects_.emplace_back(std::move(cls)); }
+Object* Graph::object(ClassPtr cls) { return &objects_.emplace_back(std::move(cls), &memory_); }
 
-Object* Graph::object(ClassPtr cls, std::vector<Value> members) {
-    return &objects_.emplace_back(std::move(cls), std::move(members));
+Object* Graph::object(ClassPtr cls, std::initializer_list<Value> members) {
+    return &objects_.emplace_back(std::move(cls), members, &memory_);
+}
+
+Object* Graph::object(ClassPtr cls, const std::vector<Value>& members) {
+    return &objects_.emplace_back(std::move(cls), members, &memory_);
 }
 
 Array* Graph::array(TypeSpec itemType, std::int32_t length) {
     return &arrays_.emplace_back(std::move(itemType), ArrayShape::Single,
-                                 std::vector<std::int32_t>{length}, std::vector<std::int32_t>{0});
+                                 std::vector<std::int32_t>{length}, std::vector<std::int32_t>{0}, &memory_);
 }
 
 Array* Graph::array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
                     std::vector<std::int32_t> lowerBounds) {
-    return &arrays_.emplace_back(std::move(itemType), shape, std::move(lengths), std::move(lowerBounds));
+    return &arrays_.emplace_back(std::move(itemType), shape, std::move(lengths), std::move(lowerBounds), &memory_);
 }
 
 std::string Error::describe() const { return "byte " + std::to_string(offset) + ": " + message; }

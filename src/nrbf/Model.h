@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,9 +126,15 @@ struct ClassInfo {
     std::string library{kMscorlib};
     std::vector<Member> members;
     bool valueType = false;  // a struct: written inline, never referenced
+    // No two members share a name (known for the classes made by makeClass and read from a
+    // file; false when not known), so that a member found at its place is the one memberIndex
+    // finds.
+    bool distinctNames = false;
 
     bool isSystem() const { return library.empty() || library == kMscorlib; }
     int memberIndex(std::string_view memberName) const;  // -1 when absent
+    // Whether the members' names are all different (false for more than 64 members).
+    bool namesAreDistinct() const;
 };
 using ClassPtr = std::shared_ptr<const ClassInfo>;
 
@@ -174,12 +182,20 @@ public:
     std::string text;  // UTF-8
 };
 
+// The values of a node live in the memory of its graph (see Graph).
+using Values = std::pmr::vector<Value>;
+
 class Object {
 public:
-    explicit Object(ClassPtr c);
-    Object(ClassPtr c, std::vector<Value> values) : cls(std::move(c)), members(std::move(values)) {}
+    explicit Object(ClassPtr c, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    Object(ClassPtr c, std::initializer_list<Value> values,
+           std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : cls(std::move(c)), members(values, memory) {}
+    Object(ClassPtr c, const std::vector<Value>& values,
+           std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : cls(std::move(c)), members(values.begin(), values.end(), memory) {}
     ClassPtr cls;
-    std::vector<Value> members;  // in the order of cls->members
+    Values members;  // in the order of cls->members
 
     // The member of that name; nullptr when the class has none.
     const Value* member(std::string_view name) const;
@@ -189,12 +205,13 @@ public:
 class Array {
 public:
     Array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
-          std::vector<std::int32_t> lowerBounds);
+          std::vector<std::int32_t> lowerBounds,
+          std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     TypeSpec item;                         // Primitive, String, Object, SystemClass, Class...
     ArrayShape shape = ArrayShape::Single;
     std::vector<std::int32_t> lengths;     // one per dimension
     std::vector<std::int32_t> lowerBounds; // one per dimension (zeros unless an offset shape)
-    std::vector<Value> items;              // row-major
+    Values items;                          // row-major
 
     bool isSimple() const { return shape == ArrayShape::Single && lengths.size() == 1; }
     // The product of the lengths; nullopt for a negative length or more than 2^31 - 1 items
@@ -203,28 +220,34 @@ public:
 };
 
 // Owns the nodes of one object graph. Nodes keep their address for the graph's lifetime.
+// Nodes and their values are carved from blocks the graph owns and frees all at once (a
+// record's graph is built, read and dropped whole), not allocated one by one.
 class Graph {
 public:
-    Graph() = default;
+    Graph() : Graph(0) {}
+    // `expectedBytes`: about how much the nodes will take (a stream's size times a few).
+    explicit Graph(std::size_t expectedBytes);
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
 
     String* string(std::string text);
     // An instance with every member set to its type's zero (null for references).
     Object* object(ClassPtr cls);
-    Object* object(ClassPtr cls, std::vector<Value> members);
+    Object* object(ClassPtr cls, std::initializer_list<Value> members);
+    Object* object(ClassPtr cls, const std::vector<Value>& members);
     // A one-dimensional, zero-based array of `length` zero or null items.
     Array* array(TypeSpec itemType, std::int32_t length);
     Array* array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
                  std::vector<std::int32_t> lowerBounds);
 
     std::size_t nodeCount() const { return strings_.size() + objects_.size() + arrays_.size(); }
-    const std::deque<Object>& objects() const { return objects_; }
+    const std::pmr::deque<Object>& objects() const { return objects_; }
 
 private:
-    std::deque<String> strings_;
-    std::deque<Object> objects_;
-    std::deque<Array> arrays_;
+    std::pmr::monotonic_buffer_resource memory_;  // before the nodes: it outlives them
+    std::pmr::deque<String> strings_{&memory_};
+    std::pmr::deque<Object> objects_{&memory_};
+    std::pmr::deque<Array> arrays_{&memory_};
 };
 
 // A graph with its root, as the reader returns it.

@@ -67,7 +67,10 @@ std::size_t minimumSize(PrimitiveType t) {
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-        : in_(bytes), limits_(options), tableIds_(std::min<std::size_t>(2 * bytes.size() + 16, 1u << 20)) {
+        : in_(bytes),
+          limits_(options),
+          graph_(std::make_unique<Graph>(4 * bytes.size())),
+          tableIds_(std::min<std::size_t>(2 * bytes.size() + 16, 1u << 20)) {
         // About one object per 40 bytes in the game's files; a guess, not a limit.
         table_.reserve(std::min<std::size_t>(bytes.size() / 16 + 8, tableIds_ + 1));
         fixups_.reserve(std::min<std::size_t>(bytes.size() / 40 + 8, 4096));
@@ -237,7 +240,7 @@ private:
     const Value* defined(std::int32_t id) const {
         if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
             auto i = static_cast<std::size_t>(id);
-            return i < table_.size() && table_[i] ? &*table_[i] : nullptr;
+            return i < table_.size() && !isNull(table_[i]) ? &table_[i] : nullptr;
         }
         auto it = objects_.find(id);
         return it == objects_.end() ? nullptr : &it->second;
@@ -249,7 +252,7 @@ private:
         if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
             auto i = static_cast<std::size_t>(id);
             if (i >= table_.size()) table_.resize(std::max(i + 1, table_.size() * 2));
-            fresh = !table_[i].has_value();
+            fresh = isNull(table_[i]);
             if (fresh) table_[i] = node;
         } else {
             fresh = objects_.emplace(id, node).second;
@@ -332,6 +335,7 @@ private:
             spend(static_cast<std::size_t>(n), at);
             cls->members.resize(static_cast<std::size_t>(n));
             for (Member& m : cls->members) m.name = str("a member name");
+            cls->distinctNames = cls->namesAreDistinct();
             if (typed) {
                 for (Member& m : cls->members) m.type.kind = binaryType("the member types of a class record");
                 for (Member& m : cls->members) m.type = typeInfo(m.type.kind, "the member types of a class record");
@@ -475,11 +479,11 @@ private:
     std::span<const std::uint8_t> in_;
     std::size_t pos_ = 0;
     ReadOptions limits_;
-    std::unique_ptr<Graph> graph_ = std::make_unique<Graph>();
+    std::unique_ptr<Graph> graph_;
     // A stream of n bytes holds fewer than n objects; ids up to twice that (writers leave gaps)
     // index a table.
     std::size_t tableIds_ = 0;
-    std::vector<std::optional<Value>> table_;            // ids 1 to tableIds_
+    std::vector<Value> table_;                           // ids 1 to tableIds_ (null: not defined yet)
     std::unordered_map<std::int32_t, Value> objects_;   // the other ids
     std::unordered_map<std::int32_t, std::shared_ptr<ClassInfo>> classes_;
     std::unordered_map<std::int32_t, std::string> libraries_;

@@ -6,6 +6,7 @@
 
 #include "Bytes.h"
 #include "Peer.h"
+#include "nrbf/Codec.h"
 #include "nrbf/Dump.h"
 #include "nrbf/Reader.h"
 #include "nrbf/SystemTypes.h"
@@ -283,6 +284,30 @@ TEST(Reader, NestingWithinTheLimitIsFine) {
     ASSERT_TRUE(r.ok()) << r.error->describe();
     auto* outer = std::get<Object*>(r.document.root);
     EXPECT_TRUE(std::get<Object*>(outer->members[0])->cls->valueType);
+}
+
+}  // namespace
+
+namespace {
+
+// A class record naming one member twice ("a", "b", "a": Int32 1, 2, 3): the decoder reads
+// members by name, and a name always means its first member, however the reads are ordered.
+TEST(Reader, RepeatedMemberNameMeansItsFirstMember) {
+    Bytes s;
+    s.header(1);
+    s.library(2, kLibrary);
+    s.u8(5).i32(1).str("Twice").i32(3).str("a").str("b").str("a");
+    s.u8(0).u8(0).u8(0).u8(8).u8(8).u8(8).i32(2);
+    s.i32(1).i32(2).i32(3);
+    s.end();
+    nrbf::ReadResult r = nrbf::read(s.b);
+    ASSERT_TRUE(r.ok()) << r.error->describe();
+    const Object* o = std::get<Object*>(r.document.root);
+    EXPECT_FALSE(o->cls->distinctNames);
+    nrbf::Decoder d;
+    const int ab[] = {d.primitive<std::int32_t>(o, "a"), d.primitive<std::int32_t>(o, "b"), d.primitive<std::int32_t>(o, "a")};
+    EXPECT_EQ(std::vector<int>(std::begin(ab), std::end(ab)), (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(d.ok()) << d.error();
 }
 
 }  // namespace

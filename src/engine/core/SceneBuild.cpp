@@ -33,6 +33,7 @@ SceneObject* World::buildObject(const ObjectDesc& d, SceneObject* parent, SceneO
     o.poolIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     made.push_back(&o);
+    hierarchyChanged();
     o.tag_ = d.tag;
     o.layer_ = d.layer;
     o.activeSelf_ = d.active;
@@ -83,6 +84,7 @@ void World::discardBuilt(const std::vector<SceneObject*>& made) {
 }
 
 void World::freeFromPool(SceneObject& s) {
+    hierarchyChanged();
     const size_t i = s.poolIndex_;
     if (i < objects_.size() && objects_[i].get() == &s) {
         std::swap(objects_[i], objects_.back());
@@ -225,7 +227,7 @@ bool World::buildScene(int index) {
     commitBuilt(made);
     for (SceneObject* r : newRoots)
         if (r->live_ && !r->destroyed_) propagateActive(*r);
-    for (Service* s : serviceList_view()) s->sceneLoaded();
+    forEachService([](Service& s) { s.sceneLoaded(); });
     return true;
 }
 

@@ -74,6 +74,7 @@ void Transform::setSiblingIndex(size_t index) {
     auto& list = parent_->transform().children_;
     list.erase(std::find(list.begin(), list.end(), &owner_));
     list.insert(list.begin() + std::min(index, list.size()), &owner_);
+    owner_.world().hierarchyChanged();
 }
 
 void Transform::setParent(SceneObject* parent, bool keepWorld) {
@@ -94,6 +95,7 @@ void Transform::setParent(SceneObject* parent, bool keepWorld) {
         roots.erase(std::find(roots.begin(), roots.end(), &owner_));
     }
     parent_ = parent;
+    w.hierarchyChanged();
     if (parent) parent->transform().children_.push_back(&owner_);
     else if (owner_.live_) w.roots_.push_back(&owner_);
     moved();
@@ -112,6 +114,16 @@ void Transform::setParent(SceneObject* parent, bool keepWorld) {
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::setName(std::string n) {
+    name_ = std::move(n);
+    world_.hierarchyChanged();
+}
+
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    world_.hierarchyChanged();
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;

@@ -84,23 +84,16 @@ void World::step(float dt) {
     syncRoutineClock();
 
     runPendingLoad();                                     // 1
-    for (Service* s : serviceList_view()) s->frameStart();  // 2
+    forEachService([](Service& s) { s.frameStart(); });    // 2
     runFixedSteps(time_.deltaTime);                       // 3
     runStarts();                                          // 4
     runPhase(kCbUpdate, &Component::onUpdate);            // 5
     runInvokes();                                         // 6
     runRoutines();
-    for (Service* s : serviceList_view()) s->update(time_.deltaTime);
+    forEachService([&](Service& s) { s.update(time_.deltaTime); });
     runPhase(kCbLateUpdate, &Component::onLateUpdate);    // 7
-    for (Service* s : serviceList_view()) s->endFrame(time_.deltaTime);  // 8
+    forEachService([&](Service& s) { s.endFrame(time_.deltaTime); });  // 8
     flushDestroyed();                                     // 9
-}
-
-std::vector<Service*> World::serviceList_view() const {
-    std::vector<Service*> out;
-    out.reserve(serviceList_.size());
-    for (const auto& s : serviceList_) out.push_back(s.get());
-    return out;
 }
 
 void World::runFixedSteps(float scaledDt) {
@@ -117,7 +110,7 @@ void World::runFixedSteps(float scaledDt) {
         time_.inFixedStep = true;
         time_.deltaTime = float(h);
         runPhase(kCbFixedUpdate, &Component::onFixedUpdate);
-        for (Service* s : serviceList_view()) s->fixedStep(float(h));
+        forEachService([&](Service& s) { s.fixedStep(float(h)); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -125,7 +118,11 @@ void World::runFixedSteps(float scaledDt) {
 }
 
 void World::runStarts() {
-    std::vector<Component*> queue;
+    // Nothing queued, enabled or activated since the last pass: whatever waits still waits.
+    if (startsChecked_ == startsVersion_) return;
+    startsChecked_ = startsVersion_;
+    std::vector<Component*>& queue = startScratch_;
+    queue.clear();
     queue.swap(startQueue_);
     for (Component* c : queue) {
         if (!c) continue;
@@ -140,6 +137,7 @@ void World::runStarts() {
             startQueue_.push_back(c);
         }
     }
+    queue.clear();
 }
 
 void World::runPhase(uint32_t bit, void (Component::*fn)()) {
@@ -283,6 +281,7 @@ void World::createCallbacks(Component& c) {
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
+        ++startsVersion_;
     }
 }
 
@@ -295,6 +294,7 @@ void World::disableCallbacks(Component& c) {
 
 void World::setComponentEnabled(Component& c, bool enabled) {
     c.enabled_ = enabled;
+    ++startsVersion_;
     if (!c.object_->activeInHierarchy_) return;
     if (enabled) createCallbacks(c);
     else disableCallbacks(c);
@@ -305,6 +305,8 @@ void World::propagateActive(SceneObject& o) {
     const bool now = o.activeSelf_ && parentActive && o.live_;
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
+    ++startsVersion_;
+    hierarchyChanged();
     // Iterate over a copy: a callback may add components or children.
     std::vector<Component*> comps;
     for (auto& c : o.components_) comps.push_back(c.get());
@@ -339,6 +341,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     o.poolIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     o.live_ = true;
+    hierarchyChanged();
     if (parent) {
         o.transform_.parent_ = parent;
         parent->transform_.children_.push_back(&o);
@@ -380,6 +383,7 @@ void World::dontDestroyOnLoad(SceneObject& o) {
 }
 
 void World::removeObjectNow(SceneObject& o, bool runCallbacks) {
+    hierarchyChanged();
     // Children first leave the hierarchy with their parent; callbacks parent first.
     std::vector<SceneObject*> subtree;
     std::vector<SceneObject*> stack{&o};
@@ -423,6 +427,7 @@ void World::removeObjectNow(SceneObject& o, bool runCallbacks) {
         s->activeInHierarchy_ = false;
         freeFromPool(*s);  // the object and its components are freed here
     }
+    hierarchyChanged();
 }
 
 void World::flushDestroyed() {
@@ -493,24 +498,45 @@ SceneObject* World::resolvePath(SceneObject* start, std::string_view path, bool 
     return resolveIn(start ? start->transform_.children_ : roots_, path, includeInactive);
 }
 
+template <class Pred>
+SceneObject* World::firstActive(Pred&& match) const {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->activeInHierarchy_ && match(*o)) return o;
+        const auto& ch = o->transform_.children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+SceneObject* World::cachedLookup(std::string_view key, bool byTag) const {
+    for (const Lookup& l : lookups_)
+        if (l.version == hierarchyVersion_ && l.byTag == byTag && l.key == key) return l.found;
+    SceneObject* found = byTag ? firstActive([&](const SceneObject& o) { return o.tag_ == key; })
+                               : firstActive([&](const SceneObject& o) { return o.name_ == key; });
+    constexpr size_t kKept = 32;
+    if (lookups_.size() < kKept) {
+        lookups_.push_back({std::string(key), byTag, hierarchyVersion_, found});
+    } else {
+        Lookup& l = lookups_[nextLookup_++ % kKept];
+        l.key.assign(key);
+        l.byTag = byTag;
+        l.version = hierarchyVersion_;
+        l.found = found;
+    }
+    return found;
+}
+
 SceneObject* World::find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) return resolvePath(nullptr, nameOrPath, false);
-    SceneObject* found = nullptr;
-    forEachObject([&](SceneObject& o) {
-        if (!found && o.activeInHierarchy_ && o.name_ == nameOrPath) found = &o;
-    });
-    return found;
+    return cachedLookup(nameOrPath, false);
 }
 
 SceneObject* World::findPathAny(std::string_view path) const { return resolvePath(nullptr, path, true); }
 
-SceneObject* World::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    forEachObject([&](SceneObject& o) {
-        if (!found && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
-    });
-    return found;
-}
+SceneObject* World::findWithTag(std::string_view tag) const { return cachedLookup(tag, true); }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;

@@ -129,6 +129,10 @@ public:
     // Every object in scene order (depth first), inactive ones too.
     void forEachObject(const std::function<void(SceneObject&)>& f) const;
     size_t objectCount() const { return objects_.size(); }
+    // Counts every change that can alter what find() or findWithTag() returns (an object made,
+    // removed, moved in the hierarchy, renamed, retagged, (de)activated): their answers are
+    // kept while it stays the same.
+    void hierarchyChanged() { ++hierarchyVersion_; }
 
     // ---- time, randomness, pause ----
     Time& time() { return time_; }
@@ -176,7 +180,11 @@ private:
     void syncRoutineClock();
     void flushDestroyed();
     void removeObjectNow(SceneObject& o, bool runCallbacks);
-    std::vector<Service*> serviceList_view() const;
+    // Every service there was when the pass began, in the order they were added.
+    template <class F> void forEachService(F&& f) {
+        const size_t n = serviceList_.size();
+        for (size_t i = 0; i < n; ++i) f(*serviceList_[i]);
+    }
     void createCallbacks(Component& c);
     void disableCallbacks(Component& c);
     void endRoutinesOf(const Component& c);
@@ -189,6 +197,9 @@ private:
     SceneObject* resolvePath(SceneObject* start, std::string_view path, bool includeInactive) const;
     static SceneObject* resolveIn(const std::vector<SceneObject*>& level, std::string_view path, bool includeInactive);
     void collectDestroy(SceneObject& o);
+    // The first active object in scene order (depth first) that matches, or null.
+    template <class Pred> SceneObject* firstActive(Pred&& match) const;
+    SceneObject* cachedLookup(std::string_view key, bool byTag) const;
 
     Project project_;
     ContentSource* content_;
@@ -217,6 +228,20 @@ private:
     std::vector<std::unique_ptr<Service>> serviceList_;
     std::vector<Service*> services_;  // by service index
     bool phasesDirty_ = false;
+    // Whether a pass over the waiting starts can start anything: only when a component was
+    // queued, enabled or (de)activated since the last pass.
+    uint64_t startsVersion_ = 1;
+    uint64_t startsChecked_ = 0;
+    std::vector<Component*> startScratch_;
+    uint64_t hierarchyVersion_ = 1;
+    struct Lookup {
+        std::string key;
+        bool byTag = false;
+        uint64_t version = 0;
+        SceneObject* found = nullptr;
+    };
+    mutable std::vector<Lookup> lookups_;  // the last answers of find() and findWithTag()
+    mutable size_t nextLookup_ = 0;
 };
 
 // ---- templates ----

@@ -49,6 +49,28 @@ TEST(Lifecycle, InactiveObjectWaitsForActivation) {
     EXPECT_EQ(take(), (V{"a.disable", "a.enable"}));
 }
 
+// A disabled component on an active object waits, frame after frame, for its start; enabled
+// later, it starts in the next frame, and one enabled before the first frame starts in it.
+TEST(Lifecycle, DisabledComponentStartsWhenEnabled) {
+    WorldFixture f;
+    auto& o = f.world.createObject("A");
+    auto& late = f.recorder(o, "a");
+    late.setEnabled(false);
+    auto& other = f.world.createObject("B");
+    auto& early = f.recorder(other, "b");
+    early.setEnabled(false);
+    early.setEnabled(true);
+    take();
+    f.world.step(0.001f);
+    EXPECT_EQ(take(), (V{"b.start", "b.update", "b.late"}));
+    for (int i = 0; i < 3; ++i) f.world.step(0.001f);
+    EXPECT_EQ(take(), (V{"b.update", "b.late", "b.update", "b.late", "b.update", "b.late"}));
+    late.setEnabled(true);
+    EXPECT_EQ(take(), (V{"a.enable"}));
+    f.world.step(0.001f);
+    EXPECT_EQ(take(), (V{"a.start", "a.update", "b.update", "a.late", "b.late"}));
+}
+
 TEST(Lifecycle, ParentDeactivationReachesChildrenAndDisabledComponentsSkipFrames) {
     WorldFixture f;
     auto& parent = f.world.createObject("P");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fixture.h"
 
 using namespace coretest;
@@ -43,6 +45,52 @@ TEST(Lookup, ByNamePathTagAndTypeInSceneOrder) {
     EXPECT_EQ(f.mid.getComponentsInChildren<Counter>().size(), 1u);
     EXPECT_EQ(f.mid.getComponentsInChildren<Counter>(true).size(), 2u);
     EXPECT_EQ(f.leaf.getComponentInParent<Counter>(), f.leaf.getComponent<Counter>());
+}
+
+// find() and findWithTag() keep their answers between changes: each change that can alter an
+// answer is made after the same question was asked, and the next answer must follow it.
+TEST(Lookup, AnswersFollowEveryChangeOfTheScene) {
+    LookupFixture f;
+    struct Step {
+        const char* what;
+        std::function<void(LookupFixture&)> change;
+        std::function<SceneObject*(LookupFixture&)> byName;  // find("Leaf") after the change
+        std::function<SceneObject*(LookupFixture&)> byTag;   // findWithTag("Enemy") after it
+    };
+    const std::vector<Step> steps = {
+        {"activated", [](LookupFixture& x) { x.leaf.setActive(true); },
+         [](LookupFixture& x) { return &x.leaf; }, [](LookupFixture& x) { return &x.leaf; }},
+        {"parent deactivated", [](LookupFixture& x) { x.mid.setActive(false); },
+         [](LookupFixture&) { return nullptr; }, [](LookupFixture& x) { return &x.other; }},
+        {"parent active again", [](LookupFixture& x) { x.mid.setActive(true); },
+         [](LookupFixture& x) { return &x.leaf; }, [](LookupFixture& x) { return &x.leaf; }},
+        {"retagged", [](LookupFixture& x) { x.leaf.setTag("Untagged"); },
+         [](LookupFixture& x) { return &x.leaf; }, [](LookupFixture& x) { return &x.other; }},
+        {"renamed", [](LookupFixture& x) { x.leaf.setName("Gone"); },
+         [](LookupFixture&) { return nullptr; }, [](LookupFixture& x) { return &x.other; }},
+        {"another takes the name", [](LookupFixture& x) { x.second.setName("Leaf"); },
+         [](LookupFixture& x) { return &x.second; }, [](LookupFixture& x) { return &x.other; }},
+        {"moved before the others", [](LookupFixture& x) { x.second.transform().setParent(&x.root); x.second.transform().setSiblingIndex(0); },
+         [](LookupFixture& x) { return &x.second; }, [](LookupFixture& x) { return &x.second; }},
+        {"a new one made after the others", [](LookupFixture& x) { x.world.createObject("Leaf").setTag("Enemy"); },
+         [](LookupFixture& x) { return &x.second; }, [](LookupFixture& x) { return &x.second; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        (void)f.world.find("Leaf"), (void)f.world.findWithTag("Enemy");  // asked before the change
+        s.change(f);
+        EXPECT_EQ(f.world.find("Leaf"), s.byName(f));
+        EXPECT_EQ(f.world.findWithTag("Enemy"), s.byTag(f));
+    }
+    // Removed objects are never answered: the second "Leaf" goes, then the first.
+    f.world.destroy(f.second);
+    f.world.step(0.02f);
+    ASSERT_NE(f.world.find("Leaf"), nullptr);
+    EXPECT_NE(f.world.find("Leaf")->parent(), &f.root);  // the one made at the top
+    f.world.destroy(*f.world.find("Leaf"));
+    f.world.step(0.02f);
+    EXPECT_EQ(f.world.find("Leaf"), nullptr);
+    EXPECT_EQ(f.world.findWithTag("Enemy"), &f.other);
 }
 
 // A family of component types, some registered, some not, to look up by their C++ types.
