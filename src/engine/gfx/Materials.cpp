@@ -280,28 +280,6 @@ Texel texelOf(Material m, float u, float v) {
     return {rgb(0.8f, 0.8f, 0.8f), 0};
 }
 
-// How strongly a material's height turns its normals: height per texel of slope.
-float reliefOf(Material m) {
-    switch (m) {
-        case Material::WoodPlanks: return 2.5f;
-        case Material::Wood: return 8.0f;
-        case Material::Plaster: return 4.5f;
-        case Material::Wallpaper: return 3.0f;
-        case Material::Brick: return 3.0f;
-        case Material::RoofTiles: return 3.0f;
-        case Material::Grass: return 4.0f;
-        case Material::Soil: return 2.0f;
-        case Material::Gravel: return 4.0f;
-        case Material::RustedMetal: return 4.0f;
-        case Material::Cloth: return 3.0f;
-        case Material::Stone: return 3.0f;
-        case Material::Brass: return 8.0f;
-        case Material::Bark: return 4.0f;
-        case Material::None: break;
-    }
-    return 0;
-}
-
 uint8_t toByte(float x) { return uint8_t(std::lround(clamp01(x) * 255.0f)); }
 
 }  // namespace
@@ -355,37 +333,48 @@ MaterialImage makeMaterialImage(Material m, int size) {
     const size_t n = size_t(size) * size_t(size);
     std::vector<float> height(n);
     img.albedo.resize(n * 4);
-    img.normal.resize(n * 2);
+    float lo = 1e9f, hi = -1e9f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float u = (float(x) + 0.5f) / float(size), v = (float(y) + 0.5f) / float(size);
             const Texel t = texelOf(m, u, v);
             const size_t i = size_t(y) * size_t(size) + size_t(x);
             height[i] = t.height;
+            lo = std::min(lo, t.height);
+            hi = std::max(hi, t.height);
             img.albedo[i * 4 + 0] = toByte(t.color.x);
             img.albedo[i * 4 + 1] = toByte(t.color.y);
             img.albedo[i * 4 + 2] = toByte(t.color.z);
-            img.albedo[i * 4 + 3] = 255;
         }
-    // Slopes of the height, wrapping at the edges like the texture does; the relief is given
-    // for a 256 texel tile, so a smaller or larger tile keeps the same look.
-    const float relief = reliefOf(m) * float(size) / 256.0f;
-    auto h = [&](int x, int y) { return height[size_t(wrap(y, size)) * size_t(size) + size_t(wrap(x, size))]; };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (h(x + 1, y) - h(x - 1, y)) * 0.5f * relief;
-            const float dy = (h(x, y + 1) - h(x, y - 1)) * 0.5f * relief;
-            const Vec3 nrm = glm::normalize(Vec3(-dx, -dy, 1));
-            const size_t i = size_t(y) * size_t(size) + size_t(x);
-            img.normal[i * 2 + 0] = toByte(nrm.x * 0.5f + 0.5f);
-            img.normal[i * 2 + 1] = toByte(nrm.y * 0.5f + 0.5f);
-        }
+    const float span = hi > lo ? hi - lo : 1.0f;
+    for (size_t i = 0; i < n; ++i) img.albedo[i * 4 + 3] = toByte((height[i] - lo) / span);
     return img;
+}
+
+float materialReliefMetres(Material m) {
+    switch (m) {
+        case Material::WoodPlanks: return 0.004f;
+        case Material::Wood: return 0.0015f;
+        case Material::Plaster: return 0.002f;
+        case Material::Wallpaper: return 0.001f;
+        case Material::Brick: return 0.012f;
+        case Material::RoofTiles: return 0.02f;
+        case Material::Grass: return 0.01f;
+        case Material::Soil: return 0.008f;
+        case Material::Gravel: return 0.015f;
+        case Material::RustedMetal: return 0.002f;
+        case Material::Cloth: return 0.0015f;
+        case Material::Stone: return 0.015f;
+        case Material::Brass: return 0.0008f;
+        case Material::Bark: return 0.02f;
+        case Material::None: break;
+    }
+    return 0;
 }
 
 size_t materialTextureBytes(int size) {
     size_t perLayer = 0;
-    for (int s = size; s >= 1; s /= 2) perLayer += size_t(s) * size_t(s) * (4 + 2);
+    for (int s = size; s >= 1; s /= 2) perLayer += size_t(s) * size_t(s) * 4;
     return perLayer * size_t(kMaterialCount - 1);
 }
 

@@ -1,5 +1,5 @@
 // Surface materials: textures made by our own code when the game starts (no image files), each
-// an albedo in sRGB and a tangent-space normal map, tiling seamlessly. A MeshRenderer names its
+// an albedo in sRGB with the surface's height beside it, tiling seamlessly. A MeshRenderer names its
 // material; its `color` then tints the texture (white shows the material as it is).
 //
 // Texture coordinates come from the surface's own position in metres (the object's local
@@ -39,14 +39,16 @@ std::string_view materialName(Material m);
 // How many metres one repeat of the texture covers.
 float materialTileMetres(Material m);
 
-// One material's pixels: `size` × `size`, rows from v = 0. `albedo` is RGBA8 sRGB; `normal` is
-// RG8, the tangent-space normal's x and y mapped from -1..1 to 0..255 (z is positive, rebuilt
-// from them); x follows u (the texture's columns), y follows v (its rows).
+// One material's pixels: `size` × `size`, rows from v = 0, RGBA8: the colour in sRGB and, in
+// alpha, the surface's height (0 its lowest, 255 its highest point), which the renderer turns
+// into relief of materialReliefMetres().
 struct MaterialImage {
     int size = 0;
     std::vector<uint8_t> albedo;
-    std::vector<uint8_t> normal;
 };
+
+// How deep the relief between the texture's lowest and highest point is, in metres.
+float materialReliefMetres(Material m);
 
 // The texture size the renderer uploads (with its mipmaps): small enough for a phone's memory.
 constexpr int kMaterialTextureSize = 256;
@@ -54,8 +56,8 @@ constexpr int kMaterialTextureSize = 256;
 // The same material and size always give the same pixels. Material::None gives an empty image.
 MaterialImage makeMaterialImage(Material m, int size = kMaterialTextureSize);
 
-// Bytes of texture memory the renderer's material set takes: every material's albedo and
-// normal map with their full mipmap chains.
+// Bytes of texture memory the renderer's material set takes: every material's texture with its
+// full mipmap chain.
 size_t materialTextureBytes(int size = kMaterialTextureSize);
 
 }  // namespace engine

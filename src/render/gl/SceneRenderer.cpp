@@ -18,8 +18,7 @@ namespace {
 
 // The vertex program's text, after the "#version" line and TEXTURED's definition. A textured
 // surface takes its texture coordinates from its own position in metres (the local position
-// times the object's scale) on the plane its normal faces most, and passes the directions in
-// which those coordinates grow, for its normal map.
+// times the object's scale) on the plane its normal faces most.
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,8 +33,6 @@ out vec3 vTint;
 uniform vec3 uTexScale;  // xy the object's shift of the texture, z repeats per metre
 uniform vec3 uHalf;      // the shape's half sizes at scale 1; 0 where its faces do not meet
 out vec2 vUv;
-out vec3 vTangent;
-out vec3 vBitangent;
 // Where on its face the point lies, in metres from the face's middle (x, y), and the face's
 // half sizes (z, w): the sky's light dims towards the edges where faces meet.
 out vec4 vFace;
@@ -55,18 +52,12 @@ void main() {
     if (a.x >= a.y && a.x >= a.z) {
         uv = p.zy;
         vFace = vec4(p.zy, halfSize.zy);
-        vTangent = uModel[2].xyz;
-        vBitangent = uModel[1].xyz;
     } else if (a.y >= a.z) {
         uv = p.xz;
         vFace = vec4(p.xz, halfSize.xz);
-        vTangent = uModel[0].xyz;
-        vBitangent = uModel[2].xyz;
     } else {
         uv = p.xy;
         vFace = vec4(p.xy, halfSize.xy);
-        vTangent = uModel[0].xyz;
-        vBitangent = uModel[1].xyz;
     }
     vUv = uv * uTexScale.z + uTexScale.xy;
 #endif
@@ -95,14 +86,13 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uExposure;  // the player's brightness
 #if TEXTURED
-// The materials: one layer per material, albedo in sRGB (read back in linear light) and the
-// normal map's x and y.
+// The materials: one layer per material, the colour's square root in linear light (one
+// multiplication gives it back, where a software renderer decodes sRGB texel by texel) and
+// the surface's height, 0..1 over uRelief metres.
 uniform sampler2DArray uAlbedoMap;
-uniform sampler2DArray uNormalMap;
 uniform float uLayer;
+uniform float uRelief;
 in vec2 vUv;
-in vec3 vTangent;
-in vec3 vBitangent;
 in vec4 vFace;
 #endif
 // Points first, then spots, then directional lights.
@@ -255,12 +245,16 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 albedo = uColor.rgb * vTint;
 #if TEXTURED
-    vec3 uvw = vec3(vUv, uLayer);
-    albedo *= texture(uAlbedoMap, uvw).rgb;
-    vec2 nxy = texture(uNormalMap, uvw).rg * 2.0 - 1.0;
-    vec3 t = normalize(vTangent - n * dot(n, vTangent));
-    vec3 b = normalize(vBitangent - n * dot(n, vBitangent));
-    n = normalize(t * nxy.x + b * nxy.y + n * sqrt(max(1.0 - dot(nxy, nxy), 0.0)));
+    vec4 tex = texture(uAlbedoMap, vec3(vUv, uLayer));
+    albedo *= tex.rgb * tex.rgb;
+    // The relief: the height's slopes across the screen tilt the normal (bump mapping from
+    // screen-space derivatives: no tangents, one texture read).
+    float h = tex.a * uRelief;
+    vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
+    vec3 r1 = cross(dpdy, n), r2 = cross(n, dpdx);
+    float det = dot(dpdx, r1);
+    vec3 grad = sign(det) * (dFdx(h) * r1 + dFdy(h) * r2);
+    n = normalize(abs(det) * n - grad);
 #endif
     vec3 toEye = uEye - vWorld;
     float eyeDist = length(toEye);
@@ -423,7 +417,7 @@ SceneRenderer::~SceneRenderer() {
     if (glowQueries_[0]) glDeleteQueries(GLsizei(glowQueries_.size()), glowQueries_.data());
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    if (materialTex_[0]) glDeleteTextures(2, materialTex_);
+    if (materialTex_) glDeleteTextures(1, &materialTex_);
     for (Mesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -527,7 +521,6 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     glUniform2f(s.uniform("uHazeCone"), beam.cosOuter, beam.cosInner);
     glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
     glUniform1i(s.uniform("uAlbedoMap"), kAlbedoUnit);
-    glUniform1i(s.uniform("uNormalMap"), kNormalUnit);
     if (shadowReady_) {
         glUniformMatrix4fv(s.uniform("uShadowMat"), 1, GL_FALSE, &shadowMat_[0][0]);
         glUniform1i(s.uniform("uShadowMap"), kShadowUnit);
@@ -613,7 +606,7 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     out.insert(out.end(), directional.begin(), directional.end());
     const bool shadow = shadowReady_ && !spots.empty() && spots[0] == shadowLight_;
     return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, shadow,
-            it.material != engine::Material::None && materialTex_[0] != 0};
+            it.material != engine::Material::None && materialTex_ != 0};
 }
 
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
@@ -650,6 +643,7 @@ void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items)
             const float tile = 1.0f / engine::materialTileMetres(it->material);
             glUniform3f(s.uniform("uTexScale"), it->variation * 7.31f, it->variation * 3.17f, tile);
             glUniform1f(s.uniform("uLayer"), float(int(it->material) - 1));
+            glUniform1f(s.uniform("uRelief"), engine::materialReliefMetres(it->material));
             // Boxes' faces meet at their edges; a round or built shape has no such corners.
             const float half = it->mesh == engine::Mesh::None && it->primitive == engine::Primitive::Box ? 0.5f : 0.0f;
             glUniform3f(s.uniform("uHalf"), half, half, half);
@@ -727,38 +721,32 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     glEnable(GL_CULL_FACE);
 }
 
-// The materials' textures, made now: one array layer per material for the albedo and one for
-// the normal map, each with its mipmaps (the far floor shimmers without them).
+// The materials' texture, made now: one array layer per material with its mipmaps (the far
+// floor shimmers without them), the colour kept as the square root of its linear light.
 void SceneRenderer::uploadMaterials() {
     const int size = engine::kMaterialTextureSize, layers = engine::kMaterialCount - 1;
-    glGenTextures(2, materialTex_);
-    const GLenum formats[2] = {GL_SRGB8_ALPHA8, GL_RG8};
-    for (int k = 0; k < 2; ++k) {
-        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_[k]);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GLint(formats[k]), size, size, layers, 0, k == 0 ? GL_RGBA : GL_RG, GL_UNSIGNED_BYTE, nullptr);
-    }
+    glGenTextures(1, &materialTex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Made side by side on the machine's cores: a material takes tens of milliseconds.
     std::vector<std::future<engine::MaterialImage>> made;
     for (int m = 1; m <= layers; ++m) made.push_back(std::async(std::launch::async, engine::makeMaterialImage, engine::Material(m), size));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // sRGB to the square root of linear light: the power 2.2 / 2.
+    std::array<uint8_t, 256> root{};
+    for (int v = 0; v < 256; ++v) root[size_t(v)] = uint8_t(std::lround(std::pow(float(v) / 255.0f, 1.1f) * 255.0f));
     for (int m = 1; m <= layers; ++m) {
-        const engine::MaterialImage img = made[size_t(m - 1)].get();
-        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_[0]);
+        engine::MaterialImage img = made[size_t(m - 1)].get();
+        for (size_t i = 0; i < img.albedo.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c) img.albedo[i + c] = root[img.albedo[i + c]];
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, m - 1, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, img.albedo.data());
-        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_[1]);
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, m - 1, size, size, 1, GL_RG, GL_UNSIGNED_BYTE, img.normal.data());
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    for (unsigned tex : materialTex_) {
-        glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-        // The nearest mipmap, filtered within it: a software renderer reads half the texels of
-        // a blend between two.
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // The nearest mipmap, filtered within it: a software renderer reads half the texels of a
+    // blend between two.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     engine::logInfo("materials: " + std::to_string(layers) + " of " + std::to_string(size) + "x" + std::to_string(size) + ", " +
                     std::to_string(engine::materialTextureBytes(size) / 1024) + " KiB of textures");
@@ -910,11 +898,9 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
             break;
         }
     }
-    if (materialTex_[0]) {
+    if (materialTex_) {
         glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_[0]);
-        glActiveTexture(GL_TEXTURE0 + kNormalUnit);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_[1]);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
         glActiveTexture(GL_TEXTURE0);
     }
     GLint target = 0;

@@ -89,9 +89,9 @@ private:
     std::vector<const engine::DrawItem*> casters_;     // what the lamp sees this frame
     bool shadowUsable_ = true, shadowReady_ = false;
     engine::Mat4 shadowMat_{1};
-    // The materials' albedo and normal maps, a texture array each.
-    static constexpr int kAlbedoUnit = 4, kNormalUnit = 5;
-    unsigned materialTex_[2] = {0, 0};
+    // The materials' texture array.
+    static constexpr int kAlbedoUnit = 4;
+    unsigned materialTex_ = 0;
     unsigned target_ = 0;  // the framebuffer the frame is drawn into
     float exposure_ = 1;   // from the brightness setting
     static constexpr int kGlowTaps = 5;

@@ -27,7 +27,7 @@ float rowStep(const MaterialImage& img, int y) {
     return sum / float(img.size);
 }
 
-// Every material is a real texture: not one flat colour, with relief in its normal map, the
+// Every material is a real texture: not one flat colour, with relief in its height, the
 // same pixels at every start, and no visible seam where one repeat meets the next.
 TEST(Materials, EveryMaterialIsVariedTilingAndRepeatable) {
     constexpr int kSize = 128;
@@ -38,7 +38,6 @@ TEST(Materials, EveryMaterialIsVariedTilingAndRepeatable) {
         const MaterialImage img = makeMaterialImage(mat, kSize);
         ASSERT_EQ(img.size, kSize);
         ASSERT_EQ(img.albedo.size(), size_t(kSize * kSize * 4));
-        ASSERT_EQ(img.normal.size(), size_t(kSize * kSize * 2));
 
         double sum = 0, sq = 0;
         for (int y = 0; y < kSize; ++y)
@@ -53,11 +52,21 @@ TEST(Materials, EveryMaterialIsVariedTilingAndRepeatable) {
         EXPECT_GT(mean, 20.0) << "too dark to read under a lamp";
         EXPECT_LT(mean, 215.0);
 
-        // Relief: some normals lean away from straight out.
-        int leaning = 0;
-        for (size_t i = 0; i < img.normal.size(); i += 2)
-            if (std::abs(int(img.normal[i]) - 128) > 6 || std::abs(int(img.normal[i + 1]) - 128) > 6) ++leaning;
-        EXPECT_GT(leaning, kSize * kSize / 50) << "no relief in the normal map";
+        // Relief: the height in alpha spans the texture's range and varies across it.
+        double hs = 0, hq = 0;
+        int lowest = 255, highest = 0;
+        for (size_t i = 3; i < img.albedo.size(); i += 4) {
+            hs += img.albedo[i];
+            hq += double(img.albedo[i]) * img.albedo[i];
+            lowest = std::min(lowest, int(img.albedo[i]));
+            highest = std::max(highest, int(img.albedo[i]));
+        }
+        const double hMean = hs / (kSize * kSize);
+        EXPECT_EQ(lowest, 0);
+        EXPECT_EQ(highest, 255);
+        EXPECT_GT(std::sqrt(std::max(0.0, hq / (kSize * kSize) - hMean * hMean)), 12.0) << "no relief";
+        EXPECT_GT(materialReliefMetres(mat), 0.0f);
+        EXPECT_LT(materialReliefMetres(mat), 0.05f);
 
         // Across the wrap the step is no larger than the largest step inside the texture
         // (a row of tiles or bricks may end there, as it ends inside).
@@ -71,7 +80,6 @@ TEST(Materials, EveryMaterialIsVariedTilingAndRepeatable) {
 
         const MaterialImage again = makeMaterialImage(mat, kSize);
         EXPECT_EQ(again.albedo, img.albedo);
-        EXPECT_EQ(again.normal, img.normal);
         EXPECT_GT(materialTileMetres(mat), 0.1f);
     }
 }
@@ -88,11 +96,11 @@ TEST(Materials, NamesAreDistinct) {
         for (int b = a + 1; b < kMaterialCount; ++b) EXPECT_NE(materialName(Material(a)), materialName(Material(b)));
 }
 
-// The whole set a phone holds: every material's albedo (4 bytes a texel) and normal map
-// (2 bytes) with their mipmaps, well inside the texture memory of a low-end phone.
+// The whole set a phone holds: every material's texture (4 bytes a texel) with its mipmaps,
+// well inside the texture memory of a low-end phone.
 TEST(Materials, TheTextureSetFitsAPhone) {
     const size_t bytes = materialTextureBytes();
-    const size_t base = size_t(kMaterialTextureSize) * kMaterialTextureSize * 6 * size_t(kMaterialCount - 1);
+    const size_t base = size_t(kMaterialTextureSize) * kMaterialTextureSize * 4 * size_t(kMaterialCount - 1);
     EXPECT_GT(bytes, base);
     EXPECT_LT(bytes, base * 4 / 3 + 1024);
     EXPECT_LT(bytes, size_t(16) << 20);
