@@ -27,6 +27,7 @@ struct DesktopSettings {
     bool captions = false;      // captions of heard sounds
     bool gentleScares = false;  // softer flashes and screamers, slower lamp flicker
     bool brightnessCalibrated = false;  // the first start's brightness screen has been through
+    bool recordSessions = false;  // every session's input is written to recordings/ (a replay)
 
     // Reads `path`; a missing file gives the defaults without an error. Bad entries are listed
     // in `errors` (file and entry named) and keep their defaults.
