@@ -1,7 +1,7 @@
 // The additional level on the desktop as a player meets it: the gate at night, with the lamp
 // posts' pools of light up the path and the dark between them; the Watchmaker's workshop and the
-// cellar under the yard, each read by the flashlight. The frames are kept in shotsDir()
-// (level5_*.png) for a look by eye.
+// cellar under the yard, each read by the flashlight; the barn by its own lamp. The frames are
+// kept in shotsDir() (level5_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
 #include "ContentShotFixture.h"
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(LevelFiveShot, TheGateTheWorkshopAndTheCellarReadInTheDark) {
+TEST_F(LevelFiveShot, TheGateTheWorkshopTheCellarAndTheBarnReadInTheDark) {
     enter();
     // At the gate: the path's lamps ahead, the night around them.
     const render::gl::Image start = draw("start");
@@ -70,6 +70,12 @@ TEST_F(LevelFiveShot, TheGateTheWorkshopAndTheCellarReadInTheDark) {
     const Middle cellar = middleOf(draw("cellar"), 60, 25);
     EXPECT_GT(cellar.lit, 150) << "the flashlight shows the gate";
     EXPECT_GT(cellar.dark, 20) << "the cellar's corners stay black";
+
+    // In the barn's doorway, by its own lamp: the bales, the cart and the drawers read
+    // without the flashlight.
+    standAt({-22.0f, 0.02f, 9.6f}, 0, 6, false);
+    const Middle barn = middleOf(draw("barn"), 35, 25);
+    EXPECT_GT(barn.lit, 400) << "the barn's lamp lights its inside";
 }
 
 }  // namespace

@@ -502,24 +502,23 @@ bool loadProject(const std::string& path, Project& out, std::vector<std::string>
     }
     const auto slash = path.find_last_of('/');
     out.contentDir = slash == std::string::npos ? "." : path.substr(0, slash);
+    // A list of names: every entry a string, or the entry is named.
+    auto names = [&](const json& v, const std::string& key, const char* what, std::vector<std::string>& into) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i].is_string()) into.push_back(v[i].get<std::string>());
+            else err("/" + key + "/" + std::to_string(i), std::string("expected ") + what + ", got " + kindOf(v[i]));
+        }
+    };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const json& v = *it;
         if (k == "scenes") {
             if (!v.is_array() || v.empty()) err("/scenes", "expected a non-empty list of scene files");
-            else
-                for (size_t i = 0; i < v.size(); ++i) {
-                    if (v[i].is_string()) out.scenes.push_back(v[i].get<std::string>());
-                    else err("/scenes/" + std::to_string(i), "expected a file name, got " + kindOf(v[i]));
-                }
+            else names(v, k, "a file name", out.scenes);
         } else if (k == "extraScenes") {
             // Scenes the game loads that are not levels (the endings), numbered after the build list.
             if (!v.is_array()) err("/extraScenes", "expected a list of scene files");
-            else
-                for (size_t i = 0; i < v.size(); ++i) {
-                    if (v[i].is_string()) out.extraScenes.push_back(v[i].get<std::string>());
-                    else err("/extraScenes/" + std::to_string(i), "expected a file name, got " + kindOf(v[i]));
-                }
+            else names(v, k, "a file name", out.extraScenes);
         } else if (k == "layers") {
             if (!v.is_array() || v.size() > 32) err("/layers", "expected a list of at most 32 layer names");
             else
@@ -529,11 +528,7 @@ bool loadProject(const std::string& path, Project& out, std::vector<std::string>
                 }
         } else if (k == "tags") {
             if (!v.is_array()) err("/tags", "expected a list of tag names");
-            else
-                for (size_t i = 0; i < v.size(); ++i) {
-                    if (v[i].is_string()) out.tags.push_back(v[i].get<std::string>());
-                    else err("/tags/" + std::to_string(i), "expected a tag name, got " + kindOf(v[i]));
-                }
+            else names(v, k, "a tag name", out.tags);
         } else if (k == "fixedStepSeconds") {
             if (!v.is_number() || v.get<double>() <= 0 || v.get<double>() > 1) err("/fixedStepSeconds", "expected a number of seconds in (0, 1]");
             else out.fixedStepSeconds = v.get<float>();

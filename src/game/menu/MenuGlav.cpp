@@ -531,6 +531,8 @@ void MenuGlav::OpenEnding() {
     dangerMusicOff();
     MusicMix(0);
     SFXMix(0);
+    // Nothing of the player's interface (slots, crosshair, pointers) over the ending.
+    enableCanvas(links::componentAt<engine::Canvas>(*this, "All MENU/ItemsUi"), false);
     w.loadScene(ending);
     setCursorVisible(true);
     FadeDarkOff();

@@ -125,6 +125,8 @@ void MenuGlav::FinishBigLevel() {
     stopRoutines();
     _timing = 1;
     AllConvasFalse();
+    // Back from the ending, which hid the player's interface.
+    enableCanvas(links::componentAt<engine::Canvas>(*this, "All MENU/ItemsUi"), true);
     PLkmContrOFF();
     SFXMix(-80);
     dangerMusicOff();
