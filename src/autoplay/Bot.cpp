@@ -3,11 +3,14 @@
 #include "autoplay/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -29,7 +32,11 @@
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/player/CameraFPS.h"
 #include "game/player/FPSCharControlerPlayer.h"
+#include "game/player/DamagOnTrig.h"
 #include "game/player/Fonarik.h"
+#include "game/player/PlayerHide.h"
+#include "game/enemies/EnemySmallHiha.h"
+#include "game/enemies/WMEnemyAI.h"
 #include "game/state/AllScore.h"
 
 namespace autoplay {
@@ -112,7 +119,26 @@ struct Bot::Impl {
     int unstickSide = 1;
     bool wasDead = false;
     int lastDelivered = -1;
-    float lightHold = 0;     // s the flashlight stays on after a chase
+    float lightHold = 0;     // s the flashlight stays on after the small creature is gone
+    float hidden = 0;        // s in the wardrobe
+    float fleeing = 0;       // s running from a monster
+    bool hidePressed = false;
+    float fleeAge = 0;
+    Vec3 fleeFrom{0, 0, 0};  // where he stood at the last check of the flight
+    float fleeCheck = 0;
+    bool blockedWay = false;
+    Vec3 blockedDir{0, 0, 0};
+    Vec3 fleeTarget{0, 0, 0};
+    int gameOvers = 0;
+    float idle = 0;          // s without a goal
+    float waited = 0;        // s waited for a monster to look away
+    float watched = 0;       // s stood waiting for a watched goal to clear
+    double committedUntil = 0;  // going for the goal now, watched or not
+    std::optional<Vec3> waitingFor;  // the place a wardrobe's wait is for
+    Ref<engine::Component> lastThreat;  // the monster last after him
+    float threatMemory = 0;  // s it still counts after it was last seen noticing
+    double chosenAt = 0;     // when the level was chosen on the level choice
+    std::array<bool, size_t(Key::Count)> keyDown{};  // what the bot holds down
     std::vector<Key> tapped;  // keys pressed last frame, released now
     std::vector<std::pair<Key, int>> held;  // keys held down, frames left
     bool debug = std::getenv("MORVANETH_BOT_DEBUG") != nullptr;
@@ -122,16 +148,28 @@ struct Bot::Impl {
 
     engine::Input& in() { return engine::input(w); }
 
+    // A key down or up as a player's finger: a change only, never a second press of a held key.
+    void key(Key k, bool down) {
+        if (keyDown[size_t(k)] == down) return;
+        keyDown[size_t(k)] = down;
+        in().setKey(k, down);
+    }
+    // Keys the game let go of (a scene load releases every key) are up for the bot too.
+    void syncKeys() {
+        for (size_t k = 0; k < keyDown.size(); ++k)
+            if (keyDown[k] && !in().getKey(Key(k))) keyDown[k] = false;
+    }
     void tap(Key k) {
-        in().setKey(k, true);
+        in().setKey(k, true);  // a press of its own, also right after the last one
+        keyDown[size_t(k)] = true;
         tapped.push_back(k);
     }
     void releaseTaps() {
-        for (Key k : tapped) in().setKey(k, false);
+        for (Key k : tapped) key(k, false);
         tapped.clear();
         for (auto it = held.begin(); it != held.end();) {
             if (--it->second <= 0) {
-                in().setKey(it->first, false);
+                key(it->first, false);
                 it = held.erase(it);
             } else {
                 ++it;
@@ -140,15 +178,15 @@ struct Bot::Impl {
     }
     // Holds a key down for some frames, as a press that doors and switches take.
     void hold(Key k, int frames) {
-        in().setKey(k, true);
+        key(k, true);
         held.emplace_back(k, frames);
     }
     void stopMoving() {
-        in().setKey(Key::W, false);
-        in().setKey(Key::A, false);
-        in().setKey(Key::D, false);
-        in().setKey(Key::S, false);
-        in().setKey(Key::Space, false);
+        key(Key::W, false);
+        key(Key::A, false);
+        key(Key::D, false);
+        key(Key::S, false);
+        key(Key::Space, false);
     }
 
     void event(const std::string& what) {
@@ -212,9 +250,26 @@ struct Bot::Impl {
             menuStep = 1;
             return;
         }
+        // The level given, from the level choice.
+        if (menuStep == 2 && !o.wholeGame && canvasOn("All MENU/ChousLevelCanvas") && w.time().time - chosenAt > 4)
+            bot.noLevelButton_ = true;  // pressed, and nothing came of it: the level is locked
+        if (menuStep == 1 && !o.wholeGame && canvasOn("All MENU/ChousLevelCanvas")) {
+            chosenAt = w.time().time;
+            if (press("All MENU/ChousLevelCanvas/Levels/Level" + std::to_string(o.level))) {
+                event("chooses level " + std::to_string(o.level));
+                menuStep = 2;
+            } else {
+                bot.noLevelButton_ = true;  // not on the level choice (yet)
+            }
+            return;
+        }
         if (menuStep == 1 && canvasOn("All MENU/START_MENU")) {
             if (game::AllScore::DifficultLevel != o.difficulty) {
                 menuStep = 0;  // the choice did not take: choose again
+                return;
+            }
+            if (!o.wholeGame) {
+                press("All MENU/START_MENU/Buttons/SelectLocation");
                 return;
             }
             if (press("All MENU/START_MENU/Buttons/NewGame")) {
@@ -293,7 +348,9 @@ struct Bot::Impl {
     std::vector<Door> shutDoors() {
         std::vector<Door> out;
         for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>()) {
-            if (!d->_door || d->_open) continue;
+            // Ajar counts as shut: a door stopped on its way (something touched it) leaves no
+            // room to pass; E closes it, and E again opens it wide.
+            if (!d->_door || (d->_open && !d->_opennow && d->i >= 0.8f * float(d->_angldoor))) continue;
             Door door{&d->object(), d, {}};
             for (auto* c : d->object().getComponentsInChildren<engine::Collider>()) {
                 if (c->isTrigger || !c->inWorld()) continue;
@@ -322,10 +379,92 @@ struct Bot::Impl {
             return flat(p ? p->transform().position() : at, at) * 3;
         return path.length() + flat(path.corners.back(), at);
     }
+    // The walk from one place to another on the mesh (a monster's way to him).
+    float walkBetween(const Vec3& from, const Vec3& to) {
+        engine::NavMesh* nav = engine::navMesh(w);
+        engine::NavPath p;
+        if (!nav || !nav->calculatePath(from, to, p) || p.corners.empty()) return flat(from, to) * 3;
+        return p.length() + flat(p.corners.back(), to);
+    }
     bool givenUp(const SceneObject& s) {
         for (const auto& g : given)
             if (g.object.get() == &s && w.time().time < g.until) return true;
         return false;
+    }
+
+    // The way to a target behind a shut door: the door when it can be opened now, else the key
+    // or the switch it needs.
+    Goal unblock(SceneObject& target, const std::vector<Door>& shut, bool full) {
+        SceneObject* player = w.findWithTag("Player");
+        if (!player) return {};
+        for (const Door& d : shut) {
+            if (!reachable(target.transform().position(), shut, &d)) continue;
+            const int k = d.door->ZamokIndex;
+            if (keyHeld(k) || d.door->doorActiv) {
+                if (!givenUp(*d.object) && reachable(d.object->transform().position(), shut))
+                    return {Ref<SceneObject>(d.object), Act::Use, "open " + d.object->name()};
+                continue;
+            }
+            for (auto* it : w.findObjectsOfType<game::Item>()) {
+                if (it->KeyIndex != k || isUnder(it->object(), *player) || givenUp(it->object())) continue;
+                if (!reachable(it->object().transform().position(), shut)) continue;
+                const bool carriedKey = it->_choseMove == game::ChouseMove::_dragDropKey;
+                if (carriedKey && full) continue;
+                return {Ref<SceneObject>(&it->object()), carriedKey ? Act::Take : Act::Use,
+                        (carriedKey ? "the key for " : "the switch for ") + d.object->name()};
+            }
+        }
+        return {};
+    }
+
+    // The volumes that kill or hurt whoever steps in (pits, traps), a little larger.
+    std::vector<engine::NavMesh::Box> deadly() {
+        std::vector<engine::NavMesh::Box> out;
+        for (auto* z : w.findObjectsOfType<game::DamagOnTrig>()) {
+            if (!z->isActiveAndEnabled()) continue;
+            for (auto* c : z->object().getComponents<engine::Collider>())
+                if (c->inWorld()) {
+                    const engine::Bounds b = c->bounds();
+                    out.push_back({b.min - Vec3(0.5f, 0.5f, 0.5f), b.max + Vec3(0.5f, 0.5f, 0.5f)});
+                }
+        }
+        return out;
+    }
+    static bool inside(const std::vector<engine::NavMesh::Box>& boxes, const Vec3& p) {
+        for (const auto& b : boxes)
+            if (p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z) return true;
+        return false;
+    }
+
+    // Whether a monster's eyes reach a place (walls, shut doors and furniture are in the way).
+    bool seenFrom(game::EnemyCore& e, const Vec3& at) {
+        engine::PhysicsWorld* ph = engine::physics(w);
+        SceneObject* head = e._headpoint.get();
+        const Vec3 from = head ? head->transform().position() : e.transform().position() + Vec3(0, 1.6f, 0);
+        const Vec3 to = at + Vec3(0, 0.8f, 0);
+        const Vec3 d = to - from;
+        const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (!ph || len < 0.1f) return true;
+        engine::RaycastHit hit;
+        if (!ph->raycast(from, d * (1.0f / len), hit, len, e._mask, engine::QueryTriggers::Ignore)) return true;
+        SceneObject* o = hit.object.get();
+        // Only the world's build stops the eyes: not the player, a monster or a detail.
+        return hit.distance > len - 0.6f || (o && (o->tag() == "Player" || o->tag() == "Enemy" || o->tag() == "KeyNight"));
+    }
+    // Metres of way a place is worth avoiding for: the monsters that can kill him there, near
+    // it or looking at it from across the yard.
+    float danger(const Vec3& at) {
+        float extra = 0;
+        for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+            if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
+            const Vec3 m = e->transform().position();
+            const float d = flat(m, at);
+            const Vec3 f = e->transform().forward();
+            const float cosA = (f.x * (at.x - m.x) + f.z * (at.z - m.z)) / std::max(0.1f, d * std::hypot(f.x, f.z));
+            if (d < 6) extra += 40;
+            else if (d < 21 && cosA > 0.05f && seenFrom(*e, at)) extra += 20;  // in its view
+        }
+        return extra;
     }
 
     // Picks what to do next, as a player who knows the level would.
@@ -338,7 +477,8 @@ struct Bot::Impl {
             float bestLen = std::numeric_limits<float>::max();
             for (SceneObject* s : list) {
                 if (givenUp(*s)) continue;
-                const float len = walkLength(s->transform().position());
+                // A detail beside a monster waits: a player takes the others first.
+                const float len = walkLength(s->transform().position()) + danger(s->transform().position());
                 if (len < bestLen) bestLen = len, best = s;
             }
             return best;
@@ -372,36 +512,89 @@ struct Bot::Impl {
                     if (!wanted && (full || free.empty())) return {Ref<SceneObject>(so), Act::Drop, "a key no longer needed"};
                 }
         if (receptacle && inHand > 0 && (inHand >= 3 || full || (free.empty() && blocked.empty()) ||
-                                         (free.empty() && inHand + delivered() >= needed())))
+                                         (free.empty() && inHand + delivered() >= needed()))) {
+            // Shut in (a door closed behind him): out first.
+            if (!reachable(receptacle->transform().position(), shut))
+                if (Goal g = unblock(*receptacle, shut, full); g.target.get()) return g;
             return {Ref<SceneObject>(receptacle), Act::Deliver, "deliver " + std::to_string(inHand)};
+        }
         if (!full)
             if (SceneObject* d = nearest(free)) return {Ref<SceneObject>(d), Act::Take, "a clock detail"};
         // Nothing within reach: a door in the way, and the key or switch it needs.
-        for (SceneObject* target : blocked) {
-            for (const Door& d : shut) {
-                if (!reachable(target->transform().position(), shut, &d)) continue;
-                const int k = d.door->ZamokIndex;
-                if (keyHeld(k) || d.door->doorActiv) {
-                    if (!givenUp(*d.object) && reachable(d.object->transform().position(), shut))
-                        return {Ref<SceneObject>(d.object), Act::Use, "open " + d.object->name()};
-                    continue;
-                }
-                for (auto* it : w.findObjectsOfType<game::Item>()) {
-                    if (it->KeyIndex != k || isUnder(it->object(), *player) || givenUp(it->object())) continue;
-                    if (!reachable(it->object().transform().position(), shut)) continue;
-                    const bool carriedKey = it->_choseMove == game::ChouseMove::_dragDropKey;
-                    if (carriedKey && full) continue;
-                    return {Ref<SceneObject>(&it->object()), carriedKey ? Act::Take : Act::Use,
-                            (carriedKey ? "the key for " : "the switch for ") + d.object->name()};
-                }
-            }
-        }
+        for (SceneObject* target : blocked)
+            if (Goal g = unblock(*target, shut, full); g.target.get()) return g;
         if (receptacle && inHand > 0) return {Ref<SceneObject>(receptacle), Act::Deliver, "deliver " + std::to_string(inHand)};
         return {};
     }
 
+    // Why the details left cannot be reached: the shut door each waits behind and what that
+    // door needs, and where the bot stands.
+    std::string blockReport() {
+        SceneObject* player = w.findWithTag("Player");
+        if (!player) return "no player";
+        const auto shut = shutDoors();
+        std::vector<SceneObject*> details;
+        w.forEachObject([&](SceneObject& d) {
+            if (d.activeInHierarchy() && d.tag() == "KeyNight" && !isUnder(d, *player) && !(d.parent() && d.parent()->tag() == "KeyNight"))
+                details.push_back(&d);
+        });
+        auto at = [](const Vec3& p) {
+            std::ostringstream o;
+            o << std::fixed << std::setprecision(1) << "(" << p.x << ", " << p.z << ")";
+            return o.str();
+        };
+        std::ostringstream r;
+        const int missing = needed() - delivered();
+        if (int(details.size()) < missing)
+            r << "only " << details.size() << " clock details left in the level for " << missing << " still needed; ";
+        struct Behind {
+            const Door* door;
+            int count;
+        };
+        std::vector<Behind> behind;
+        int nowhere = 0;
+        Vec3 firstNowhere{0, 0, 0};
+        for (SceneObject* d : details) {
+            if (reachable(d->transform().position(), shut)) continue;
+            const Door* by = nullptr;
+            for (const Door& door : shut)
+                if (reachable(d->transform().position(), shut, &door)) {
+                    by = &door;
+                    break;
+                }
+            if (!by) {
+                if (nowhere++ == 0) firstNowhere = d->transform().position();
+                continue;
+            }
+            auto it = std::find_if(behind.begin(), behind.end(), [&](const Behind& b) { return b.door == by; });
+            if (it == behind.end()) behind.push_back({by, 1});
+            else ++it->count;
+        }
+        for (const Behind& b : behind) {
+            const int k = b.door->door->ZamokIndex;
+            r << b.count << " clock detail" << (b.count == 1 ? "" : "s") << " behind " << pathOf(*b.door->object) << " at "
+              << at(b.door->object->transform().position()) << ", shut";
+            if (k > 0 && !keyHeld(k)) {
+                bool keyExists = false;
+                for (auto* it : w.findObjectsOfType<game::Item>())
+                    if (it->KeyIndex == k && it->_choseMove == game::ChouseMove::_dragDropKey && it->object().activeInHierarchy())
+                        keyExists = keyExists || reachable(it->object().transform().position(), shut);
+                r << ", which needs key " << k << (keyExists ? " (it can be reached, but the door did not open)" : ", and no key " + std::to_string(k) + " can be reached");
+            } else if (!b.door->door->doorActiv) {
+                r << ", and it does not open (no power, no switch reached)";
+            } else {
+                r << ", and it did not open to E";
+            }
+            r << "; ";
+        }
+        if (nowhere > 0) r << nowhere << " clock detail" << (nowhere == 1 ? "" : "s") << " off the walkable ground, the first at " << at(firstNowhere) << "; ";
+        r << "standing at " << at(player->transform().position());
+        return r.str();
+    }
+
     // ---- walking ----
-    void walkTo(const Vec3& at, float dt) {
+    // `hurry`: running for his life, he moves while he turns.
+    void walkTo(const Vec3& at, float dt, bool hurry = false) {
         SceneObject* player = w.findWithTag("Player");
         engine::NavMesh* nav = engine::navMesh(w);
         if (!player) return;
@@ -424,18 +617,57 @@ struct Bot::Impl {
                             leaves.push_back({b.min - Vec3(0.2f, 0, 0.2f), b.max + Vec3(0.2f, 0, 0.2f)});
                         }
                 }
+                // Never through a pit or a trap.
+                const auto pits = deadly();
+                leaves.insert(leaves.end(), pits.begin(), pits.end());
                 if (!leaves.empty()) found = nav->calculatePathAvoiding(pos, at, leaves, path);
+                // Round the leaves only when that way gets there: a leaf beside a doorway
+                // may close the whole doorway to the mesh, and the way through it is free.
+                if (found && (path.corners.empty() || flat(path.corners.back(), at) > 1.0f)) {
+                    engine::NavPath plain;
+                    if (nav->calculatePath(pos, at, plain) && !plain.corners.empty() &&
+                        flat(plain.corners.back(), at) < flat(path.corners.empty() ? pos : path.corners.back(), at))
+                        path = plain;
+                }
                 if (!found) found = nav->calculatePath(pos, at, path);
+                // A corner beside an open leaf is moved off it: the mesh does not know the
+                // leaf, and his body does not pass between it and the frame.
+                for (size_t i = 1; found && i < path.corners.size(); ++i)
+                    for (const auto& b : leaves) {
+                        Vec3& c = path.corners[i];
+                        const float nx = std::clamp(c.x, b.min.x + 0.2f, b.max.x - 0.2f), nz = std::clamp(c.z, b.min.z + 0.2f, b.max.z - 0.2f);
+                        const float d = std::hypot(c.x - nx, c.z - nz);
+                        if (d > 1e-3f && d < 0.65f) {
+                            c.x += (c.x - nx) / d * (0.65f - d);
+                            c.z += (c.z - nz) / d * (0.65f - d);
+                        }
+                    }
             }
             if (!found) path.corners.clear();
         }
-        for (const Vec3& c : path.corners)
-                if (flat(c, pos) > kCornerDone) {
-                    next = c;
-                    break;
-                }
-        const bool facing = lookAt(Vec3(next.x, eye().y, next.z), false, 30);
-        in().setKey(Key::W, facing);
+        // The first corner is where the way was planned from, behind him by now.
+        for (size_t i = 1; i < path.corners.size(); ++i)
+            if (flat(path.corners[i], pos) > kCornerDone) {
+                next = path.corners[i];
+                break;
+            }
+        // Walking (not running for his life), he waits where no monster sees him before a
+        // step into one's view, as a player waits for the watcher to turn away; not for ever.
+        if (!hurry && o.difficulty > 0) {
+            const Vec3 dir = next - pos;
+            const float n = std::max(0.01f, std::hypot(dir.x, dir.z));
+            const Vec3 ahead = pos + Vec3(dir.x / n, 0, dir.z / n) * std::min(n, 1.5f);
+            if (waited < 25 && danger(ahead) >= 20 && danger(pos) < 20) {
+                waited += dt;
+                stopMoving();
+                lookAt(Vec3(next.x, eye().y, next.z), false, 30);
+                return;
+            }
+            if (danger(pos) < 20 && waited >= 25) waited = 0;
+        }
+        const bool facing = lookAt(Vec3(next.x, eye().y, next.z), false, hurry ? 75 : 30);
+
+        key(Key::W, facing);
         // Stuck against something: step aside and jump, then go on.
         // Stuck is not getting nearer: sliding along a door that the mesh does not know moves
         // the player but brings him no closer.
@@ -459,15 +691,15 @@ struct Bot::Impl {
             // Out of a corner as a player gets out: a step back, then aside with a hop.
             unstick -= dt;
             const bool back = unstick > 0.7f;
-            in().setKey(Key::W, !back && facing);
-            in().setKey(Key::S, back);
-            in().setKey(unstickSide > 0 ? Key::D : Key::A, !back);
-            in().setKey(unstickSide > 0 ? Key::A : Key::D, false);
+            key(Key::W, !back && facing);
+            key(Key::S, back);
+            key(unstickSide > 0 ? Key::D : Key::A, !back);
+            key(unstickSide > 0 ? Key::A : Key::D, false);
             if (!back && unstick < 0.35f && unstick > 0.3f) tap(Key::Space);
         } else {
-            in().setKey(Key::S, false);
-            in().setKey(Key::A, false);
-            in().setKey(Key::D, false);
+            key(Key::S, false);
+            key(Key::A, false);
+            key(Key::D, false);
         }
     }
 
@@ -557,7 +789,16 @@ struct Bot::Impl {
             }
             return;
         }
+        if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->_door) {
+            SceneObject* player = w.findWithTag("Player");
+            if (player && flat(player->transform().position(), aimPoint(*s)) < 0.9f) {
+                key(Key::S, true);  // in the swing: a step back first
+                return;
+            }
+        }
         if (!aimed) return;
+        // A door on its way: let it finish (E now would turn it back).
+        if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->_opennow) return;
         // A locked door opens to the key in the hand: select the key's slot first.
         if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->ZamokIndex > 0)
             if (auto* h = hands())
@@ -573,29 +814,216 @@ struct Bot::Impl {
         if (++tries > 5) giveUp("it did not answer");
     }
 
-    // A monster that chases: face it with the flashlight on.
-    bool defend(float dt) {
-        if (o.difficulty == 0 || game::AllScore::Fanaric == 0) return false;
+    // ---- staying alive ----
+    // A monster that has noticed the player (it sees him, its notice grows, or it chases):
+    // the small creature is driven off with the flashlight; from the others he runs, to the
+    // nearest wardrobe when it is nearer than they are, else away out of their sight until
+    // they give up.
+    struct Threat {
+        game::EnemyCore* enemy = nullptr;
+        float distance = 1e9f;
+        bool small = false;
+    };
+    Threat threat(float dt) {
+        Threat t;
         SceneObject* player = w.findWithTag("Player");
-        if (!player) return false;
-        game::EnemyCore* threat = nullptr;
-        float best = 1e9f;
+        if (!player) return t;
+        const Vec3 pos = player->transform().position();
         for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
-            if (!e->_Playeractiv && e->_tagr <= 0) continue;
-            const float d = flat(e->transform().position(), player->transform().position());
-            if (d < best) best = d, threat = e;
+            if (!e->enabled() || !e->object().activeInHierarchy()) continue;
+            // In Ghost mode only the Watchmaker sees him.
+            if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
+            const float d = flat(e->transform().position(), pos);
+            // Seen this frame, or chased (the notice time of some kinds stays up after they
+            // lose him, so it is not read).
+            const bool noticed = e->_Playeractiv || e->ok;
+            // Near and coming: a monster that walks up to his steps sees him next.
+            const bool near = d < 7 && e->_enemylisten;
+            if ((noticed || near) && d < t.distance) t = {e, d, dynamic_cast<game::EnemySmallHiha*>(e) != nullptr};
         }
-        auto* light = player->getComponentInChildren<game::Fonarik>();
-        const bool lit = light && light->_fonarik_light;
-        if (!threat) {
+        // A monster that saw him a moment ago is still after him, seen or not this frame.
+        if (t.enemy) {
+            lastThreat = Ref<engine::Component>(t.enemy);
+            threatMemory = 2.5f;
+        } else if (threatMemory > 0) {
+            threatMemory -= dt;
+            if (auto* e = dynamic_cast<game::EnemyCore*>(lastThreat.get()))
+                t = {e, flat(e->transform().position(), pos), dynamic_cast<game::EnemySmallHiha*>(e) != nullptr};
+        }
+        return t;
+    }
+    game::PlayerHide* hiding() {
+        SceneObject* p = w.findWithTag("Player");
+        return p ? p->getComponent<game::PlayerHide>() : nullptr;
+    }
+    // The wardrobe he gets into soonest before the monster: the margin is how many seconds
+    // earlier he is there running than the monster, which runs slower but may stand nearer.
+    SceneObject* bestWardrobe(const Vec3& monster, float& margin) {
+        SceneObject* best = nullptr;
+        margin = -1e9f;
+        for (auto* h : w.findObjectsOfType<game::SkafHide>()) {
+            if (!h->object().activeInHierarchy()) continue;
+            const Vec3 spot = hideSpot(h->object());
+            const float mine = walkLength(spot) / 7.0f;
+            const float theirs = std::max(0.0f, walkBetween(monster, spot) - 2.0f) / 5.5f;
+            if (theirs - mine > margin) margin = theirs - mine, best = &h->object();
+        }
+        return best;
+    }
+    // Where to stand to hide: inside the volume, on the mesh.
+    Vec3 hideSpot(SceneObject& volume) {
+        Vec3 c = volume.transform().position();
+        engine::NavHit hit;
+        if (engine::NavMesh* nav = engine::navMesh(w); nav && nav->samplePosition(c, 1.0f, hit)) c = hit.position;
+        return c;
+    }
+    // A place to run to: on the mesh, some way off, the farthest from the monster, not the way
+    // that was found blocked.
+    Vec3 fleeSpot(const Vec3& from, const Vec3& monster) {
+        engine::NavMesh* nav = engine::navMesh(w);
+        const auto pits = deadly();
+        Vec3 best = from;
+        float bestScore = -1e9f;
+        for (int i = 0; i < 16; ++i) {
+            const float a = float(i) * float(M_PI) / 8;
+            const Vec3 dir(std::sin(a), 0, std::cos(a));
+            if (blockedWay && dir.x * blockedDir.x + dir.z * blockedDir.z > 0.7f) continue;
+            for (float r : {6.0f, 10.0f}) {
+                engine::NavHit hit;
+                if (!nav || !nav->samplePosition(from + dir * r, 1.0f, hit) || inside(pits, hit.position)) continue;
+                bool throughPit = false;
+                for (float k = 0.1f; k <= 1.0f && !throughPit; k += 0.1f) throughPit = inside(pits, from + (hit.position - from) * k);
+                if (throughPit) continue;
+                const float len = walkLength(hit.position);
+                if (len > r * 1.8f) continue;  // behind a wall: a long way round
+                // Where he is there soonest before the monster: no corner it cuts him off in.
+                const float score = walkBetween(monster, hit.position) / 5.5f - len / 7.0f;
+                if (score > bestScore) bestScore = score, best = hit.position;
+            }
+        }
+        return best;
+    }
+    bool lit() {
+        SceneObject* p = w.findWithTag("Player");
+        auto* light = p ? p->getComponentInChildren<game::Fonarik>() : nullptr;
+        return light && light->_fonarik_light;
+    }
+
+    // True when staying alive takes this frame.
+    bool survive(float dt) {
+        SceneObject* player = w.findWithTag("Player");
+        game::PlayerHide* hide = hiding();
+        if (!player) return false;
+        const Vec3 pos = player->transform().position();
+        if (hidden < 0) {
+            hidden += dt;  // the press is being answered
+            stopMoving();
+            return true;
+        }
+        if (hide && hide->_hide) {
+            // Hidden: out again once no monster chases and none stands near.
+            stopMoving();
+            hidden += dt;
+            // Out once none chases and none is near or looking this way from close by.
+            bool clear = true;
+            for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+                if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
+                const float d = flat(e->transform().position(), pos);
+                const Vec3 f = e->transform().forward();
+                const bool facing = (f.x * (pos.x - e->transform().position().x) + f.z * (pos.z - e->transform().position().z)) > 0;
+                if (e->_Playeractiv || e->_enemylisten || d < 9 || (facing && d < 16)) clear = false;
+            }
+            // Waiting for a place to clear: out as soon as no monster watches it, and then on
+            // to it without waiting again.
+            bool leave = hidden > 45 || (clear && hidden > 4 && !waitingFor);
+            if (waitingFor && hidden > 1.5f && danger(*waitingFor) < 20) {
+                bool chased = false;
+                for (auto* e : w.findObjectsOfType<game::EnemyCore>()) chased = chased || e->_Playeractiv;
+                if (!chased) leave = true, committedUntil = w.time().time + 10;
+            }
+            if (hidden > 0 && leave) {
+                waitingFor.reset();
+                tap(Key::H);
+                hidden = 0;
+                threatMemory = 0;  // he looked: none is after him
+                event("leaves the wardrobe");
+            }
+            return true;
+        }
+        const Threat t = threat(dt);
+        if (!t.enemy) {
+            fleeing = 0;
             lightHold -= dt;
-            if (lit && lightHold <= 0) tap(Key::Mouse1);
+            if (lit() && lightHold <= 0) tap(Key::Mouse1);
+            key(Key::LeftShift, false);
             return false;
         }
-        lightHold = 3;
-        stopMoving();
-        lookAt(threat->transform().position() + Vec3(0, 1.2f, 0), true, 8);
-        if (!lit) tap(Key::Mouse1);
+        const Vec3 m = t.enemy->transform().position();
+        if (t.small && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
+            // The small creature flees the light: face it with the flashlight on.
+            lightHold = 3;
+            stopMoving();
+            lookAt(m + Vec3(0, 0.4f, 0), true, 8);
+            if (!lit()) tap(Key::Mouse1);
+            return true;
+        }
+        if (fleeing <= 0) {
+            event("runs from " + t.enemy->object().name());
+            fleeFrom = pos;
+            fleeCheck = 0;
+            blockedWay = false;
+        }
+        fleeing += dt;
+        key(Key::LeftShift, true);
+        // Not getting away (a crate, a corner): another way, not that one.
+        fleeCheck += dt;
+        if (fleeCheck > 0.6f) {
+            if (flat(pos, fleeFrom) < 1.2f) {
+                blockedWay = true;
+                blockedDir = fleeTarget - pos;
+                const float n = std::max(0.01f, std::hypot(blockedDir.x, blockedDir.z));
+                blockedDir = Vec3(blockedDir.x / n, 0, blockedDir.z / n);
+                fleeAge = 0;
+            }
+            fleeCheck = 0;
+            fleeFrom = pos;
+        }
+        if (debug) {
+            debugT -= dt;
+            if (debugT <= 0) {
+                debugT = 0.25f;
+                out << "  flee at (" << pos.x << ", " << pos.z << ") from " << t.enemy->object().name() << " at (" << m.x << ", " << m.z
+                    << ") d " << t.distance << " chase " << t.enemy->_Playeractiv << " to (" << fleeTarget.x << ", " << fleeTarget.z << ")\n";
+            }
+        }
+        float margin = 0;
+        SceneObject* wardrobe = bestWardrobe(m, margin);
+        if (wardrobe && hide && hide->_shkhideCam.get() && margin > -1.0f) {
+            // In the wardrobe's doorway: one still frame first (hidden while walking, he
+            // would still be heard), then H.
+            stopMoving();
+            if (!hidePressed) {
+                hidePressed = true;
+                return true;
+            }
+            tap(Key::H);
+            hidePressed = false;
+            hidden = -0.5f;  // the press takes a frame: no second press meanwhile
+            event("hides in " + (wardrobe->parent() ? wardrobe->parent()->name() : wardrobe->name()));
+            return true;
+        }
+        // A wardrobe is worth it when the monster is close and he is there before it; from one
+        // far off he runs out of its sight.
+        if (wardrobe && margin > 0.5f) {
+            walkTo(hideSpot(*wardrobe), dt, true);
+            return true;
+        }
+        fleeAge -= dt;
+        if (fleeAge <= 0 || flat(pos, fleeTarget) < 1.5f) {
+            fleeAge = 0.5f;
+            fleeTarget = fleeSpot(pos, m);
+        }
+        walkTo(fleeTarget, dt, true);
         return true;
     }
 
@@ -621,7 +1049,15 @@ struct Bot::Impl {
         if (game::FPSCharControlerPlayer::_playerdead) {
             if (!wasDead) {
                 ++r.deaths;
-                event("died");
+                // Who was near: for the log, and for a player's lesson.
+                std::string by;
+                float nearest = 1e9f;
+                const Vec3 p = player->transform().position();
+                for (auto* e : w.findObjectsOfType<game::EnemyCore>())
+                    if (const float d = flat(e->transform().position(), p); d < nearest) nearest = d, by = e->object().name();
+                std::ostringstream at;
+                at << std::fixed << std::setprecision(1) << " at (" << p.x << ", " << p.z << ")";
+                event("died" + at.str() + (nearest < 4 ? ", caught by " + by : ""));
             }
             wasDead = true;
             stopMoving();
@@ -632,16 +1068,26 @@ struct Bot::Impl {
             wasDead = false;
             event("revived");
         }
+        // Hidden in a wardrobe, the controller is off: he waits there, then leaves.
+        if (game::PlayerHide* hide = hiding(); hide && hide->_hide) {
+            survive(dt);
+            return;
+        }
         if (!ctl->enabled()) return;  // the level's start, a cut, a fade
-        if (defend(dt)) return;
+        if (survive(dt)) return;
+        key(Key::LeftShift, false);
         replan -= dt;
         // A goal is kept until it is reached, gone or given up: a player does not turn back
         // for every detail that becomes a little nearer.
         if (!goal.target.get() || replan <= 0) {
             Goal next = plan();
+            // Another detail only when it is clearly the better way now (a monster came to
+            // this one): no turning back and forth as the monsters move.
             if (goal.target.get() && next.act == goal.act && next.act == Act::Take && next.target.get() != goal.target.get() &&
-                !givenUp(*goal.target.get()) && goal.target->activeInHierarchy() && !isUnder(*goal.target.get(), *player))
-                next = goal;
+                !givenUp(*goal.target.get()) && goal.target->activeInHierarchy() && !isUnder(*goal.target.get(), *player)) {
+                const Vec3 a = goal.target->transform().position(), b = next.target->transform().position();
+                if (walkLength(b) + danger(b) > walkLength(a) + danger(a) - 15 || danger(a) < 30) next = goal;
+            }
             if (next.target.get() != goal.target.get() || next.act != goal.act) {
                 tries = 0;
                 takeSide = 0;
@@ -659,17 +1105,59 @@ struct Bot::Impl {
                 const Vec3 p = player->transform().position();
                 out << "  at (" << p.x << ", " << p.y << ", " << p.z << ") goal " << (s ? pathOf(*s) : "-") << " act " << int(goal.act)
                     << " tries " << tries << " carried " << carried(false) << "\n";
+                for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+                    const Vec3 q = e->transform().position();
+                    out << "    monster " << e->object().name() << " at (" << q.x << ", " << q.z << ") chase " << e->_Playeractiv << " ok " << e->ok
+                        << " listen " << e->_enemylisten << " held " << e->_fonaricHelth << "\n";
+                }
             }
         }
         if (!s) {
             stopMoving();
-            if (w.time().time - levelStart > 30 && carried(true) == 0)
-                bot.reason_ = "nothing left to do: no detail it can reach";
+            idle += dt;
+            // Nothing to do for a while, nothing in hand and the level not complete: what
+            // blocks it is reported, and the level is not completable.
+            if (idle > 5 && carried(true) == 0 && delivered() < needed()) finish(false, "not completable: " + blockReport());
             return;
         }
+        idle = 0;
         // Distances are to the thing's body (a door's panel, not its hinge).
         Vec3 at = goal.act == Act::Deliver ? s->transform().position() : aimPoint(*s);
-        float reach = goal.act == Act::Drop ? 1e9f : s->getComponent<game::SkaffDoorOpen>() ? 0.9f : kReach;
+        // A place a monster stands by or watches is gone to when it looks away, as a careful
+        // player times a patrol: from the wardrobe nearest to it, or from where he stands.
+        if (o.difficulty > 0 && w.time().time > committedUntil && goal.act != Act::Drop &&
+            flat(player->transform().position(), at) > 3 && danger(at) >= 20) {
+            SceneObject* nearest = nullptr;
+            float best = 10;
+            for (auto* h : w.findObjectsOfType<game::SkafHide>())
+                if (h->object().activeInHierarchy())
+                    if (const float d = flat(h->object().transform().position(), at); d < best) best = d, nearest = &h->object();
+            if (nearest && walkLength(hideSpot(*nearest)) < walkLength(at) + 6) {
+                game::PlayerHide* hide = hiding();
+                if (hide && hide->_shkhideCam.get()) {
+                    stopMoving();
+                    if (!hidePressed) {
+                        hidePressed = true;
+                        return;
+                    }
+                    tap(Key::H);
+                    hidePressed = false;
+                    hidden = -0.5f;
+                    waitingFor = at;
+                    event("waits in " + (nearest->parent() ? nearest->parent()->name() : nearest->name()) + " for the way to clear");
+                    return;
+                }
+                return walkTo(hideSpot(*nearest), dt);
+            }
+            if (danger(player->transform().position()) < 20 && watched < 20) {
+                watched += dt;
+                stopMoving();
+                return;
+            }
+        }
+        watched = 0;
+        // A door is used from a step away, out of its swing (a leaf that touches him stops).
+        float reach = goal.act == Act::Drop ? 1e9f : s->getComponent<game::SkaffDoorOpen>() ? 1.5f : kReach;
         if (goal.act == Act::Deliver) {
             // Stand beside the receptacle, on one of its four sides.
             static const Vec3 sides[4] = {{-1.15f, 0, 0}, {0, 0, -1.15f}, {1.15f, 0, 0}, {0, 0, 1.15f}};
@@ -707,6 +1195,7 @@ Bot::~Bot() = default;
 void Bot::act(float dt) {
     if (done_) return;
     Impl& m = *impl_;
+    m.syncKeys();
     m.releaseTaps();
     engine::World& w = m.w;
     if (w.time().time > m.o.gameSecondsLimit) {
@@ -735,8 +1224,9 @@ void Bot::act(float dt) {
         results_.push_back({active, 0, 0, 0, 0, false});
         m.event("entered");
     }
-    if (m.levelDone && (active != m.scene || !isLevel) && !m.o.wholeGame) {
-        m.finish(true, "level " + std::to_string(m.scene) + " complete, scene " + std::to_string(active) + " begins");
+    if (m.levelDone && !m.o.wholeGame && (active != m.scene || !isLevel || m.canvasOn("All MENU/GAME_END"))) {
+        m.finish(true, "level " + std::to_string(m.scene) + " complete, " +
+                           (active != m.scene ? "scene " + std::to_string(active) + " begins" : std::string("the game end shows")));
         return;
     }
     // The game end: its canvas after the last level, or an ending scene.
@@ -744,9 +1234,24 @@ void Bot::act(float dt) {
         m.finish(true, "the game end");
         return;
     }
+    // The game over: the level again, as a player presses "Restart".
+    if (isLevel && m.canvasOn("All MENU/GAME_OVER")) {
+        m.stopMoving();
+        m.menuWait -= dt;
+        if (m.menuWait <= 0 && m.press("All MENU/GAME_OVER/Restart")) {
+            m.menuWait = 3;
+            ++m.gameOvers;
+            m.goal = {};
+            m.event("game over: the level again");
+        }
+        return;
+    }
     if (isLevel && active == m.scene) m.level(dt);
     else if (active == 0) m.menu(dt);
 }
+
+bool Bot::difficultyChosen() const { return impl_->menuStep >= 1 && game::AllScore::DifficultLevel == impl_->o.difficulty; }
+bool Bot::needsLevelEntered() const { return noLevelButton_ && difficultyChosen(); }
 
 void Bot::printSummary(std::ostream& out) const {
     out << "autoplay summary\n  level  delivered  deaths  game time  finished\n";

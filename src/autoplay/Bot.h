@@ -27,7 +27,8 @@ namespace autoplay {
 
 struct BotOptions {
     int difficulty = 1;             // 0 Ghost mode, 1 easy, 2 hard (chosen in the menu)
-    bool wholeGame = true;          // from "New Game" to the game end; else the level loaded now
+    bool wholeGame = true;          // from "New Game" to the game end; else `level` only
+    int level = 1;                  // the level chosen on the level choice when not the whole game
     double gameSecondsLimit = 1800; // a run that takes longer has failed
 };
 
@@ -51,6 +52,11 @@ public:
     void act(float dt);
 
     bool done() const { return done_; }
+    // The difficulty is chosen on the main menu.
+    bool difficultyChosen() const;
+    // The level to play has no button on the level choice: it has to be entered as that
+    // button would enter it.
+    bool needsLevelEntered() const;
     bool succeeded() const { return succeeded_; }
     const std::string& reason() const { return reason_; }
     const std::vector<LevelResult>& results() const { return results_; }
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool done_ = false;
     bool succeeded_ = false;
+    bool noLevelButton_ = false;
     std::string reason_;
     std::vector<LevelResult> results_;
     friend struct Impl;

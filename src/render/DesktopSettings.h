@@ -25,6 +25,7 @@ struct DesktopSettings {
     float brightness = 0.5f; // 0..1: the picture from darker to brighter, 0.5 as drawn
     bool captions = false;      // captions of heard sounds
     bool gentleScares = false;  // softer flashes and screamers, slower lamp flicker
+    bool recordSessions = false;  // every session's input is written to recordings/ (a replay)
 
     // Reads `path`; a missing file gives the defaults without an error. Bad entries are listed
     // in `errors` (file and entry named) and keep their defaults.

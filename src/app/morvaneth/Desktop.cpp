@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scenario/Recorder.h"
 #include "game/events/ComfortOptions.h"
 #include "render/DesktopSettings.h"
 #include "render/Window.h"
@@ -41,7 +44,10 @@ struct ScreenshotRequest {
 
 }  // namespace
 
-int runDesktop(const Options& o) {
+int runDesktop(const Options& given) {
+    // A recorded session starts from a seed it names (the clock's when none is given).
+    Options o = given;
+    if (o.seed == Options{}.seed) o.seed = (unsigned long long)std::chrono::steady_clock::now().time_since_epoch().count();
     std::vector<std::string> errors;
     auto game = engine::makeGame(projectFile(o), errors);
     if (!game) {
@@ -90,6 +96,28 @@ int runDesktop(const Options& o) {
     if (!world.loadSceneNow(o.scene)) return 2;
     if (settings.input == render::InputMode::Keyboard) game::setKeyboardMode(world, true);
 
+    // The session's input, frame by frame, for a replay: --record FILE, or the setting that
+    // records every session into the data folder's recordings/.
+    std::string recordFile = o.record;
+    if (recordFile.empty() && settings.recordSessions) {
+        const fs::path dir = fs::path(world.environment().dataDir) / "recordings";
+        std::error_code dirError;
+        fs::create_directories(dir, dirError);
+        char stamp[32];
+        const std::time_t t = std::time(nullptr);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+        recordFile = (dir / (std::string("session-") + stamp + ".scn")).string();
+    }
+    std::unique_ptr<engine::Recorder> recorder;
+    if (!recordFile.empty()) {
+        const std::string note = std::string("a desktop session in ") + render::inputModeName(settings.input) + " mode";
+        recorder = std::make_unique<engine::Recorder>(world, recordFile, o.seed, note);
+        if (!recorder->ok()) {
+            engine::logError("--record " + recordFile + ": the file cannot be written");
+            recorder.reset();
+        }
+    }
+
     render::DesktopOptionsLink options(world);
     const ScreenshotRequest shot;
     long frames = o.frames;
@@ -130,6 +158,7 @@ int runDesktop(const Options& o) {
         }
         frame.beginFrame(window->width(), window->height());
         world.step(dt);
+        if (recorder) recorder->frame(dt);
         // The options the player changed in the help panel.
         const render::DesktopOptionsLink::Picked picked = options.update(settings);
         if (picked.input) {
@@ -165,6 +194,7 @@ int runDesktop(const Options& o) {
         if (runFor >= 0 && std::chrono::duration<double>(now - start).count() >= runFor) break;
     }
 
+    if (recorder) recorder->close();
     if (!window->fullscreen()) {
         int w = 0, h = 0;
         window->windowSize(w, h);

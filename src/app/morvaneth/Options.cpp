@@ -11,7 +11,7 @@ const char* usageText() {
            "                 [--seed N] [--data-dir DIR] [--lang CODE] [--scenario FILE]\n"
            "                 [--project FILE] [--fresh-data] [--fullscreen] [--input touch|keyboard]\n"
            "                 [--captions] [--gentle-scares] [--gles]\n"
-           "                 [--autoplay [--difficulty ghost|easy|hard]]\n";
+           "                 [--autoplay [--difficulty ghost|easy|hard]] [--record FILE]\n";
 }
 
 static bool toLong(const std::string& s, long& out) {
@@ -93,6 +93,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             auto v = value("a language code");
             if (!v) return std::nullopt;
             o.lang = *v;
+        } else if (a == "--record") {
+            auto v = value("a file to record the run's input into");
+            if (!v) return std::nullopt;
+            o.record = *v;
         } else if (a == "--scenario") {
             auto v = value("a scenario file");
             if (!v) return std::nullopt;

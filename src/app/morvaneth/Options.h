@@ -28,6 +28,7 @@ struct Options {
     bool autoplay = false;      // the bot plays (headless)
     int difficulty = 1;         // the bot's choice: 0 ghost, 1 easy, 2 hard
     bool sceneGiven = false;    // --scene was on the command line
+    std::string record;         // write every input of the run into this scenario file
 };
 
 // Parses argv; nullopt with a message naming the bad flag.

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "app/morvaneth/Options.h"
-#include "autoplay/Bot.h"
+#include "autoplay/Run.h"
 #include "app/morvaneth/Setup.h"
-#ifdef MORV_HAS_DESKTOP
 #include "app/morvaneth/Desktop.h"
 #include "game/ui/DesktopOptions.h"
-#endif
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
@@ -25,22 +23,17 @@ namespace {
 // scene begins. Progress a line an event, a summary table at the end.
 int runAutoplay(engine::World& world, const app::Options& o) {
     game::setKeyboardMode(world, true);
-    autoplay::BotOptions bo;
-    bo.difficulty = o.difficulty;
-    bo.wholeGame = !o.sceneGiven;
-    if (o.seconds >= 0) bo.gameSecondsLimit = o.seconds;
-    autoplay::Bot bot(world, bo, std::cout);
-    const long maxFrames = long((bo.gameSecondsLimit + 5) / o.dt) + 1;
-    for (long i = 0; i < maxFrames && !bot.done(); ++i) {
-        bot.act(o.dt);
-        world.step(o.dt);
-    }
-    bot.printSummary(std::cout);
-    if (!bot.succeeded()) std::fprintf(stderr, "autoplay: not finished: %s\n", bot.reason().c_str());
-    return bot.succeeded() ? 0 : 1;
+    autoplay::RunOptions ro;
+    ro.bot.difficulty = o.difficulty;
+    if (o.seconds >= 0) ro.bot.gameSecondsLimit = o.seconds;
+    ro.scene = o.sceneGiven ? o.scene : -1;
+    ro.dt = o.dt;
+    ro.seed = o.seed;
+    ro.record = o.record;
+    return autoplay::run(world, ro, std::cout, std::cerr);
 }
 
-int runHeadless(const app::Options& o) {
+int runHeadless(app::Options o) {
     std::vector<std::string> errors;
     // Check the scenario before building anything: a wrong line is reported before it runs.
     std::optional<engine::Scenario> scenario;
@@ -50,6 +43,8 @@ int runHeadless(const app::Options& o) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             return 2;
         }
+        // A recorded run starts from the seed it was recorded with.
+        if (auto seed = scenario->seed()) o.seed = *seed;
     }
     auto game = engine::makeGame(app::projectFile(o), errors);
     if (!game) {
@@ -63,7 +58,9 @@ int runHeadless(const app::Options& o) {
         std::fprintf(stderr, "--scene %d: %s\n", o.scene, world.sceneListText().c_str());
         return 2;
     }
-    if (!world.loadSceneNow(o.scene)) return 2;
+    // The bot chooses the difficulty on the main menu first, as a player does, and then enters
+    // the level given.
+    if (!world.loadSceneNow(o.autoplay ? 0 : o.scene)) return 2;
     if (o.input == "keyboard") game::setKeyboardMode(world, true);
     if (o.autoplay) return runAutoplay(world, o);
 
@@ -100,13 +97,9 @@ int main(int argc, char** argv) {
     game::registerTypes(engine::registry());
     // Scenarios are for tests: they always run headless.
     if (!opts->headless && opts->scenario.empty()) {
-#ifdef MORV_HAS_DESKTOP
         if (app::desktopAvailable())
             return app::runDesktop(*opts);
         std::puts("morvaneth: no display found; running the headless demo");
-#else
-        std::puts("morvaneth: this build has no desktop window; running the headless demo");
-#endif
     }
     return runHeadless(*opts);
 }

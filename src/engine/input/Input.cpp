@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -40,22 +41,51 @@ std::string_view keyName(Key k) {
     return "None";
 }
 
+namespace {
+// Floats as text that reads back to the same float.
+std::string exact(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g", double(v));
+    return b;
+}
+}  // namespace
+
 void Input::setKey(Key k, bool down) {
     if (k == Key::None || k == Key::Count) return;
+    // A press while held counts again as a press; a release of a key that is up changes nothing.
+    if (recordLine && (down || raw_[size_t(k)])) recordLine(std::string("key ") + (down ? "down " : "up ") + std::string(keyName(k)));
     raw_[size_t(k)] = down;
     if (down) pressedEvent_[size_t(k)] = true;
 }
 
 void Input::setAxis(const std::string& name, float value) {
+    if (recordLine) recordLine("axis " + name + " " + (std::isnan(value) ? std::string("clear") : exact(value)));
     if (std::isnan(value)) axisOverride_.erase(name);
     else axisOverride_[name] = value;
 }
 
-void Input::clearAxis(const std::string& name) { axisOverride_.erase(name); }
+void Input::clearAxis(const std::string& name) {
+    if (recordLine) recordLine("axis " + name + " clear");
+    axisOverride_.erase(name);
+}
 
-void Input::addMouseDelta(Vec2 pixels) { mouseAccum_ += pixels; }
+void Input::addMouseDelta(Vec2 pixels) {
+    if (recordLine && (pixels.x != 0 || pixels.y != 0)) recordLine("mouse " + exact(pixels.x) + " " + exact(pixels.y));
+    mouseAccum_ += pixels;
+}
+
+void Input::setPointerPosition(Vec2 p) {
+    if (recordLine && !(p == pointer_)) recordLine("cursor " + exact(p.x) + " " + exact(p.y));
+    pointer_ = p;
+}
+
+void Input::addScroll(Vec2 steps) {
+    if (recordLine) recordLine("scroll " + exact(steps.x) + " " + exact(steps.y));
+    scrollAccum_ += steps;
+}
 
 void Input::setTouch(int id, Vec2 position, bool down) {
+    if (recordLine) recordLine("touch " + std::to_string(id) + " " + exact(position.x) + " " + exact(position.y) + (down ? " down" : " up"));
     auto it = rawTouches_.find(id);
     if (it == rawTouches_.end()) {
         if (!down) return;  // lifting a finger that was never down
@@ -66,6 +96,7 @@ void Input::setTouch(int id, Vec2 position, bool down) {
 }
 
 void Input::releaseAll() {
+    if (recordLine) recordLine("input release");
     raw_.fill(false);
     pressedEvent_.fill(false);
     axisOverride_.clear();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,9 +55,9 @@ public:
     void clearAxis(const std::string& name);
     // Mouse motion in pixels since the last frame (the "Mouse X"/"Mouse Y" axes).
     void addMouseDelta(Vec2 pixels);
-    void setPointerPosition(Vec2 p) { pointer_ = p; }
+    void setPointerPosition(Vec2 p);
     // Scroll wheel steps since the last frame (y: away from the user is positive).
-    void addScroll(Vec2 steps) { scrollAccum_ += steps; }
+    void addScroll(Vec2 steps);
     // A finger at `position`, down or lifted.
     void setTouch(int id, Vec2 position, bool down);
     void releaseAll();
@@ -88,6 +89,10 @@ public:
     float mouseAxisScale = 0.1f;  // axis units per pixel of mouse motion
 
     void frameStart() override;
+
+    // When set, every change of the input as a scenario line ("key down W", "mouse 3 -2"):
+    // what a recording of the run writes.
+    std::function<void(const std::string&)> recordLine;
 
 private:
     static Key mouseKey(int b) { return b == 0 ? Key::Mouse0 : b == 1 ? Key::Mouse1 : Key::Mouse2; }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiService.h"
 
@@ -87,6 +88,7 @@ struct Parser {
     std::string file;
     std::vector<std::string>& errors;
     int line = 0;
+    size_t commandsSoFar = 0;  // commands read before this line
 
     void fail(const std::string& msg) { errors.push_back(file + ":" + std::to_string(line) + ": " + msg); }
 
@@ -215,12 +217,55 @@ struct Parser {
             return true;
         }
         if (v == "axis") {
-            if (!count(t, 3, 3, "axis NAME VALUE")) return false;
+            if (!count(t, 3, 3, "axis NAME VALUE|clear")) return false;
             c.args = {t[1]};
+            if (t[2] == "clear") return c.mode = "clear", true;
             return number(t[2], c.number, false);
         }
+        // The raw input a recording writes: mouse motion, the cursor, the wheel, fingers, a
+        // pointer press at a place of the screen, the frame time and the screen's size.
+        if (v == "mouse" || v == "cursor" || v == "scroll" || v == "screen") {
+            if (!count(t, 3, 3, (v + " X Y").c_str())) return false;
+            double x = 0, y = 0;
+            if (!number(t[1], x, false) || !number(t[2], y, false)) return false;
+            c.point = Vec3(float(x), float(y), 0);
+            return true;
+        }
+        if (v == "touch") {
+            if (!count(t, 5, 5, "touch ID X Y down|up")) return false;
+            double id = 0, x = 0, y = 0;
+            if (!number(t[1], id, true) || !number(t[2], x, false) || !number(t[3], y, false)) return false;
+            c.mode = t[4];
+            if (c.mode != "down" && c.mode != "up") return fail("touch needs down or up, got '" + c.mode + "'"), false;
+            c.key = int(id);
+            c.point = Vec3(float(x), float(y), 0);
+            return true;
+        }
+        if (v == "input") {
+            if (!count(t, 2, 2, "input release") || t[1] != "release") return fail("expected: input release"), false;
+            return true;
+        }
+        if (v == "dt") {
+            if (!count(t, 2, 2, "dt SECONDS")) return false;
+            return number(t[1], c.number, false) && (c.number > 0 || (fail("dt needs a time above 0"), false));
+        }
+        if (v == "seed") {
+            if (!count(t, 2, 2, "seed N")) return false;
+            if (commandsSoFar != 0) return fail("seed must be the first command: the run is seeded before it starts"), false;
+            return number(t[1], c.number, true) && (c.number >= 0 || (fail("seed needs a whole number of 0 or more"), false));
+        }
+        if (v == "pointer" && t.size() == 5) {
+            c.mode = t[1];
+            if (c.mode != "down" && c.mode != "up" && c.mode != "move") return fail("pointer at a place needs down, up or move, got '" + c.mode + "'"), false;
+            double x = 0, y = 0, id = 0;
+            if (!number(t[2], x, false) || !number(t[3], y, false) || !number(t[4], id, true)) return false;
+            c.point = Vec3(float(x), float(y), 0);
+            c.key = int(id);
+            c.args = {"at"};
+            return true;
+        }
         if (v == "pointer") {
-            if (!count(t, 3, 3, "pointer down|up|click PATH")) return false;
+            if (!count(t, 3, 3, "pointer down|up|click PATH | pointer down|up|move X Y ID")) return false;
             c.mode = t[1];
             if (c.mode != "down" && c.mode != "up" && c.mode != "click") return fail("pointer needs down, up or click, got '" + c.mode + "'"), false;
             c.path = t[2];
@@ -364,6 +409,7 @@ std::optional<Scenario> Scenario::parse(const std::string& name, const std::stri
         c.text = line;
         while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == ' ')) c.text.pop_back();
         if (p.command(tokens, c)) s.commands_.push_back(std::move(c));
+        ++p.commandsSoFar;
     }
     if (errors.size() != before) return std::nullopt;
     return s;
@@ -549,7 +595,31 @@ struct Runner {
             else in.setKey(k, true), in.setKey(k, false);
             return;
         }
-        if (v == "axis") return in.setAxis(c.args[0], float(c.number));
+        if (v == "axis") return c.mode == "clear" ? in.clearAxis(c.args[0]) : in.setAxis(c.args[0], float(c.number));
+        if (v == "mouse") return in.addMouseDelta({c.point.x, c.point.y});
+        if (v == "cursor") return in.setPointerPosition({c.point.x, c.point.y});
+        if (v == "scroll") return in.addScroll({c.point.x, c.point.y});
+        if (v == "touch") return in.setTouch(c.key, {c.point.x, c.point.y}, c.mode == "down");
+        if (v == "input") return in.releaseAll();
+        if (v == "dt") return void(dt = float(c.number));
+        if (v == "seed") return;  // read before the run starts
+        if (v == "screen") {
+            if (Screen* screen = world.service<Screen>()) {
+                screen->width = int(c.point.x);
+                screen->height = int(c.point.y);
+            }
+            if (UiService* ui = world.service<UiService>()) ui->setScreenSize({c.point.x, c.point.y});
+            return;
+        }
+        if (v == "pointer" && !c.args.empty() && c.args[0] == "at") {
+            UiService* ui = world.service<UiService>();
+            if (!ui) return fail(c, "no interface to press on");
+            const Vec2 at{c.point.x, c.point.y};
+            if (c.mode == "down") ui->pointerDown(at, c.key);
+            else if (c.mode == "up") ui->pointerUp(at, c.key);
+            else ui->pointerMove(at, c.key);
+            return;
+        }
         if (v == "pointer") return pointer(c, c.mode != "up", c.mode != "down", c.mode == "click");
         if (v == "hold") return pointer(c, true, false, false);
         if (v == "release") return pointer(c, false, true, false);
@@ -633,6 +703,11 @@ struct Runner {
 };
 
 }  // namespace
+
+std::optional<unsigned long long> Scenario::seed() const {
+    if (!commands_.empty() && commands_.front().verb == "seed") return (unsigned long long)(commands_.front().number);
+    return std::nullopt;
+}
 
 int Scenario::run(World& world, float dt, std::ostream& out) const {
     Runner r{world, dt > 0 ? dt : 1.0f / 60.0f, out, file_};

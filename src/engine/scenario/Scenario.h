@@ -10,6 +10,9 @@
 //   expect active PATH true|false | expect exists PATH true|false
 //   expect scene OP N | expect file RELATIVE-PATH exists|missing
 //   print TEXT... | print PATH COMPONENT FIELD | print static CLASS FIELD
+//   what a recording writes: seed N (first) | dt SECONDS | screen W H | mouse DX DY
+//   cursor X Y | scroll X Y | touch ID X Y down|up | pointer down|up|move X Y ID
+//   axis NAME clear | input release
 //
 // PATH: an object path from the scene root (inactive objects too), tag:TAG (the first active
 // object with that tag) or type:COMPONENT (the first object that has one, active ones first).
@@ -69,6 +72,8 @@ public:
     // Runs every command, stepping the world `dt` seconds a frame. Returns the failed count.
     int run(World& world, float dt, std::ostream& out) const;
     const std::vector<ScenarioCommand>& commands() const { return commands_; }
+    // The seed a recorded run starts with (its first command, `seed N`), if it has one.
+    std::optional<unsigned long long> seed() const;
     const std::string& file() const { return file_; }
 
 private:

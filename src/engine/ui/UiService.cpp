@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/SceneObject.h"
@@ -453,7 +454,14 @@ void UiService::deliverDrag(SceneObject& o, void (PointerDragHandler::*fn)(const
     }
 }
 
+void UiService::recordPointer(const char* kind, Vec2 pos, int pointerId) {
+    char b[96];
+    std::snprintf(b, sizeof b, "pointer %s %.9g %.9g %d", kind, double(pos.x), double(pos.y), pointerId);
+    recordLine(b);
+}
+
 void UiService::pointerDown(Vec2 pos, int pointerId, int button) {
+    if (recordLine) recordPointer("down", pos, pointerId);
     layout();
     const PointerEvent ev{pos, button, pointerId};
     if (Dropdown* d = openDropdown()) {
@@ -474,6 +482,7 @@ void UiService::pointerDown(Vec2 pos, int pointerId, int button) {
 }
 
 void UiService::pointerMove(Vec2 pos, int pointerId) {
+    if (recordLine) recordPointer("move", pos, pointerId);
     const PointerEvent ev{pos, 0, pointerId};
     if (auto it = presses_.find(pointerId); it != presses_.end()) {
         it->second.last = pos;
@@ -488,6 +497,7 @@ void UiService::pointerMove(Vec2 pos, int pointerId) {
 }
 
 void UiService::pointerUp(Vec2 pos, int pointerId, int button) {
+    if (recordLine) recordPointer("up", pos, pointerId);
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     const Press press = it->second;

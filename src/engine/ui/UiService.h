@@ -96,6 +96,10 @@ public:
     SceneObject* receiverAt(Vec2 pos) const;
     bool isPointerDown(int pointerId = 0) const { return presses_.count(pointerId) != 0; }
 
+    // When set, every pointer event as a scenario line ("pointer down 640 360 0"): what a
+    // recording of the run writes.
+    std::function<void(const std::string&)> recordLine;
+
     using WorldPicker = std::function<SceneObject*(Vec2 screenPos)>;
     void setWorldPicker(WorldPicker picker) { picker_ = std::move(picker); }
     // Width in canvas units of a line of plain text at a font size (for best fit).
@@ -125,6 +129,7 @@ public:
     void endFrame(float dt) override;
 
 private:
+    void recordPointer(const char* kind, Vec2 pos, int pointerId);
     struct Press {
         Ref<SceneObject> receiver;
         Vec2 last{0, 0};

@@ -158,6 +158,8 @@ TEST_P(LampFlicker, ChangesAtMostAsOftenAsTheOptionAllows) {
     game::ComfortOptions::gentleScares = GetParam().gentle;
     enter();
     ev("Barn/BarnLamp")->setActive(true);  // lit, as walking into the barn does
+    // The flicker's own draws, whatever the level drew before (its spawners).
+    world->random().reseed(7);
     engine::SceneObject* light = ev("Barn/BarnLamp/Light");
     bool was = light->activeSelf();
     int changes = 0, frames = 0, shortest = 1000;

@@ -11,8 +11,10 @@ TEST_F(InteractionFixture, TheFirstLevelsItemsLoadAndAreWired) {
     SceneObject* items = w->instantiate(TemplateRef{"Level1_Items"});
     ASSERT_TRUE(items);
     frames(1);
-    EXPECT_EQ(w->findAllWithTag("KeySpPoint").size(), 10u);
-    EXPECT_EQ(w->findAllWithTag("KeyNight").size(), 10u);
+    // Twenty points for the level's detail spawner; no detail lies in the layout itself.
+    EXPECT_EQ(w->findAllWithTag("KeySpPoint").size(), 20u);
+    EXPECT_EQ(w->findAllWithTag("KeyNight").size(), 0u);
+    EXPECT_GE(w->findAllWithTag("Hide_Skaf").size(), 8u) << "the wardrobes by the patrol zones";
     EXPECT_EQ(w->findAllWithTag("Key Room").size(), 3u) << "two keys and the valve";
     auto* door = items->findChild("Door_Room")->getComponent<game::SkaffDoorOpen>();
     ASSERT_TRUE(door);

@@ -44,6 +44,8 @@ TEST_P(EveryLevel, EntersFromTheLevelChoiceWithoutAWarning) {
             tapOn("All MENU/PAUSE_Convas/PausePanel/SelectLocation");
         }
         ASSERT_TRUE(canvasOn("ChousLevelCanvas"));
+        // Each level draws from the same seed, whatever the levels before it drew.
+        world->random().reseed(2);
         const std::string tile = "All MENU/ChousLevelCanvas/Levels/Level" + std::to_string(lev);
         EXPECT_EQ(at<engine::Text>(tile + "/Details")->text, "0/" + std::to_string(need[lev]));
         tapOn(tile);

@@ -1,0 +1,181 @@
+// The bot on the real content: a level with a planted block is reported as not completable,
+// with the door and the key that block it; a recorded bot run replays to the same state.
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "autoplay/Run.h"
+#include "engine/physics/Collider.h"
+#include "engine/scenario/Scenario.h"
+#include "game/enemies/EnemyCore.h"
+#include "game/menu/FlowFixture.h"
+#include "game/ui/DesktopOptions.h"
+
+namespace flowtest {
+namespace {
+
+using nlohmann::json;
+
+// Finds the object of that name anywhere in the tree.
+json* object(json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() || node.is_array())
+        for (auto& c : node)
+            if (json* f = object(c, name)) return f;
+    return nullptr;
+}
+
+// What a run leaves behind, to compare two runs by.
+struct State {
+    double time = 0;
+    int scene = -1;
+    engine::Vec3 player{0, 0, 0};
+    float yaw = 0;
+    int delivered = 0;
+    std::vector<engine::Vec3> monsters;
+    std::string text() const {
+        std::ostringstream o;
+        o.precision(9);
+        o << "t=" << time << " scene " << scene << " player (" << player.x << ", " << player.y << ", " << player.z << ") yaw " << yaw
+          << " delivered " << delivered << " monsters";
+        for (const auto& m : monsters) o << " (" << m.x << ", " << m.z << ")";
+        return o.str();
+    }
+};
+
+class BotFixture : public FlowFixture {
+protected:
+    // A new game from `project`, its data folder empty, seeded.
+    std::unique_ptr<engine::Game> newGame(const std::string& project, unsigned long long seed) {
+        freshRun();
+        std::vector<std::string> errors;
+        auto g = engine::makeGame(project, errors);
+        EXPECT_TRUE(g) << (errors.empty() ? "" : errors.front());
+        if (!g) return g;
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        g->world->environment().dataDir = (dir / "data").string();
+        g->world->environment().language = "en";
+        g->world->random().reseed(seed);
+        EXPECT_TRUE(g->world->loadSceneNow(0));
+        game::setKeyboardMode(*g->world, true);
+        return g;
+    }
+    static State state(engine::World& w) {
+        State s;
+        s.time = w.time().time;
+        s.scene = w.activeScene();
+        if (engine::SceneObject* p = w.findWithTag("Player")) {
+            s.player = p->transform().position();
+            s.yaw = p->transform().eulerAngles().y;
+        }
+        const auto& got = *game::AllScore::_leveldetaleGet;
+        if (got.size() > 1) s.delivered = got[1];
+        for (auto* e : w.findObjectsOfType<game::EnemyCore>()) s.monsters.push_back(e->transform().position());
+        return s;
+    }
+    std::string realProject() const { return std::string(MORV_CONTENT_DIR) + "/project.json"; }
+};
+
+TEST_F(BotFixture, APlantedBlockIsReportedAsNotCompletableWithTheDoorAndTheKey) {
+    // A copy of the content in which the left room's key is gone and four of the level's ten
+    // detail points lie in that room.
+    const fs::path copy = dir / "content";
+    fs::copy(MORV_CONTENT_DIR, copy, fs::copy_options::recursive);
+    std::ifstream in(copy / "templates/Level1_Items.json");
+    json items = json::parse(in);
+    in.close();
+    json* loose = object(items, "Loose");
+    ASSERT_TRUE(loose);
+    auto& kids = (*loose)["children"];
+    const size_t before = kids.size();
+    kids.erase(std::remove_if(kids.begin(), kids.end(), [](const json& c) { return c.value("template", "") == "RoomKey_3"; }), kids.end());
+    ASSERT_EQ(kids.size(), before - 1);
+    json* points = object(items, "DetalPoints");
+    ASSERT_TRUE(points);
+    json kept = json::array();
+    for (const char* name : {"DetalPoint_0", "DetalPoint_1", "DetalPoint_2", "DetalPoint_10", "DetalPoint_3", "DetalPoint_6",
+                             "DetalPoint_7", "DetalPoint_8", "DetalPoint_9", "DetalPoint_11"})
+        kept.push_back(*object(*points, name));
+    (*points)["children"] = kept;
+    std::ofstream(copy / "templates/Level1_Items.json") << items.dump(1);
+
+    auto g = newGame((copy / "project.json").string(), 3);
+    ASSERT_TRUE(g);
+    autoplay::RunOptions o;
+    o.bot.difficulty = 0;
+    o.bot.gameSecondsLimit = 900;
+    o.scene = 1;
+    std::ostringstream out, err;
+    EXPECT_EQ(autoplay::run(*g->world, o, out, err), 1) << out.str();
+    const std::string why = err.str();
+    EXPECT_NE(why.find("not completable"), std::string::npos) << why;
+    EXPECT_NE(why.find("Door_Room"), std::string::npos) << why;
+    EXPECT_NE(why.find("key 3"), std::string::npos) << why;
+    EXPECT_NE(why.find("standing at"), std::string::npos) << why;
+    // Found out by playing, not by running out of time.
+    EXPECT_EQ(why.find("out of time"), std::string::npos) << why;
+    EXPECT_LT(g->world->time().time, 900) << why;
+}
+
+TEST_F(BotFixture, ARecordedBotRunReplaysToTheSameState) {
+    const std::string file = (dir / "run.scn").string();
+    State recorded;
+    {
+        auto g = newGame(realProject(), 5);
+        ASSERT_TRUE(g);
+        autoplay::RunOptions o;
+        o.bot.difficulty = 1;
+        o.bot.gameSecondsLimit = 120;  // two minutes of the first level with its monsters
+        o.scene = 1;
+        o.seed = 5;
+        o.record = file;
+        std::ostringstream out, err;
+        autoplay::run(*g->world, o, out, err);
+        recorded = state(*g->world);
+        ASSERT_EQ(recorded.scene, 1) << out.str();
+    }
+    std::vector<std::string> errors;
+    auto scenario = engine::Scenario::load(file, errors);
+    ASSERT_TRUE(scenario) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(scenario->seed());
+    EXPECT_EQ(*scenario->seed(), 5u);
+    auto g = newGame(realProject(), *scenario->seed());
+    ASSERT_TRUE(g);
+    std::ostringstream out;
+    EXPECT_EQ(scenario->run(*g->world, kDt, out), 0) << out.str();
+    const State replayed = state(*g->world);
+    EXPECT_EQ(replayed.text(), recorded.text());
+    // The run went somewhere: the bot walked into the level.
+    EXPECT_GT(std::hypot(recorded.player.x, recorded.player.z + 3), 2.0f) << recorded.text();
+}
+
+// The first level's ten details lie on ten distinct points of its twenty, drawn by the seed: two
+// seeds, two draws; the same seed, the same draw.
+TEST_F(BotFixture, TheFirstLevelsTenDetailsLieOnPointsTheSeedDraws) {
+    auto draw = [&](unsigned long long seed) {
+        auto g = newGame(realProject(), seed);
+        std::set<std::string> points;
+        if (!g) return points;
+        game::MenuGlav* menu = g->world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
+        menu->PrivasiOk();
+        menu->ChouseLevel(1);
+        for (int i = 0; i < int(3.0f / kDt); ++i) g->world->step(kDt);  // the spawner places one a 0.1 s
+        EXPECT_EQ(g->world->activeScene(), 1);
+        for (engine::SceneObject* d : g->world->findAllWithTag("KeyNight")) {
+            EXPECT_EQ(d->parent()->tag(), "KeySpPoint") << d->path();
+            points.insert(d->parent()->name());
+        }
+        return points;
+    };
+    const auto a = draw(1), b = draw(2), again = draw(1);
+    EXPECT_EQ(a.size(), 10u) << "ten details, no point twice";
+    EXPECT_EQ(b.size(), 10u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, again);
+}
+
+}  // namespace
+}  // namespace flowtest
