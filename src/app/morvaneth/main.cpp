@@ -9,10 +9,8 @@
 #include "app/morvaneth/Options.h"
 #include "autoplay/Run.h"
 #include "app/morvaneth/Setup.h"
-#ifdef MORV_HAS_DESKTOP
 #include "app/morvaneth/Desktop.h"
 #include "game/ui/DesktopOptions.h"
-#endif
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
@@ -99,13 +97,9 @@ int main(int argc, char** argv) {
     game::registerTypes(engine::registry());
     // Scenarios are for tests: they always run headless.
     if (!opts->headless && opts->scenario.empty()) {
-#ifdef MORV_HAS_DESKTOP
         if (app::desktopAvailable())
             return app::runDesktop(*opts);
         std::puts("morvaneth: no display found; running the headless demo");
-#else
-        std::puts("morvaneth: this build has no desktop window; running the headless demo");
-#endif
     }
     return runHeadless(*opts);
 }

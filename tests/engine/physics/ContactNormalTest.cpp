@@ -1,5 +1,6 @@
 // The normal and the relative velocity of a contact face each side, whichever of the two
-// colliders was made first, whatever their shapes and whichever of them is moving.
+// colliders was made first or came into the physics world first, whatever their shapes and
+// whichever of them is moving.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
@@ -13,6 +14,8 @@ struct NormalCase {
     bool crateFirst;     // the crate's collider is made before the floor's
     bool floorDynamic;   // the floor is a body too (kinematic, held in place)
     bool ball;           // the crate is a ball
+    bool floorReadded;   // the floor is switched off and on after the crate exists, so the
+                         // physics library holds the pair the other way round from their ids
 };
 
 class ContactNormals : public ::testing::TestWithParam<NormalCase> {};
@@ -32,6 +35,12 @@ TEST_P(ContactNormals, PushTheCrateUpAndTheFloorDown) {
     auto& crateLog = crate->addComponent<PhysicsLog>();
     crate->addComponent<Rigidbody>();
     if (c.floorDynamic) floor->addComponent<Rigidbody>().isKinematic = true;
+    if (c.floorReadded) {
+        f.steps(1);
+        floor->setActive(false);
+        f.steps(1);
+        floor->setActive(true);
+    }
     f.steps(50);
     EXPECT_EQ(only(take(), "collisionEnter").size(), 2u);
     EXPECT_GT(crateLog.lastNormal.y, 0.9f);
@@ -41,13 +50,16 @@ TEST_P(ContactNormals, PushTheCrateUpAndTheFloorDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(physics, ContactNormals,
-                         ::testing::Values(NormalCase{"FloorFirst", false, false, false},
-                                           NormalCase{"CrateFirst", true, false, false},
-                                           NormalCase{"KinematicFloorFirst", false, true, false},
-                                           NormalCase{"KinematicFloorCrateFirst", true, true, false},
-                                           NormalCase{"BallFloorFirst", false, false, true},
-                                           NormalCase{"BallFirst", true, false, true},
-                                           NormalCase{"BallKinematicFloorFirst", false, true, true}),
+                         ::testing::Values(NormalCase{"FloorFirst", false, false, false, false},
+                                           NormalCase{"CrateFirst", true, false, false, false},
+                                           NormalCase{"KinematicFloorFirst", false, true, false, false},
+                                           NormalCase{"KinematicFloorCrateFirst", true, true, false, false},
+                                           NormalCase{"BallFloorFirst", false, false, true, false},
+                                           NormalCase{"BallFirst", true, false, true, false},
+                                           NormalCase{"BallKinematicFloorFirst", false, true, true, false},
+                                           NormalCase{"FloorReadded", false, false, false, true},
+                                           NormalCase{"KinematicFloorReadded", false, true, false, true},
+                                           NormalCase{"BallFloorReadded", false, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
