@@ -5,6 +5,7 @@
 #include "game/interaction/Interaction.h"
 #include "game/level/Level.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
+#include "game/looks/BrightnessCalibration.h"
 #include "game/menu/DontDestroy.h"
 #include "game/menu/Menu.h"
 #include "game/player/Player.h"
@@ -25,6 +26,7 @@ void registerTypes(engine::Registry& r) {
     registerMenu(r);
     registerLevel(r);
     registerEvents(r);
+    registerLooks(r);
 }
 
 void resetRunState() {

@@ -54,7 +54,7 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         else bad("input", "\"touch\" or \"keyboard\"");
     }
     for (auto [key, out] : {std::pair{"fullscreen", &s.fullscreen}, {"captions", &s.captions}, {"gentleScares", &s.gentleScares},
-                              {"recordSessions", &s.recordSessions}}) {
+                              {"recordSessions", &s.recordSessions}, {"brightnessCalibrated", &s.brightnessCalibrated}}) {
         if (!j.contains(key)) continue;
         if (j[key].is_boolean()) *out = j[key].get<bool>();
         else bad(key, "true or false");
@@ -85,7 +85,8 @@ bool DesktopSettings::save(const std::string& path, std::string& error) const {
     json j = {{"input", inputModeName(input)}, {"fullscreen", fullscreen}, {"masterVolume", masterVolume},
               {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
               {"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"brightness", brightness},
-              {"captions", captions}, {"gentleScares", gentleScares}, {"recordSessions", recordSessions}};
+              {"captions", captions}, {"gentleScares", gentleScares}, {"recordSessions", recordSessions},
+              {"brightnessCalibrated", brightnessCalibrated}};
     if (renderScale > 0) j["renderScale"] = renderScale;
     else j["renderScale"] = "auto";
     std::error_code ec;

@@ -136,6 +136,9 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {118, "A compass helps you see details at a distance"},
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
+    // The first start's brightness screen.
+    {126, "Brightness"},
+    {127, "Adjust until the symbol is barely visible"},
     {120, "Получить Кристалл Воскрешения."},
     // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
     {129, "Shed key"},

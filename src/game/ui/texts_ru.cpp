@@ -132,6 +132,9 @@ constinit const TextTable kTextsRU = texts_detail::makeTable({
     {118, "Компас помогает видеть детали на расстоянии"},
     {119, "Нажми кнопку «Призрак», чтобы на время стать неуязвимым. Нажми еще раз, когда это "
           "больше не нужно."},
+    // The first start's brightness screen.
+    {126, "Яркость"},
+    {127, "Настройте, пока символ не станет едва виден"},
     {120, "Получить Кристалл Воскрешения."},
     // The Watchmaker's house (the third level): its study and shed keys, padlock, save point and opening line.
     {129, "Ключ от сарая"},

@@ -34,16 +34,24 @@ std::vector<std::string> kitTemplates() {
     return names;
 }
 
+// The game's real project, with every component type registered, and no scene loaded.
+std::unique_ptr<Game> realGame() {
+    registerEngineTypes(registry());
+    game::registerTypes(registry());
+    std::vector<std::string> errors;
+    auto g = makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+    EXPECT_TRUE(g) << (errors.empty() ? "" : errors.front());
+    return g;
+}
+
 // The real project's world with the kit yard built as a scene and the services told of it.
 class KitYard : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerEngineTypes(registry());
-        game::registerTypes(registry());
-        std::vector<std::string> errors;
-        g = makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
-        ASSERT_TRUE(g) << (errors.empty() ? "" : errors.front());
+        g = realGame();
+        ASSERT_TRUE(g);
         w = g->world.get();
+        std::vector<std::string> errors;
         w->environment().dataDir = ::testing::TempDir() + "/morv-kit";
         SceneDesc desc;
         ASSERT_TRUE(g->content->loadSceneFile(std::string(MORV_TEST_DIR) + "/game/content/fixtures/kit_yard.json", desc, errors))
@@ -87,10 +95,7 @@ protected:
 };
 
 TEST(kit, EveryPieceBuildsWithoutAComplaint) {
-    registerEngineTypes(registry());
-    game::registerTypes(registry());
-    std::vector<std::string> errors;
-    auto g = makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+    auto g = realGame();
     ASSERT_TRUE(g);
     const auto names = kitTemplates();
     ASSERT_GE(names.size(), 20u);
@@ -211,10 +216,7 @@ TEST_F(InteractionFixture, TheKitsDrawerIsAimedAtAndBringsItsKeyOut) {
 }
 
 TEST(kit, EachWardrobeHidesBehindItsOwnCamera) {
-    registerEngineTypes(registry());
-    game::registerTypes(registry());
-    std::vector<std::string> errors;
-    auto g = makeGame(std::string(MORV_CONTENT_DIR) + "/project.json", errors);
+    auto g = realGame();
     ASSERT_TRUE(g);
     SceneObject* a = g->world->instantiate(TemplateRef{"Kit_Wardrobe"}, Vec3(0, 0, 0), Quat(1, 0, 0, 0));
     SceneObject* b = g->world->instantiate(TemplateRef{"Kit_Wardrobe"}, Vec3(5, 0, 0), Quat(1, 0, 0, 0));

@@ -28,10 +28,11 @@ const LangCase kLangs[] = {
 // Slots that hold no text in any language.
 const std::set<int> kEmptyEverywhere = {33,  34,  39,  48,  92,  98,  104, 106,
                                         112, 114, 115, 121, 122, 123, 124, 125,
-                                        126, 127, 128, 139};
+                                        128, 139};
 
-// Slots past 120 that name the objects of the later levels (in every language).
-const std::set<int> kLevelObjectTexts = {129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
+// Slots past 120 that name the objects of the later levels (in every language), and the
+// first start's brightness screen (126, 127).
+const std::set<int> kLevelObjectTexts = {126, 127, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
 
 std::set<int> nonEmptyIds(const TextTable& t) {
   std::set<int> ids;
