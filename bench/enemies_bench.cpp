@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -107,7 +109,13 @@ void BM_LevelFrameTwentyMonsters(benchmark::State& state) {
         return;
     }
     World& w = *l.g->world;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) w.step(kDt);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                      double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    char label[96];
+    std::snprintf(label, sizeof label, "goal 300 us: %s (%.1f us)", us <= 300 ? "met" : "MISSED", us);
+    state.SetLabel(label);
     int chasing = 0;
     for (const auto& m : l.monsters)
         if (m && m->_Playeractiv) ++chasing;

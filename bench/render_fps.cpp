@@ -1,8 +1,9 @@
 // Frames per second of the desktop at 1280×720 through its renderer (Mesa's software OpenGL
 // here): one frame is a world step, the drawing and a finished GL pipeline. The views are the
-// main menu once the privacy notice is accepted, and the first level as a player has it on
-// entering, without and with the flashlight, at the window's full resolution, at three
-// quarters of it, and with the automatic resolution.
+// main menu once the privacy notice is accepted, and every level of the build list as a
+// player has it on entering: the first level without and with the flashlight, at the
+// window's full resolution, at three quarters of it and with the automatic resolution; the
+// others with the flashlight at full resolution.
 //
 // Counters: fps (the mean), median_fps (of the frames' own times), cpu_ms (the whole
 // process's CPU time per frame: the software renderer's threads included) and, for the
@@ -42,11 +43,8 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The view to measure: 0 the main menu, 1 the first level.
-enum View { Menu = 0, FirstLevel = 1 };
-
-// Arguments: the view, the flashlight (1 on), the share of the resolution the world is drawn
-// at in percent (0 automatic).
+// Arguments: the scene (0 the main menu, n level n), the flashlight (1 on), the share of the
+// resolution the world is drawn at in percent (0 automatic).
 void BM_Frame(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "8", 0);
     engine::registerEngineTypes(engine::registry());
@@ -73,18 +71,22 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const View view = View(state.range(0));
+    const int scene = int(state.range(0));
+    if (scene >= g->world->sceneCount()) {
+        state.SkipWithError("the scene is not in the build list");
+        return;
+    }
     const bool flashlight = state.range(1) == 1;
     const int share = int(state.range(2));
     // A player who reaches the level has accepted the privacy notice in the menu.
     game::AllScore::PrivasilinkOk = true;
     frontend.beginFrame(kWidth, kHeight);
-    if (!g->world->loadSceneNow(view == FirstLevel && g->world->sceneCount() > 1 ? 1 : 0)) {
+    if (!g->world->loadSceneNow(scene)) {
         state.SkipWithError("the scene was refused");
         return;
     }
     frontend.setRenderScale(float(share) / 100.0f);
-    if (view == FirstLevel) {
+    if (scene > 0) {
         // The player carries the flashlight and has it on (its beam shows in the fog).
         game::AllScore::Fanaric = flashlight ? 1 : 0;
         if (auto* panel = g->world->findObjectOfType<game::JoystikMenu>()) panel->_lighteactive = flashlight;
@@ -98,9 +100,9 @@ void BM_Frame(benchmark::State& state) {
         if (i >= 20) frontend.draw(kWidth, kHeight);
     }
     glFinish();
-    // MORVANETH_BENCH_SHOT=/tmp/view_ keeps the measured views as /tmp/view_VIEW_FLASHLIGHT_SHARE.png.
+    // MORVANETH_BENCH_SHOT=/tmp/view_ keeps the measured views as /tmp/view_SCENE_FLASHLIGHT_SHARE.png.
     if (const char* shot = getenv("MORVANETH_BENCH_SHOT"))
-        frontend.screenshot(std::string(shot) + std::to_string(view) + "_" + std::to_string(flashlight) + "_" + std::to_string(share) + ".png",
+        frontend.screenshot(std::string(shot) + std::to_string(scene) + "_" + std::to_string(flashlight) + "_" + std::to_string(share) + ".png",
                             kWidth, kHeight, error);
     std::vector<double> frames;
     frames.reserve(4096);
@@ -127,12 +129,16 @@ void BM_Frame(benchmark::State& state) {
     state.counters["lp_threads"] = std::atof(getenv("LP_NUM_THREADS"));
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"view", "flashlight", "share"})
-    ->Args({Menu, 0, 100})
-    ->Args({FirstLevel, 0, 100})
-    ->Args({FirstLevel, 1, 100})
-    ->Args({FirstLevel, 1, 75})
-    ->Args({FirstLevel, 1, 0})
+    ->ArgNames({"scene", "flashlight", "share"})
+    ->Args({0, 0, 100})
+    ->Args({1, 0, 100})
+    ->Args({1, 1, 100})
+    ->Args({1, 1, 75})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 100})
+    ->Args({3, 1, 100})
+    ->Args({4, 1, 100})
+    ->Args({5, 1, 100})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime()

@@ -148,6 +148,32 @@ struct Bot::Impl {
 
     engine::Input& in() { return engine::input(w); }
 
+    // The level's monsters, looked for twice a second (not in every frame: the scene is
+    // scanned whole for them); the ones gone since are left out.
+    std::vector<Ref<engine::Component>> monsterRefs;
+    double monstersAt = -1;
+    std::vector<game::EnemyCore*> monsters() {
+        if (monstersAt < 0 || w.time().time - monstersAt > 0.5 || w.time().time < monstersAt) {
+            monstersAt = w.time().time;
+            monsterRefs.clear();
+            for (auto* e : w.findObjectsOfType<game::EnemyCore>()) monsterRefs.emplace_back(e);
+        }
+        std::vector<game::EnemyCore*> list;
+        for (const auto& r : monsterRefs)
+            if (auto* e = dynamic_cast<game::EnemyCore*>(r.get())) list.push_back(e);
+        return list;
+    }
+    // The level controller, looked for again only when the one known is gone (a scene loaded).
+    Ref<engine::Component> controller;
+    int controllerLook = 0;
+    bool inLevel() {
+        if (controller.get()) return true;
+        if (controllerLook-- > 0) return false;
+        controllerLook = 15;
+        if (auto* c = w.findObjectOfType<game::ZadanieEchLevelNewVar>()) controller = Ref<engine::Component>(c), controllerLook = 0;
+        return controller.get() != nullptr;
+    }
+
     // A key down or up as a player's finger: a change only, never a second press of a held key.
     void key(Key k, bool down) {
         if (keyDown[size_t(k)] == down) return;
@@ -455,7 +481,7 @@ struct Bot::Impl {
     // it or looking at it from across the yard.
     float danger(const Vec3& at) {
         float extra = 0;
-        for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+        for (auto* e : monsters()) {
             if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
             const Vec3 m = e->transform().position();
             const float d = flat(m, at);
@@ -829,7 +855,7 @@ struct Bot::Impl {
         SceneObject* player = w.findWithTag("Player");
         if (!player) return t;
         const Vec3 pos = player->transform().position();
-        for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+        for (auto* e : monsters()) {
             if (!e->enabled() || !e->object().activeInHierarchy()) continue;
             // In Ghost mode only the Watchmaker sees him.
             if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
@@ -926,7 +952,7 @@ struct Bot::Impl {
             hidden += dt;
             // Out once none chases and none is near or looking this way from close by.
             bool clear = true;
-            for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+            for (auto* e : monsters()) {
                 if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
                 const float d = flat(e->transform().position(), pos);
                 const Vec3 f = e->transform().forward();
@@ -938,7 +964,7 @@ struct Bot::Impl {
             bool leave = hidden > 45 || (clear && hidden > 4 && !waitingFor);
             if (waitingFor && hidden > 1.5f && danger(*waitingFor) < 20) {
                 bool chased = false;
-                for (auto* e : w.findObjectsOfType<game::EnemyCore>()) chased = chased || e->_Playeractiv;
+                for (auto* e : monsters()) chased = chased || e->_Playeractiv;
                 if (!chased) leave = true, committedUntil = w.time().time + 10;
             }
             if (hidden > 0 && leave) {
@@ -1053,7 +1079,7 @@ struct Bot::Impl {
                 std::string by;
                 float nearest = 1e9f;
                 const Vec3 p = player->transform().position();
-                for (auto* e : w.findObjectsOfType<game::EnemyCore>())
+                for (auto* e : monsters())
                     if (const float d = flat(e->transform().position(), p); d < nearest) nearest = d, by = e->object().name();
                 std::ostringstream at;
                 at << std::fixed << std::setprecision(1) << " at (" << p.x << ", " << p.z << ")";
@@ -1105,7 +1131,7 @@ struct Bot::Impl {
                 const Vec3 p = player->transform().position();
                 out << "  at (" << p.x << ", " << p.y << ", " << p.z << ") goal " << (s ? pathOf(*s) : "-") << " act " << int(goal.act)
                     << " tries " << tries << " carried " << carried(false) << "\n";
-                for (auto* e : w.findObjectsOfType<game::EnemyCore>()) {
+                for (auto* e : monsters()) {
                     const Vec3 q = e->transform().position();
                     out << "    monster " << e->object().name() << " at (" << q.x << ", " << q.z << ") chase " << e->_Playeractiv << " ok " << e->ok
                         << " listen " << e->_enemylisten << " held " << e->_fonaricHelth << "\n";
@@ -1210,7 +1236,7 @@ void Bot::act(float dt) {
         return;
     }
     const int active = w.activeScene();
-    const bool isLevel = w.findObjectOfType<game::ZadanieEchLevelNewVar>() != nullptr;
+    const bool isLevel = m.inLevel();
     if (active != m.scene && isLevel) {
         if (!m.o.wholeGame && m.scene >= 0 && m.levelDone) {
             m.finish(true, "level " + std::to_string(m.scene) + " complete, scene " + std::to_string(active) + " begins");

@@ -5,6 +5,7 @@
 #include "game/interaction/Interaction.h"
 #include "game/level/Level.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
+#include "game/looks/BrightnessCalibration.h"
 #include "game/menu/DontDestroy.h"
 #include "game/menu/Menu.h"
 #include "game/player/Player.h"
@@ -28,6 +29,7 @@ void registerTypes(engine::Registry& r) {
     registerLevel(r);
     registerEvents(r);
     registerSound(r);
+    registerLooks(r);
 }
 
 void resetRunState() {

@@ -21,6 +21,7 @@
 
 #include "nrbf/Collections.h"
 #include "nrbf/Model.h"
+#include "nrbf/PointerMap.h"
 #include "nrbf/SystemTypes.h"
 
 namespace nrbf {
@@ -54,9 +55,9 @@ public:
     // The node a shared C++ object stands for: `make()` builds it the first time.
     template <class Make>
     Value shared(const void* key, Make&& make) {
-        if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+        if (const Value* known = shared_.find(key)) return *known;
         Value v = make();
-        shared_.emplace(key, v);
+        shared_.tryEmplace(key, v);
         return v;
     }
 
@@ -128,7 +129,7 @@ private:
     Object* comparer(const TypeRef& key);
 
     Graph& graph_;
-    std::unordered_map<const void*, Value> shared_;
+    PointerMap<Value> shared_;
     std::unordered_map<std::string, ClassPtr> classes_;
     std::unordered_map<std::string, Array*> emptyArrays_;
     std::unordered_map<std::string, Object*> comparers_;
@@ -251,17 +252,17 @@ public:
     // The C++ object decoded from `node` so far; nullptr when none was.
     template <class T>
     std::shared_ptr<T> decoded(const void* node) const {
-        auto it = shared_.find(node);
-        return it == shared_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        const std::shared_ptr<void>* known = shared_.find(node);
+        return known ? std::static_pointer_cast<T>(*known) : nullptr;
     }
 
     // The C++ object a node stands for: `make()` builds it the first time (nullptr: not kept).
     template <class T, class Make>
     std::shared_ptr<T> shared(const void* node, Make&& make) {
         using Plain = std::remove_const_t<T>;
-        if (auto it = shared_.find(node); it != shared_.end()) return std::static_pointer_cast<Plain>(it->second);
+        if (const std::shared_ptr<void>* known = shared_.find(node)) return std::static_pointer_cast<Plain>(*known);
         std::shared_ptr<T> made = make();
-        if (made) shared_.emplace(node, std::const_pointer_cast<Plain>(made));
+        if (made) shared_.tryEmplace(node, std::const_pointer_cast<Plain>(made));
         return made;
     }
 
@@ -273,7 +274,7 @@ private:
     }
 
     std::string error_;
-    std::unordered_map<const void*, std::shared_ptr<void>> shared_;
+    PointerMap<std::shared_ptr<void>> shared_;
     const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found
     std::size_t lastMember_ = 0;
 };

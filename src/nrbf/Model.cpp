@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace nrbf {
 
@@ -135,12 +136,31 @@ std::optional<std::size_t> Array::itemCount(const std::vector<std::int32_t>& len
 
 namespace {
 // The first block: small graphs (a settings record) fit in it, larger ones grow from there.
-constexpr std::size_t kFirstBlock = 1024;
+constexpr std::size_t kFirstBlock = 4096;
 constexpr std::size_t kLargestFirstBlock = std::size_t{1} << 20;
+
+// Blocks straight from the heap: the default resource asks for every block with an explicit
+// alignment, which takes the heap's slow path, while a plain allocation is aligned enough.
+class HeapBlocks final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        if (alignment <= alignof(std::max_align_t)) return ::operator new(bytes);
+        return ::operator new(bytes, std::align_val_t(alignment));
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        if (alignment <= alignof(std::max_align_t)) ::operator delete(p, bytes);
+        else ::operator delete(p, bytes, std::align_val_t(alignment));
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+std::pmr::memory_resource* heapBlocks() {
+    static HeapBlocks* const heap = new HeapBlocks;  // never destroyed: graphs may outlive statics
+    return heap;
+}
 }  // namespace
 
 Graph::Graph(std::size_t expectedBytes)
-    : memory_(std::clamp(expectedBytes, kFirstBlock, kLargestFirstBlock)) {}
+    : memory_(std::clamp(expectedBytes, kFirstBlock, kLargestFirstBlock), heapBlocks()) {}
 
 String* Graph::string(std::string text) { return &strings_.emplace_back(std::move(text)); }
 

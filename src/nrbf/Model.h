@@ -242,6 +242,7 @@ public:
 
     std::size_t nodeCount() const { return strings_.size() + objects_.size() + arrays_.size(); }
     const std::pmr::deque<Object>& objects() const { return objects_; }
+    std::pmr::deque<Object>& objects() { return objects_; }
 
 private:
     std::pmr::monotonic_buffer_resource memory_;  // before the nodes: it outlives them

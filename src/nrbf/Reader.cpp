@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -15,6 +16,37 @@ struct Failure {
 };
 
 constexpr std::size_t kMaxRank = 32;
+
+// The classes of typed class records read before, by their bytes (from the class name to the
+// library id) with the names of the libraries they refer to: a save file spends most of its
+// bytes on a dozen long generic class names, the same in every file of the game. A class found
+// here is shared by the documents that read it and never changed; a document that finds it is a
+// struct after all gets a copy of its own.
+class ClassCache {
+public:
+    static constexpr std::size_t kMaxEntries = 64;
+
+    std::shared_ptr<ClassInfo> find(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [k, cls] : entries_) {
+            if (k == key) return cls;
+        }
+        return nullptr;
+    }
+    void add(const std::string& key, std::shared_ptr<ClassInfo> cls) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (entries_.size() < kMaxEntries) entries_.emplace_back(key, std::move(cls));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, std::shared_ptr<ClassInfo>>> entries_;
+};
+
+ClassCache& classCache() {
+    static ClassCache* const cache = new ClassCache;  // never destroyed: documents may outlive statics
+    return *cache;
+}
 
 std::string_view recordName(std::uint8_t t) {
     switch (static_cast<RecordType>(t)) {
@@ -111,6 +143,12 @@ public:
                     case RecordType::ArraySingleObject:
                     case RecordType::ArraySingleString: readArray(t, at, 0); break;
                     default: fail(at, unexpected(t, "a top-level record (an object, array, string or library)"));
+                }
+            }
+            // Objects of a shared class that turned out to be a struct take the document's copy.
+            for (const auto& [shared, own] : retyped_) {
+                for (Object& o : graph_->objects()) {
+                    if (o.cls.get() == shared) o.cls = own;
                 }
             }
             for (const Fixup& f : fixups_) {
@@ -329,6 +367,20 @@ private:
         } else {
             bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
             bool user = type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes;
+            std::size_t end = 0;
+            const bool keyed = typed && cacheKey(user, inlineRecord, end);
+            if (std::shared_ptr<ClassInfo> known = keyed ? classCache().find(key_) : nullptr) {
+                // A description that reads cleanly: only the value budget can refuse it.
+                spend(known->members.size(), at);
+                pos_ = end;
+                if (std::find(sharedClasses_.begin(), sharedClasses_.end(), known.get()) != sharedClasses_.end()) {
+                    known = std::make_shared<ClassInfo>(*known);  // described twice: two classes, as read
+                } else {
+                    sharedClasses_.push_back(known.get());
+                }
+                classes_[id] = known;
+                return readMembers(known, id, at, depth, inlineRecord);
+            }
             cls = std::make_shared<ClassInfo>();
             cls->name = str("a class name");
             std::int32_t n = count("the member count of a class record", typed ? 2 : 1);
@@ -352,8 +404,111 @@ private:
                 cls->library = std::string(kMscorlib);
             }
             classes_[id] = cls;
+            if (keyed) {
+                cls->valueType = inlineRecord;
+                classCache().add(key_, cls);
+                sharedClasses_.push_back(cls.get());
+            }
         }
-        if (type == RecordType::ClassWithId) spend(cls->members.size(), at);
+        if (type == RecordType::ClassWithId) {
+            spend(cls->members.size(), at);
+            if (inlineRecord && !cls->valueType && isShared(*cls)) {
+                auto own = std::make_shared<ClassInfo>(*cls);
+                retyped_.emplace_back(cls.get(), own);
+                for (auto& [metaId, c] : classes_) {
+                    if (c == cls) c = own;
+                }
+                cls = own;
+            }
+        }
+        return readMembers(cls, id, at, depth, inlineRecord);
+    }
+
+    bool isShared(const ClassInfo& c) const {
+        return std::find(sharedClasses_.begin(), sharedClasses_.end(), &c) != sharedClasses_.end();
+    }
+
+    // The key of the typed class record at pos_ in key_, and where its description ends; false
+    // when anything in it is out of the ordinary (a bad count, length or code, a library not yet
+    // defined, the end of the file): then it is read the usual way, which says what is wrong.
+    bool cacheKey(bool user, bool inlineRecord, std::size_t& end) {
+        std::size_t p = pos_;
+        auto skipString = [&]() {
+            std::uint32_t length = 0;
+            for (int shift = 0;; shift += 7) {
+                if (shift > 28 || p >= in_.size()) return false;
+                const std::uint8_t b = in_[p++];
+                length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+                if (!(b & 0x80)) break;
+            }
+            if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) || length > in_.size() - p) return false;
+            p += length;
+            return true;
+        };
+        auto readI32 = [&](std::int32_t& v) {
+            if (in_.size() - p < 4) return false;
+            std::uint32_t u = 0;
+            for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in_[p + i]) << (8 * i);
+            p += 4;
+            v = static_cast<std::int32_t>(u);
+            return true;
+        };
+        key_.clear();
+        key_.push_back(user ? 'u' : 's');
+        key_.push_back(inlineRecord ? 'i' : 'r');
+        auto addLibrary = [&](std::int32_t libraryId) {
+            auto it = libraries_.find(libraryId);
+            if (it == libraries_.end()) return false;
+            key_ += std::to_string(it->second.size());
+            key_.push_back(':');
+            key_ += it->second;
+            return true;
+        };
+        const std::size_t start = p;
+        std::int32_t n = 0;
+        if (!skipString() || !readI32(n) || n < 0 || static_cast<std::size_t>(n) > (in_.size() - p) / 2) return false;
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (!skipString()) return false;
+        }
+        if (in_.size() - p < static_cast<std::size_t>(n)) return false;
+        const std::size_t kinds = p;
+        p += static_cast<std::size_t>(n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::uint8_t kind = in_[kinds + static_cast<std::size_t>(i)];
+            switch (static_cast<BinaryType>(kind)) {
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray:
+                    if (p >= in_.size() || !isValuePrimitive(static_cast<PrimitiveType>(in_[p]))) return false;
+                    ++p;
+                    break;
+                case BinaryType::SystemClass:
+                    if (!skipString()) return false;
+                    break;
+                case BinaryType::Class: {
+                    std::int32_t library = 0;
+                    if (!skipString() || !readI32(library) || !addLibrary(library)) return false;
+                    break;
+                }
+                case BinaryType::String:
+                case BinaryType::Object:
+                case BinaryType::ObjectArray:
+                case BinaryType::StringArray: break;
+                default: return false;
+            }
+        }
+        if (user) {
+            std::int32_t library = 0;
+            if (!readI32(library) || !addLibrary(library)) return false;
+        }
+        key_.push_back('|');
+        key_.append(reinterpret_cast<const char*>(in_.data() + start), p - start);
+        end = p;
+        return true;
+    }
+
+    // An instance of `cls` (a struct when met inline) and its members' values.
+    Object* readMembers(const std::shared_ptr<ClassInfo>& cls, std::int32_t id, std::size_t at, std::size_t depth,
+                        bool inlineRecord) {
         if (inlineRecord) cls->valueType = true;
         Object* o = graph_->object(cls);
         define(id, o, at);
@@ -488,6 +643,9 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<ClassInfo>> classes_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::vector<Fixup> fixups_;
+    std::string key_;                                // the class record being looked up
+    std::vector<const ClassInfo*> sharedClasses_;    // this document's classes that the cache holds
+    std::vector<std::pair<const ClassInfo*, std::shared_ptr<ClassInfo>>> retyped_;  // shared ones found to be structs
     std::size_t nodes_ = 0;
     std::size_t values_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "nrbf/SystemTypes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -89,16 +91,19 @@ class Memo {
 public:
     template <class Make>
     const Result& get(std::initializer_list<const TypeRef*> args, bool flag, Make make) {
+        // The last one asked for, again (a codec asks for the same type over and over): no lock.
+        if (const Entry* last = last_.load(std::memory_order_acquire); last && matches(*last, args, flag)) return *last->result;
         std::lock_guard<std::mutex> lock(mutex_);
         for (const Entry& e : entries_) {
-            if (e.flag == flag && e.args.size() == args.size() &&
-                std::equal(e.args.begin(), e.args.end(), args.begin(), [](const TypeRef& a, const TypeRef* b) { return same(a, *b); })) {
+            if (matches(e, args, flag)) {
+                last_.store(&e, std::memory_order_release);
                 return *e.result;
             }
         }
         Entry e{{}, flag, std::make_unique<Result>(make())};
         for (const TypeRef* a : args) e.args.push_back(*a);
         entries_.push_back(std::move(e));
+        last_.store(&entries_.back(), std::memory_order_release);
         return *entries_.back().result;
     }
 
@@ -106,9 +111,14 @@ private:
     struct Entry {
         std::vector<TypeRef> args;
         bool flag;
-        std::unique_ptr<Result> result;  // stays where it is as entries are added
+        std::unique_ptr<Result> result;
     };
-    std::vector<Entry> entries_;
+    static bool matches(const Entry& e, std::initializer_list<const TypeRef*> args, bool flag) {
+        return e.flag == flag && e.args.size() == args.size() &&
+               std::equal(e.args.begin(), e.args.end(), args.begin(), [](const TypeRef& a, const TypeRef* b) { return same(a, *b); });
+    }
+    std::deque<Entry> entries_;  // entries stay where they are as others are added, and never change
+    std::atomic<const Entry*> last_{nullptr};
     std::mutex mutex_;
 };
 

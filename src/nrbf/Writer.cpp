@@ -5,7 +5,8 @@
 #include <bit>
 #include <deque>
 #include <limits>
-#include <unordered_map>
+
+#include "nrbf/PointerMap.h"
 
 namespace nrbf {
 namespace {
@@ -59,7 +60,7 @@ public:
             while (!queue_.empty()) {
                 Value node = queue_.front();
                 queue_.pop_front();
-                writeTop(node, ids_.at(nodeKey(node)));
+                writeTop(node, *ids_.find(nodeKey(node)));
             }
             begin(RecordType::MessageEnd);
             result.bytes = std::move(out_);
@@ -145,10 +146,10 @@ private:
     std::pair<std::int32_t, bool> lookup(const void* key) {
         if (key == prev_) return {prevId_, false};
         std::int32_t n = next();
-        auto [it, inserted] = ids_.try_emplace(key, n);
+        auto [id, inserted] = ids_.tryEmplace(key, n);
         prev_ = key;
-        prevId_ = it->second;
-        return {it->second, inserted};
+        prevId_ = *id;
+        return {*id, inserted};
     }
     std::int32_t library(const std::string& name) {
         if (name.empty() || name == kMscorlib) return 0;
@@ -289,17 +290,17 @@ private:
         if (++depth_ > kMaxStructDepth) throw Failure{"structs nested deeper than 64 in " + cls.name};
         prepareLibraries(o);
         // The same class object again (the common case) is found without hashing its name.
-        auto again = classesByInfo_.find(&cls);
-        auto seen = again != classesByInfo_.end() ? classes_.end() : classes_.find(cls.name);
-        if (again != classesByInfo_.end()) {
+        const std::int32_t* again = classesByInfo_.find(&cls);
+        const Written* seen = again ? nullptr : writtenNamed(cls.name);
+        if (again) {
             begin(RecordType::ClassWithId);
             i32(id);
-            i32(again->second);
-        } else if (seen != classes_.end() && (seen->second.cls == &cls || sameMembers(*seen->second.cls, cls))) {
-            classesByInfo_.emplace(&cls, seen->second.id);
+            i32(*again);
+        } else if (seen && (seen->cls == &cls || sameMembers(*seen->cls, cls))) {
+            classesByInfo_.tryEmplace(&cls, seen->id);
             begin(RecordType::ClassWithId);
             i32(id);
-            i32(seen->second.id);
+            i32(seen->id);
         } else {
             bool system = cls.isSystem();
             begin(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
@@ -311,9 +312,9 @@ private:
             for (const Member& m : cls.members) typeInfo(m.type);
             if (!system) i32(library(cls.library));
             // Only the first record of a name is remembered, as the formatter does.
-            if (seen == classes_.end()) {
-                classes_.emplace(cls.name, Written{id, &cls});
-                classesByInfo_.emplace(&cls, id);
+            if (!seen) {
+                classes_.push_back(Written{cls.name, id, &cls});
+                classesByInfo_.tryEmplace(&cls, id);
             }
         }
         for (std::size_t i = 0; i < cls.members.size(); ++i) {
@@ -371,21 +372,30 @@ private:
         flushNulls();
     }
 
+    // A class record written, by the name of its class (which lives as long as the graph).
     struct Written {
+        std::string_view name;
         std::int32_t id;
         const ClassInfo* cls;
     };
+    // A file has a few dozen classes: a look along them beats hashing their long names.
+    const Written* writtenNamed(std::string_view name) const {
+        for (const Written& w : classes_) {
+            if (w.name == name) return &w;
+        }
+        return nullptr;
+    }
 
     std::vector<std::uint8_t> out_;
     std::int64_t counter_ = 1;
     const void* prev_ = nullptr;
     std::int32_t prevId_ = 0;
-    std::unordered_map<const void*, std::int32_t> ids_;
+    PointerMap<std::int32_t> ids_;
     std::deque<Value> queue_;
     std::vector<std::pair<std::string, std::int32_t>> libraries_;
     std::deque<std::string> libraryKeys_;  // their addresses stand for the libraries in lookups
-    std::unordered_map<std::string, Written> classes_;
-    std::unordered_map<const ClassInfo*, std::int32_t> classesByInfo_;  // the records above, by class object
+    std::vector<Written> classes_;
+    PointerMap<std::int32_t> classesByInfo_;  // the records above, by class object
     std::int32_t pendingNulls_ = 0;
     int depth_ = 0;
 };

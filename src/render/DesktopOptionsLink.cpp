@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/core/TypeInfo.h"
+#include "game/looks/BrightnessCalibration.h"
+#include "game/state/AllScore.h"
 #include "game/ui/DesktopOptions.h"
+#include "render/gl/SceneRenderer.h"
 
 namespace render {
 
@@ -31,8 +34,44 @@ void DesktopOptionsLink::show(game::DesktopOptions& o, const DesktopSettings& s)
     if (engine::Slider* b = o._brightness.get()) b->value = brightness_;
 }
 
+void DesktopOptionsLink::calibrate(const DesktopSettings& s, Picked& p) {
+    if (s.brightnessCalibrated || calibrationDone_) return;
+    game::BrightnessCalibration* c = calibration_.get();
+    if (!c) {
+        const engine::TypeInfo* t = engine::registry().findType("BrightnessCalibration");
+        if (!t) return;
+        for (engine::Component* found : world_.findComponentsOfType(*t, true))
+            if ((c = dynamic_cast<game::BrightnessCalibration*>(found))) break;
+        if (!c) return;
+        calibration_ = c;
+    }
+    if (c->_done) {
+        calibrationDone_ = p.calibrated = true;
+        return;
+    }
+    // After the privacy notice, which comes first at a first start.
+    if (!c->shown()) {
+        if (!game::AllScore::PrivasilinkOk) return;
+        c->Show();
+        if (engine::Slider* sl = c->_slider.get()) sl->value = s.brightness;
+    }
+    float brightness = s.brightness;
+    if (engine::Slider* sl = c->_slider.get(); sl && std::abs(sl->value - s.brightness) > 1e-4f) {
+        brightness = sl->value;
+        p.brightness = brightness_ = brightness;
+        if (game::DesktopOptions* o = options_.get())
+            if (engine::Slider* b = o->_brightness.get()) b->value = brightness;
+    }
+    // The symbol as the world's dark would be shown at this brightness.
+    if (engine::Graphic* g = c->_symbol.get()) {
+        const float v = gl::SceneRenderer::shownLevel(c->_symbolLight, brightness);
+        g->color = engine::Color{v, v, v * 1.05f, 1};
+    }
+}
+
 DesktopOptionsLink::Picked DesktopOptionsLink::update(const DesktopSettings& s) {
     Picked p;
+    calibrate(s, p);
     game::DesktopOptions* o = options_.get();
     if (!o) {
         o = find();

@@ -54,7 +54,8 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         else bad("input", "\"touch\" or \"keyboard\"");
     }
     for (auto [key, out] : {std::pair{"fullscreen", &s.fullscreen}, {"captions", &s.captions}, {"gentleScares", &s.gentleScares},
-                              {"deathRecap", &s.deathRecap}, {"recordSessions", &s.recordSessions}}) {
+                              {"deathRecap", &s.deathRecap}, {"recordSessions", &s.recordSessions},
+                              {"brightnessCalibrated", &s.brightnessCalibrated}}) {
         if (!j.contains(key)) continue;
         if (j[key].is_boolean()) *out = j[key].get<bool>();
         else bad(key, "true or false");
@@ -86,7 +87,7 @@ bool DesktopSettings::save(const std::string& path, std::string& error) const {
               {"musicVolume", musicVolume}, {"effectsVolume", effectsVolume},
               {"windowWidth", windowWidth}, {"windowHeight", windowHeight}, {"brightness", brightness},
               {"captions", captions}, {"gentleScares", gentleScares}, {"deathRecap", deathRecap},
-              {"recordSessions", recordSessions}};
+              {"recordSessions", recordSessions}, {"brightnessCalibrated", brightnessCalibrated}};
     if (renderScale > 0) j["renderScale"] = renderScale;
     else j["renderScale"] = "auto";
     std::error_code ec;

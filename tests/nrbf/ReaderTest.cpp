@@ -311,3 +311,73 @@ TEST(Reader, RepeatedMemberNameMeansItsFirstMember) {
 }
 
 }  // namespace
+
+namespace {
+
+// The typed class record of "Pt" (one Int32 member "x", library 3) with id `id`, as a top-level
+// record, and its value.
+void pointRecord(Bytes& s, std::int32_t id, std::int32_t x) {
+    s.u8(5).i32(id).str("Pt").i32(1).str("x").u8(0).u8(8).i32(3).i32(x);
+}
+
+// Classes read before are remembered across documents; what one document learns of a class
+// (that it is a struct, met inline after all) stays in that document, and a class described
+// twice in one document is two classes there, as in any first read.
+TEST(Reader, ClassesReadAgainKeepWhatEachDocumentSays) {
+    // #10 a Pt at the top level, then in the root's items a reference to it and a second Pt
+    // written inline with the class of #10: a struct, so #10 is one too.
+    Bytes flipped;
+    flipped.header(1);
+    flipped.library(3, kLibrary);
+    pointRecord(flipped, 10, 7);
+    flipped.u8(16).i32(1).i32(2);
+    flipped.u8(9).i32(10);
+    flipped.u8(1).i32(11).i32(10).i32(8);
+    flipped.end();
+    // #10 alone: a plain class.
+    Bytes plain;
+    plain.header(10);
+    plain.library(3, kLibrary);
+    pointRecord(plain, 10, 5);
+    plain.end();
+    // The same description twice, #10 and #20.
+    Bytes twice;
+    twice.header(1);
+    twice.library(3, kLibrary);
+    pointRecord(twice, 10, 1);
+    pointRecord(twice, 20, 2);
+    twice.u8(16).i32(1).i32(2);
+    twice.u8(9).i32(10);
+    twice.u8(9).i32(20);
+    twice.end();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        nrbf::ReadResult a = nrbf::read(flipped.b);
+        ASSERT_TRUE(a.ok()) << a.error->describe();
+        const Array* items = std::get<Array*>(a.document.root);
+        const Object* top = std::get<Object*>(items->items[0]);
+        const Object* inlined = std::get<Object*>(items->items[1]);
+        EXPECT_TRUE(top->cls->valueType);
+        EXPECT_EQ(top->cls, inlined->cls);
+        EXPECT_EQ(std::get<std::int32_t>(*inlined->member("x")), 8);
+
+        nrbf::ReadResult b = nrbf::read(plain.b);
+        ASSERT_TRUE(b.ok()) << b.error->describe();
+        const Object* alone = std::get<Object*>(b.document.root);
+        EXPECT_FALSE(alone->cls->valueType) << "what the first document learnt stays there";
+        EXPECT_EQ(std::get<std::int32_t>(*alone->member("x")), 5);
+        EXPECT_TRUE(a.document.graph->objects().front().cls->valueType) << "and what the second read leaves it";
+
+        nrbf::ReadResult c = nrbf::read(twice.b);
+        ASSERT_TRUE(c.ok()) << c.error->describe();
+        const Array* both = std::get<Array*>(c.document.root);
+        const Object* first = std::get<Object*>(both->items[0]);
+        const Object* second = std::get<Object*>(both->items[1]);
+        EXPECT_NE(first->cls, second->cls);
+        EXPECT_EQ(first->cls->name, "Pt");
+        EXPECT_EQ(second->cls->members.size(), 1u);
+        EXPECT_EQ(std::get<std::int32_t>(*second->member("x")), 2);
+    }
+}
+
+}  // namespace

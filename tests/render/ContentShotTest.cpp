@@ -374,6 +374,7 @@ TEST_F(DesktopJourney, TheHelpPanelCarriesTheDesktopsOwnOptions) {
     render::DesktopOptionsLink link(world());
     render::DesktopSettings settings;
     settings.masterVolume = 0.8f;
+    settings.brightnessCalibrated = true;  // a player past the first start's brightness screen
     frames(1);
     EXPECT_FALSE(link.update(settings).any());
     const std::string group = "All MENU/HELPconvas/HelpPanel/DesktopOptions";

@@ -32,6 +32,8 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     EXPECT_FALSE(s.gentleScares);
     s.captions = true;
     s.gentleScares = true;
+    EXPECT_FALSE(s.brightnessCalibrated) << "a first start shows the brightness screen";
+    s.brightnessCalibrated = true;
     std::string error;
     ASSERT_TRUE(s.save(f, error)) << error;
     const DesktopSettings back = DesktopSettings::load(f, errors);
@@ -44,6 +46,7 @@ TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
     EXPECT_FLOAT_EQ(back.brightness, 0.8f);
     EXPECT_TRUE(back.captions);
     EXPECT_TRUE(back.gentleScares);
+    EXPECT_TRUE(back.brightnessCalibrated);
     EXPECT_FALSE(std::filesystem::exists(f + ".tmp"));
     // Automatic is written as such and read back.
     DesktopSettings autoScale;
@@ -63,6 +66,7 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
         {R"({"fullscreen": "yes", "input": "keyboard"})", "/fullscreen"},
         {R"({"captions": 1, "input": "keyboard"})", "/captions"},
         {R"({"gentleScares": "on", "input": "keyboard"})", "/gentleScares"},
+        {R"({"brightnessCalibrated": "done", "input": "keyboard"})", "/brightnessCalibrated"},
         {R"({"masterVolume": 3, "input": "keyboard"})", "/masterVolume"},
         {R"({"windowWidth": 12, "input": "keyboard"})", "/windowWidth"},
         {R"({"renderScale": 0.2, "input": "keyboard"})", "/renderScale"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,9 @@ inline bool askedForGles() {
 }
 
 // The data folders of the two runs (desktop GL and ES) apart, since ctest runs them side by side.
-inline std::string dataSuffix() { return askedForGles() ? "-gles" : ""; }
+// Told apart by context and by process: the same test may run at the same time in the ES run
+// or in another checkout's suite, and must not read the other's files.
+inline std::string dataSuffix() { return std::string(askedForGles() ? "-gles-" : "-") + std::to_string(getpid()); }
 
 // Where the pictures of the tests are kept: $MORV_SHOTS_DIR, else morvaneth-shots in the
 // temporary folder (its gles/ folder for the ES run).

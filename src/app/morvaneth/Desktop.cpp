@@ -179,6 +179,7 @@ int runDesktop(const Options& given) {
             settings.brightness = *picked.brightness;
             frame.applySettings(settings);
         }
+        if (picked.calibrated) settings.brightnessCalibrated = true;
         input.applyCursor();
         frame.draw(window->width(), window->height());
         ++frameCount;

@@ -263,6 +263,7 @@ bool World::isInvoking(const Component& c, std::string_view op) const {
 // ---- component life cycle ----
 
 void World::onAttached(Component& c) {
+    hierarchyChanged();
     for (size_t i = 0; i < 3; ++i)
         if (c.callbacks_ & (1u << i)) phases_[i].push_back(&c);
     if (c.object_->activeInHierarchy_) createCallbacks(c);
@@ -453,6 +454,7 @@ void World::flushDestroyed() {
             std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
             phasesDirty_ = true;
             std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            hierarchyChanged();
         }
         std::vector<Handle> objs;
         objs.swap(destroyQueue_);

@@ -132,7 +132,9 @@ public:
     // Counts every change that can alter what find() or findWithTag() returns (an object made,
     // removed, moved in the hierarchy, renamed, retagged, (de)activated): their answers are
     // kept while it stays the same.
+    // Components added or removed count too (what an object holds is part of the hierarchy).
     void hierarchyChanged() { ++hierarchyVersion_; }
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- time, randomness, pause ----
     Time& time() { return time_; }

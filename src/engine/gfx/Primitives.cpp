@@ -76,7 +76,7 @@ std::vector<Vec4> hemisphere(float radius, float centreY, bool top, int rings) {
 
 }  // namespace
 
-MeshData makePrimitiveMesh(Primitive p) {
+MeshData makePrimitiveMesh(Primitive p, int segments) {
     Builder b;
     switch (p) {
     case Primitive::Box:
@@ -96,19 +96,19 @@ MeshData makePrimitiveMesh(Primitive p) {
             const float a = kPi * float(i) / float(rings) - 0.5f * kPi;  // south pole to north pole
             profile.push_back(Vec4(0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)));
         }
-        b.lathe(profile, 24);
+        b.lathe(profile, segments);
         break;
     }
     case Primitive::Cylinder:
-        b.lathe({Vec4(0.5f, -1, 1, 0), Vec4(0.5f, 1, 1, 0)}, 24);
-        b.disc(1, 0.5f, 24, 1);
-        b.disc(-1, 0.5f, 24, -1);
+        b.lathe({Vec4(0.5f, -1, 1, 0), Vec4(0.5f, 1, 1, 0)}, segments);
+        b.disc(1, 0.5f, segments, 1);
+        b.disc(-1, 0.5f, segments, -1);
         break;
     case Primitive::Capsule: {
         std::vector<Vec4> profile = hemisphere(0.5f, -0.5f, false, 8);
         std::reverse(profile.begin(), profile.end());
         for (const Vec4& v : hemisphere(0.5f, 0.5f, true, 8)) profile.push_back(v);
-        b.lathe(profile, 24);
+        b.lathe(profile, segments);
         break;
     }
     case Primitive::Plane:

@@ -21,7 +21,20 @@ struct DrawItem {
     Color emission{0, 0, 0, 1};
     float smoothness = 0;
     float distance = 0;  // from the eye, metres
+    Material material = Material::None;
+    float variation = 0;  // 0..1, fixed per object: shifts its material's texture
+    Mesh mesh = Mesh::None;  // drawn instead of the primitive when set
 };
+
+// The six planes of a view volume (normals inwards), from its view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& viewProj);
+    bool sphereVisible(const Vec3& centre, float radius) const;
+};
+
+// Half sizes of the box around the item's origin that holds its shape at scale 1.
+Vec3 drawHalfExtents(const DrawItem& it);
 
 struct LightItem {
     LightType type = LightType::Point;

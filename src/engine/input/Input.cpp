@@ -41,14 +41,11 @@ std::string_view keyName(Key k) {
     return "None";
 }
 
-namespace {
-// Floats as text that reads back to the same float.
-std::string exact(float v) {
+std::string exactText(float v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.9g", double(v));
     return b;
 }
-}  // namespace
 
 void Input::setKey(Key k, bool down) {
     if (k == Key::None || k == Key::Count) return;
@@ -59,7 +56,7 @@ void Input::setKey(Key k, bool down) {
 }
 
 void Input::setAxis(const std::string& name, float value) {
-    if (recordLine) recordLine("axis " + name + " " + (std::isnan(value) ? std::string("clear") : exact(value)));
+    if (recordLine) recordLine("axis " + name + " " + (std::isnan(value) ? std::string("clear") : exactText(value)));
     if (std::isnan(value)) axisOverride_.erase(name);
     else axisOverride_[name] = value;
 }
@@ -70,22 +67,22 @@ void Input::clearAxis(const std::string& name) {
 }
 
 void Input::addMouseDelta(Vec2 pixels) {
-    if (recordLine && (pixels.x != 0 || pixels.y != 0)) recordLine("mouse " + exact(pixels.x) + " " + exact(pixels.y));
+    if (recordLine && (pixels.x != 0 || pixels.y != 0)) recordLine("mouse " + exactText(pixels.x) + " " + exactText(pixels.y));
     mouseAccum_ += pixels;
 }
 
 void Input::setPointerPosition(Vec2 p) {
-    if (recordLine && !(p == pointer_)) recordLine("cursor " + exact(p.x) + " " + exact(p.y));
+    if (recordLine && !(p == pointer_)) recordLine("cursor " + exactText(p.x) + " " + exactText(p.y));
     pointer_ = p;
 }
 
 void Input::addScroll(Vec2 steps) {
-    if (recordLine) recordLine("scroll " + exact(steps.x) + " " + exact(steps.y));
+    if (recordLine) recordLine("scroll " + exactText(steps.x) + " " + exactText(steps.y));
     scrollAccum_ += steps;
 }
 
 void Input::setTouch(int id, Vec2 position, bool down) {
-    if (recordLine) recordLine("touch " + std::to_string(id) + " " + exact(position.x) + " " + exact(position.y) + (down ? " down" : " up"));
+    if (recordLine) recordLine("touch " + std::to_string(id) + " " + exactText(position.x) + " " + exactText(position.y) + (down ? " down" : " up"));
     auto it = rawTouches_.find(id);
     if (it == rawTouches_.end()) {
         if (!down) return;  // lifting a finger that was never down

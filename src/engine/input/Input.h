@@ -114,4 +114,7 @@ private:
 // The world's input service (every world made by the engine has one).
 Input& input(World& w);
 
+// A float as text that reads back to the very same float (what recordings write).
+std::string exactText(float v);
+
 }  // namespace engine

@@ -1,19 +1,9 @@
 #include "engine/scenario/Recorder.h"
 
-#include <cstdio>
-
 #include "engine/input/Input.h"
 #include "engine/ui/UiService.h"
 
 namespace engine {
-
-namespace {
-std::string exact(float v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.9g", double(v));
-    return b;
-}
-}  // namespace
 
 Recorder::Recorder(World& world, const std::string& file, unsigned long long seed, const std::string& note)
     : world_(world), file_(file), out_(file, std::ios::trunc) {
@@ -44,8 +34,8 @@ void Recorder::frame(float dt) {
     }
     // The input given before this frame's step, after the frames before it.
     if (pending_ > 0) out_ << "frames " << pending_ << "\n";
-    if (newDt) out_ << "dt " << exact(dt) << "\n";
-    if (newScreen) out_ << "screen " << exact(screen.x) << " " << exact(screen.y) << "\n";
+    if (newDt) out_ << "dt " << exactText(dt) << "\n";
+    if (newScreen) out_ << "screen " << exactText(screen.x) << " " << exactText(screen.y) << "\n";
     for (const auto& e : events_) out_ << e << "\n";
     events_.clear();
     dt_ = dt;

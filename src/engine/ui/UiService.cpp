@@ -158,9 +158,17 @@ void UiService::Digest::text(const std::string& t) {
 // The overlay canvases that are laid out on their own, in drawing order: by sort order, ties
 // by scene order (a canvas below another one is part of it unless it overrides the sorting).
 void UiService::collectRoots() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    rootsNow_.clear();
+    for (const auto& r : canvases_) {
+        const Canvas* c = r.get();
+        rootsNow_.push_back({c, c->isActiveAndEnabled(), c->renderMode, c->overrideSorting, c->sortingOrder});
+    }
+    if (rootsVersion_ == world_.hierarchyVersion() && rootsNow_ == rootsFrom_) return;  // the same roots
+    rootsVersion_ = world_.hierarchyVersion();
+    rootsFrom_.swap(rootsNow_);
     roots_.clear();
     rootKeys_.clear();
-    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     for (const auto& r : canvases_) {
         Canvas* c = r.get();
         if (!c->isActiveAndEnabled() || c->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;

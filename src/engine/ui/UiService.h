@@ -190,6 +190,18 @@ private:
     mutable std::vector<std::pair<uint32_t, uint32_t>> kindBySlot_;
     std::vector<Root> roots_;          // the canvases laid out, in drawing order
     std::vector<size_t> rootKeys_;
+    // What the roots were collected from: the canvases as they were, in a hierarchy that has
+    // not changed since (the world's count of its changes).
+    struct CanvasState {
+        const Canvas* canvas;
+        bool active;
+        CanvasRenderMode mode;
+        bool overrideSorting;
+        int order;
+        bool operator==(const CanvasState&) const = default;
+    };
+    std::vector<CanvasState> rootsFrom_, rootsNow_;
+    uint64_t rootsVersion_ = 0;
     uint64_t rootDigest_ = 0;              // the screen, the canvases and their scales
     std::vector<uint64_t> canvasDigests_;  // one per root canvas: its dirty flag is a new value
     bool laidOut_ = false;

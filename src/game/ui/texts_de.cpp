@@ -136,6 +136,9 @@ constinit const TextTable kTextsDE = texts_detail::makeTable({
     {118, "Der Kompass zeigt dir Teile schon aus der Ferne"},
     {119, "Drücke die Geist-Taste, um eine Zeit lang unverwundbar zu sein. Drücke sie erneut, "
           "wenn du es nicht mehr brauchst."},
+    // The first start's brightness screen.
+    {126, "Helligkeit"},
+    {127, "Stellen Sie ein, bis das Symbol kaum noch zu sehen ist"},
     {120, "Empfange den Kristall der Auferstehung."},
     // The first level's electric lock, and the save point's word.
     {121, "Elektrisches Schloss: es öffnet sich, wenn Strom da ist"},

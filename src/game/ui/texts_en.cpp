@@ -136,6 +136,9 @@ constinit const TextTable kTextsEN = texts_detail::makeTable({
     {118, "A compass helps you see details at a distance"},
     {119, "Click the Ghost button to become invulnerable for a while.Click again when you don't "
           "need to."},
+    // The first start's brightness screen.
+    {126, "Brightness"},
+    {127, "Adjust until the symbol is barely visible"},
     {120, "Получить Кристалл Воскрешения."},
     // The first level's electric lock, and the save point's word.
     {121, "Electric lock: it opens with the power on"},

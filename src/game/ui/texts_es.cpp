@@ -135,6 +135,9 @@ constinit const TextTable kTextsES = texts_detail::makeTable({
     {118, "La brújula te ayuda a ver las piezas a distancia"},
     {119, "Pulsa el botón Fantasma para volverte invulnerable durante un tiempo. Vuelve a "
           "pulsarlo cuando ya no lo necesites."},
+    // The first start's brightness screen.
+    {126, "Brillo"},
+    {127, "Ajusta hasta que el símbolo apenas se vea"},
     {120, "Recibe el Cristal de la Resurrección."},
     // The first level's electric lock, and the save point's word.
     {121, "Cerradura eléctrica: se abre cuando hay corriente"},

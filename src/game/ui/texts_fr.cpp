@@ -137,6 +137,9 @@ constinit const TextTable kTextsFR = texts_detail::makeTable({
     {118, "La boussole vous aide à repérer les pièces à distance"},
     {119, "Appuyez sur le bouton Fantôme pour devenir invulnérable pendant un moment. Appuyez à "
           "nouveau lorsque vous n'en avez plus besoin."},
+    // The first start's brightness screen.
+    {126, "Luminosité"},
+    {127, "Réglez jusqu'à ce que le symbole soit à peine visible"},
     {120, "Recevez le cristal de résurrection."},
     // The first level's electric lock, and the save point's word.
     {121, "Serrure électrique : elle s'ouvre quand le courant passe"},

@@ -4,28 +4,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/Materials.h"
+#include "engine/gfx/Meshes.h"
 #include "engine/gfx/Primitives.h"
 
 namespace render::gl {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// The vertex program's text, after the "#version" line and TEXTURED's definition. A textured
+// surface takes its texture coordinates from its own position in metres (the local position
+// times the object's scale) on the plane its normal faces most.
+const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aTint;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vTint;
+#if TEXTURED
+uniform vec3 uTexScale;  // xy the object's shift of the texture, z repeats per metre
+uniform vec3 uHalf;      // the shape's half sizes at scale 1; 0 where its faces do not meet
+out vec2 vUv;
+// Where on its face the point lies, in metres from the face's middle (x, y), and the face's
+// half sizes (z, w): the sky's light dims towards the edges where faces meet.
+out vec4 vFace;
+#endif
 invariant gl_Position;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
+    vTint = aTint;
+#if TEXTURED
+    vec3 size = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vec3 p = aPos * size;
+    vec3 halfSize = uHalf * size;
+    vec3 a = abs(aNormal);
+    vec2 uv;
+    if (a.x >= a.y && a.x >= a.z) {
+        uv = p.zy;
+        vFace = vec4(p.zy, halfSize.zy);
+    } else if (a.y >= a.z) {
+        uv = p.xz;
+        vFace = vec4(p.xz, halfSize.xz);
+    } else {
+        uv = p.xy;
+        vFace = vec4(p.xy, halfSize.xy);
+    }
+    vUv = uv * uTexScale.z + uTexScale.xy;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -50,6 +85,16 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uExposure;  // the player's brightness
+#if TEXTURED
+// The materials: one layer per material, the colour's square root in linear light (one
+// multiplication gives it back, where a software renderer decodes sRGB texel by texel) and
+// the surface's height, 0..1 over uRelief metres.
+uniform sampler2DArray uAlbedoMap;
+uniform float uLayer;
+uniform float uRelief;
+in vec2 vUv;
+in vec4 vFace;
+#endif
 // Points first, then spots, then directional lights.
 uniform vec4 uLightPos[LIGHTS + 1];    // xyz position, w 1 / range
 uniform vec4 uLightDir[LIGHTS + 1];    // xyz unit direction, w range
@@ -58,10 +103,13 @@ uniform vec2 uLightCone[LIGHTS + 1];   // cos outer, cos inner
 
 // Light above 0.6 is eased towards white instead of clipped at it, so a wall in the flashlight
 // at arm's length keeps its shape and colour; the night below that is left as it is.
+// The power 1 / 2.2 as a blend of square roots (within 2 % down to 1 / 10000): a software
+// renderer takes a root in one step and a power in dozens.
 vec3 toSrgb(vec3 c) {
     vec3 over = max(c - 0.6, vec3(0.0));
-    c = min(c, vec3(0.6)) + over / (1.0 + over / 0.4);
-    return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+    c = max(min(c, vec3(0.6)) + over / (1.0 + over / 0.4), vec3(0.0));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return 0.8822687 * s1 + 0.1705158 * s2 - 0.0346211 * s3;
 }
 // Interleaved gradient noise: cheap, and even enough for dithering and jitter.
 float hash(vec2 p) { return fract(52.9829189 * fract(dot(p, vec2(0.06711056, 0.00583715)))); }
@@ -72,7 +120,8 @@ float vignette() {
     if (uFog == 0) return 1.0;
     vec2 q = gl_FragCoord.xy / uViewport * 2.0 - 1.0;
     q.x *= uViewport.x / uViewport.y * 0.75;
-    return 1.0 - 0.55 * smoothstep(0.55, 1.45, length(q));
+    // On the squared distance from the middle: no root per pixel.
+    return 1.0 - 0.55 * smoothstep(0.3025, 2.1025, dot(q, q));
 }
 
 // Light scattered by the foggy air along the view ray: the flashlight's beam seen from the
@@ -141,12 +190,11 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
             else t0 = max(t0, hi);
         }
     }
-    // The light along that piece, by three-point Gauss-Legendre quadrature: the integrand is
+    // The light along that piece, by two-point Gauss-Legendre quadrature: the integrand is
     // smooth there (the cone's rim and the range fade it out softly).
     if (t1 <= t0) return vec3(0.0);
     float mid = 0.5 * (t0 + t1), halfLen = 0.5 * (t1 - t0);
-    float sum = 0.8888888889 * beamAt(w0, dir, mid)
-              + 0.5555555556 * (beamAt(w0, dir, mid - 0.7745966692 * halfLen) + beamAt(w0, dir, mid + 0.7745966692 * halfLen));
+    float sum = beamAt(w0, dir, mid - 0.5773502692 * halfLen) + beamAt(w0, dir, mid + 0.5773502692 * halfLen);
     return uHazeColor * (sum * halfLen * uHazeStrength);
 #else
     return vec3(0.0);
@@ -191,15 +239,39 @@ void main() {
 #else
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vTint;  // a built shape's darker or paler parts
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    vec3 albedo = uColor.rgb * vTint;
+#if TEXTURED
+    vec4 tex = texture(uAlbedoMap, vec3(vUv, uLayer));
+    albedo *= tex.rgb * tex.rgb;
+    // The relief: the height's slopes across the screen tilt the normal (bump mapping from
+    // screen-space derivatives: no tangents, one texture read).
+    float h = tex.a * uRelief;
+    vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
+    vec3 r1 = cross(dpdy, n), r2 = cross(n, dpdx);
+    float det = dot(dpdx, r1);
+    vec3 grad = sign(det) * (dFdx(h) * r1 + dFdy(h) * r2);
+    n = normalize(abs(det) * n - grad);
+#endif
     vec3 toEye = uEye - vWorld;
     float eyeDist = length(toEye);
     vec3 v = toEye / max(eyeDist, 1e-4);
 
     // Ambient: a little more from the sky than from the ground.
-    vec3 lit = uAmbient * (0.75 + 0.25 * n.y);
+    float sky = 0.75 + 0.25 * n.y;
+#if TEXTURED
+    // Less of it reaches into corners: it fades within half a metre of where a face meets
+    // its neighbours (a small box's edges darken less), so a room's walls read in the dark
+    // while its corners stay black.
+    vec2 edge = max(vFace.zw - abs(vFace.xy), vec2(0.0)) / clamp(vFace.zw * 0.5, vec2(0.05), vec2(0.5)) + step(vFace.zw, vec2(0.0)) * 1e3;
+    vec2 open = smoothstep(0.0, 1.0, edge);
+    float reach = mix(0.25, 1.0, open.x * open.y);
+    sky *= reach;
+#endif
+    vec3 lit = uAmbient * sky;
     vec3 specular = vec3(0.0);
     float shininess = mix(8.0, 96.0, uSmooth);
     for (int i = 0; i < POINTS; ++i) {
@@ -228,8 +300,15 @@ void main() {
 #endif
         addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core) * shadow), l, n, v, shininess, lit, specular);
     }
-    for (int i = POINTS + SPOTS; i < LIGHTS; ++i) addLight(uLightColor[i], -uLightDir[i].xyz, n, v, shininess, lit, specular);
-    vec3 color = uColor.rgb * lit + specular * (uSmooth * 0.6) + uEmission;
+    for (int i = POINTS + SPOTS; i < LIGHTS; ++i) {
+#if TEXTURED
+        // The moon's light through the night air fades into corners as the sky's does.
+        addLight(uLightColor[i] * reach, -uLightDir[i].xyz, n, v, shininess, lit, specular);
+#else
+        addLight(uLightColor[i], -uLightDir[i].xyz, n, v, shininess, lit, specular);
+#endif
+    }
+    vec3 color = albedo * lit + specular * (uSmooth * 0.6) + uEmission;
     if (uFog != 0) {
         float fd = uFogDensity * eyeDist;
         color = mix(uFogColor, color, exp(-fd * fd));
@@ -323,11 +402,22 @@ engine::Vec3 toLinear(const engine::Color& c) {
 
 }  // namespace
 
+float SceneRenderer::shownLevel(float linearLight, float brightness) {
+    // The same steps as the lit program's: exposure, the ease above 0.6, then the blend of
+    // roots that stands for the power 1 / 2.2.
+    float c = std::max(linearLight, 0.0f) * std::exp2((std::clamp(brightness, 0.0f, 1.0f) - 0.5f) * 2.0f);
+    const float over = std::max(c - 0.6f, 0.0f);
+    c = std::min(c, 0.6f) + over / (1.0f + over / 0.4f);
+    const float s1 = std::sqrt(c), s2 = std::sqrt(s1), s3 = std::sqrt(s2);
+    return std::clamp(0.8822687f * s1 + 0.1705158f * s2 - 0.0346211f * s3, 0.0f, 1.0f);
+}
+
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (glowQueries_[0]) glDeleteQueries(GLsizei(glowQueries_.size()), glowQueries_.data());
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (materialTex_) glDeleteTextures(1, &materialTex_);
     for (Mesh& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -337,9 +427,14 @@ SceneRenderer::~SceneRenderer() {
 
 namespace {
 
+std::string vertexSource(const SceneRenderer::LitKey& k) {
+    return std::string("#version 330 core\n#define TEXTURED ") + (k.textured ? "1" : "0") + "\n" + kVertexBody;
+}
+
 std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
     std::string s = "#version 330 core\n";
     if (sky) s += "#define SKY\n";
+    s += std::string("#define TEXTURED ") + (k.textured ? "1" : "0") + "\n";
     s += "#define POINTS " + std::to_string(k.points) + "\n#define SPOTS " + std::to_string(k.spots) + "\n#define DIRECTIONAL " +
          std::to_string(k.directional) + "\n#define HAZE " + (k.haze ? "1" : "0") +
          "\n#define SHADOW " + (k.shadow ? "1" : "0") + "\n";
@@ -351,19 +446,24 @@ std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
 bool SceneRenderer::init(std::string& error) {
     // The programs for the usual light counts are built now, so that the first frames do not
     // stop to build them; the others when a surface first needs them.
-    for (int haze = 0; haze < 2; ++haze)
-        for (int points = 0; points <= 4; ++points)
-            if (!litProgram({points, 1, 1, haze == 1, true}, &error)) return false;
+    for (int textured = 0; textured < 2; ++textured)
+        for (int haze = 0; haze < 2; ++haze)
+            for (int points = 0; points <= 4; ++points)
+                if (!litProgram({points, 1, 1, haze == 1, true, textured == 1}, &error)) return false;
     for (int haze = 0; haze < 2; ++haze)
         if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false}, true).c_str(), error)) return false;
     if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
     if (!glow_.build(kGlowVertex, kGlowFragment, error)) return false;
     if (!glowTest_.build(kGlowTestVertex, kGlowTestFragment, error)) return false;
+    uploadMaterials();
     glGenVertexArrays(1, &emptyVao_);
     glGenQueries(GLsizei(glowQueries_.size()), glowQueries_.data());
     for (int p = 0; p < int(meshes_.size()); ++p) {
-        const engine::MeshData data = engine::makePrimitiveMesh(engine::Primitive(p));
+        // The primitives, then the built shapes.
+        const engine::MeshData data = p < kPrimitives ? engine::makePrimitiveMesh(engine::Primitive(p))
+                                                      : engine::meshData(engine::Mesh(p - kPrimitives));
         Mesh& m = meshes_[size_t(p)];
+        if (data.indices.empty()) continue;
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -376,6 +476,8 @@ bool SceneRenderer::init(std::string& error) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(data.vertices[0]), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(data.vertices[0]), reinterpret_cast<void*>(sizeof(engine::Vec3)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(data.vertices[0]), reinterpret_cast<void*>(2 * sizeof(engine::Vec3)));
         m.count = int(data.indices.size());
     }
     glBindVertexArray(0);
@@ -387,7 +489,7 @@ SceneRenderer::LitProgram* SceneRenderer::litProgram(const LitKey& key, std::str
     LitProgram& p = it->second;
     if (added) {
         std::string why;
-        p.failed = !p.shader.build(kVertex, fragmentSource(key, false).c_str(), why);
+        p.failed = !p.shader.build(vertexSource(key).c_str(), fragmentSource(key, false).c_str(), why);
         if (p.failed) {
             if (error) *error = why;
             else engine::logError("the lit program for " + std::to_string(key.points) + " lamps and " + std::to_string(key.spots) +
@@ -418,6 +520,7 @@ void SceneRenderer::setFrameUniforms(Shader& s, const engine::SceneView& view) {
     glUniform3fv(s.uniform("uHazeColor"), 1, &beam.color.x);
     glUniform2f(s.uniform("uHazeCone"), beam.cosOuter, beam.cosInner);
     glUniform1f(s.uniform("uHazeStrength"), std::min(0.015f, view.fogDensity * 0.09f));
+    glUniform1i(s.uniform("uAlbedoMap"), kAlbedoUnit);
     if (shadowReady_) {
         glUniformMatrix4fv(s.uniform("uShadowMat"), 1, GL_FALSE, &shadowMat_[0][0]);
         glUniform1i(s.uniform("uShadowMap"), kShadowUnit);
@@ -450,7 +553,7 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     out.clear();
     // The distance from a lamp to the surface's box, along the box's own axes.
     const engine::Vec3 center(it.model[3]);
-    const engine::Vec3 half = engine::primitiveHalfExtents(it.primitive);
+    const engine::Vec3 half = engine::drawHalfExtents(it);
     engine::Vec3 axis[3];
     float extent[3];
     for (int k = 0; k < 3; ++k) {
@@ -502,7 +605,8 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     out.insert(out.end(), spots.begin(), spots.end());
     out.insert(out.end(), directional.begin(), directional.end());
     const bool shadow = shadowReady_ && !spots.empty() && spots[0] == shadowLight_;
-    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, shadow};
+    return {int(points.size()), int(spots.size()), int(directional.size()), hazeLight_ >= 0, shadow,
+            it.material != engine::Material::None && materialTex_ != 0};
 }
 
 void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
@@ -525,7 +629,7 @@ void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items)
             p->lights = lights;
             uploadLights(s, lights);
         }
-        const Mesh& m = meshes_[size_t(it->primitive)];
+        const Mesh& m = meshes_[meshSlot(*it)];
         const engine::Mat4& model = it->model;
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(s.uniform("uModel"), 1, GL_FALSE, &model[0][0]);
@@ -534,6 +638,16 @@ void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items)
         glUniform4f(s.uniform("uColor"), albedo.x, albedo.y, albedo.z, it->color.a);
         glUniform3fv(s.uniform("uEmission"), 1, &emission.x);
         glUniform1f(s.uniform("uSmooth"), it->smoothness);
+        if (it->material != engine::Material::None) {
+            // The object's own shift of its texture, so that like objects differ.
+            const float tile = 1.0f / engine::materialTileMetres(it->material);
+            glUniform3f(s.uniform("uTexScale"), it->variation * 7.31f, it->variation * 3.17f, tile);
+            glUniform1f(s.uniform("uLayer"), float(int(it->material) - 1));
+            glUniform1f(s.uniform("uRelief"), engine::materialReliefMetres(it->material));
+            // Boxes' faces meet at their edges; a round or built shape has no such corners.
+            const float half = it->mesh == engine::Mesh::None && it->primitive == engine::Primitive::Box ? 0.5f : 0.0f;
+            glUniform3f(s.uniform("uHalf"), half, half, half);
+        }
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -607,6 +721,37 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     glEnable(GL_CULL_FACE);
 }
 
+// The materials' texture, made now: one array layer per material with its mipmaps (the far
+// floor shimmers without them), the colour kept as the square root of its linear light.
+void SceneRenderer::uploadMaterials() {
+    const int size = engine::kMaterialTextureSize, layers = engine::kMaterialCount - 1;
+    glGenTextures(1, &materialTex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Made side by side on the machine's cores: a material takes tens of milliseconds.
+    std::vector<std::future<engine::MaterialImage>> made;
+    for (int m = 1; m <= layers; ++m) made.push_back(std::async(std::launch::async, engine::makeMaterialImage, engine::Material(m), size));
+    // sRGB to the square root of linear light: the power 2.2 / 2.
+    std::array<uint8_t, 256> root{};
+    for (int v = 0; v < 256; ++v) root[size_t(v)] = uint8_t(std::lround(std::pow(float(v) / 255.0f, 1.1f) * 255.0f));
+    for (int m = 1; m <= layers; ++m) {
+        engine::MaterialImage img = made[size_t(m - 1)].get();
+        for (size_t i = 0; i < img.albedo.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c) img.albedo[i + c] = root[img.albedo[i + c]];
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, m - 1, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, img.albedo.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // The nearest mipmap, filtered within it: a software renderer reads half the texels of a
+    // blend between two.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    engine::logInfo("materials: " + std::to_string(layers) + " of " + std::to_string(size) + "x" + std::to_string(size) + ", " +
+                    std::to_string(engine::materialTextureBytes(size) / 1024) + " KiB of textures");
+}
+
 // The flashlight's depth map: the solid surfaces seen from the lamp, through a square frustum
 // a little wider than its cone.
 void SceneRenderer::drawShadowMap(const std::vector<const engine::DrawItem*>& solid) {
@@ -642,25 +787,49 @@ void SceneRenderer::drawShadowMap(const std::vector<const engine::DrawItem*>& so
     const engine::Mat4 bias = glm::translate(engine::Mat4(1), engine::Vec3(0.5f)) * glm::scale(engine::Mat4(1), engine::Vec3(0.5f));
     shadowMat_ = bias * lightViewProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    depth_.use();
-    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+    // What the lamp sees: the solid surfaces inside its frustum, glowing glass (a lamp's bulb)
+    // aside, which casts no shadow of its own light.
+    const engine::Frustum lightView(lightViewProj);
+    std::vector<const engine::DrawItem*>& casters = casters_;
+    casters.clear();
+    uint64_t key = 1469598103934665603ull;  // what was drawn into the map, hashed
+    auto mix = [&key](const void* data, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+    };
+    mix(&lightViewProj[0][0], sizeof(lightViewProj));
     for (const engine::DrawItem* it : solid) {
-        // Glowing glass (a lamp's bulb) casts no shadow of its own light.
         if (it->emission.r + it->emission.g + it->emission.b > 0.05f) continue;
-        const Mesh& m = meshes_[size_t(it->primitive)];
-        glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        const engine::Vec3 centre(it->model[3]);
+        const float scale = std::max({glm::length(engine::Vec3(it->model[0])), glm::length(engine::Vec3(it->model[1])),
+                                      glm::length(engine::Vec3(it->model[2]))});
+        if (!lightView.sphereVisible(centre, glm::length(engine::drawHalfExtents(*it)) * scale)) continue;
+        casters.push_back(it);
+        const size_t slot = meshSlot(*it);
+        mix(&slot, sizeof(slot));
+        mix(&it->model[0][0], sizeof(it->model));
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
-    glViewport(0, 0, viewport_[0], viewport_[1]);
+    // Nothing moved since the map was drawn (the player stands still): it still holds.
+    if (key != shadowKey_) {
+        shadowKey_ = key;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        depth_.use();
+        glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
+        for (const engine::DrawItem* it : casters) {
+            const Mesh& m = meshes_[meshSlot(*it)];
+            glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_));
+        glViewport(0, 0, viewport_[0], viewport_[1]);
+    }
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -674,7 +843,7 @@ void SceneRenderer::drawDepth(const std::vector<const engine::DrawItem*>& items)
     glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const engine::DrawItem* it : items) {
-        const Mesh& m = meshes_[size_t(it->primitive)];
+        const Mesh& m = meshes_[meshSlot(*it)];
         glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, &it->model[0][0]);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
@@ -728,6 +897,11 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
             if (view.fog) hazeLight_ = i;
             break;
         }
+    }
+    if (materialTex_) {
+        glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, materialTex_);
+        glActiveTexture(GL_TEXTURE0);
     }
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);

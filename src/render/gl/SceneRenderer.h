@@ -34,12 +34,16 @@ public:
     // doubles it before it reaches the screen, so the dark reads better or worse, black stays black.
     void setBrightness(float b) { exposure_ = std::exp2((std::clamp(b, 0.0f, 1.0f) - 0.5f) * 2.0f); }
     float exposure() const { return exposure_; }
+    // The screen's value (0..1) of a surface lit to `linearLight` at that brightness, in the
+    // middle of the view: what the lit program's exposure and tone curve make of it.
+    static float shownLevel(float linearLight, float brightness);
 
     // How many lights of each kind a lit program takes, and whether it draws the beam in the fog.
     struct LitKey {
         int points = 0, spots = 0, directional = 0;
         bool haze = false;
         bool shadow = false;  // its first spot is the flashlight, shadowed by the depth map
+        bool textured = false;  // the surface has a material
         auto operator<=>(const LitKey&) const = default;
     };
 
@@ -65,6 +69,7 @@ private:
     void drawSky(const engine::SceneView& view);
     void drawDepth(const std::vector<const engine::DrawItem*>& items);
     void drawShadowMap(const std::vector<const engine::DrawItem*>& solid);
+    void uploadMaterials();
 
     std::map<LitKey, LitProgram> lit_;
     Shader sky_[2], glow_, glowTest_, depth_;  // the sky without and with the beam in its air
@@ -80,8 +85,13 @@ private:
     // The flashlight's depth map: 512² texels of 24 bits (1 MB), drawn once per frame.
     static constexpr int kShadowSize = 512, kShadowUnit = 3;
     unsigned shadowTex_ = 0, shadowFbo_ = 0;
+    uint64_t shadowKey_ = 0;                           // what the map holds, hashed
+    std::vector<const engine::DrawItem*> casters_;     // what the lamp sees this frame
     bool shadowUsable_ = true, shadowReady_ = false;
     engine::Mat4 shadowMat_{1};
+    // The materials' texture array.
+    static constexpr int kAlbedoUnit = 4;
+    unsigned materialTex_ = 0;
     unsigned target_ = 0;  // the framebuffer the frame is drawn into
     float exposure_ = 1;   // from the brightness setting
     static constexpr int kGlowTaps = 5;
@@ -92,7 +102,12 @@ private:
         int query;  // its first tap's query
     };
     std::vector<Halo> halos_;  // this frame's lamps with a halo
-    std::array<Mesh, 6> meshes_{};
+    // The primitives' meshes, then the built shapes' (see Meshes.h).
+    static constexpr int kPrimitives = 6;
+    std::array<Mesh, kPrimitives + engine::kMeshCount> meshes_{};
+    static size_t meshSlot(const engine::DrawItem& it) {
+        return it.mesh == engine::Mesh::None ? size_t(it.primitive) : size_t(kPrimitives + int(it.mesh));
+    }
 };
 
 }  // namespace render::gl

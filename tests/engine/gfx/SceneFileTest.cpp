@@ -47,6 +47,7 @@ TEST_F(GfxSceneFileTest, RefusesUnknownNamesWithThePlace) {
     } cases[] = {
         {R"({"type": "Light", "lightType": "Laser"})", "Laser"},
         {R"({"type": "MeshRenderer", "primitive": "Teapot"})", "Teapot"},
+        {R"({"type": "MeshRenderer", "material": "Marble"})", "Marble"},
         {R"({"type": "Camera", "fieldOfVeiw": 40})", "fieldOfVeiw"},
         {R"({"type": "RenderSettings", "fogColor": "grey"})", "fogColor"},
     };

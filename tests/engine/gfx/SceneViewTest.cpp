@@ -151,4 +151,32 @@ TEST_F(GfxSceneViewTest, SceneAirComesFromTheFirstRenderSettings) {
     EXPECT_EQ(v.background, Camera{}.backgroundColor);
 }
 
+// A built shape's copies are culled one by one: of a 40 m fence running away from the eye
+// the bays behind it are not drawn. The item carries its object's material and shape, and
+// what would be smaller than a pixel far away is left out.
+TEST_F(GfxSceneViewTest, BuiltShapesAreCulledPieceByPieceAndSpecksAreLeftOut) {
+    camera("Eye", {0, 1, 0});
+    SceneObject& fence = shape("Fence", {0, 0.6f, 0});
+    fence.transform().setLocalScale({0.15f, 1.2f, 40});
+    MeshRenderer* r = fence.getComponent<MeshRenderer>();
+    r->mesh = Mesh::Fence;
+    r->material = Material::WoodPlanks;
+    SceneView v = buildSceneView(*world, 16.f / 9);
+    ASSERT_FALSE(v.world.empty());
+    EXPECT_LT(v.world.size(), 20u) << "bays behind the eye are drawn";
+    EXPECT_GE(v.world.size(), 8u) << "the bays ahead are missing";
+    for (const DrawItem& it : v.world) {
+        EXPECT_EQ(it.mesh, Mesh::Fence);
+        EXPECT_EQ(it.material, Material::WoodPlanks);
+        EXPECT_GT(Vec3(it.model[3]).z, -1.5f);
+    }
+    r->mesh = Mesh::None;
+    r->material = Material::None;
+    fence.transform().setLocalScale({0.1f, 0.1f, 0.1f});
+    fence.transform().setPosition({0, 1, 3});
+    EXPECT_EQ(buildSceneView(*world, 16.f / 9).world.size(), 1u) << "a crate-sized box near by";
+    fence.transform().setPosition({0, 1, 80});
+    EXPECT_TRUE(buildSceneView(*world, 16.f / 9).world.empty()) << "a 10 cm box 80 m away";
+}
+
 }  // namespace

@@ -27,11 +27,11 @@ const LangCase kLangs[] = {
 
 // Slots that hold no text in any language.
 const std::set<int> kEmptyEverywhere = {33,  34,  39,  48,  92,  98,  104, 106,
-                                        112, 114, 115, 123, 124, 125, 126, 127,
-                                        128, 139};
+                                        112, 114, 115, 123, 124, 125, 128, 139};
 
-// Slots past 120 that name the objects of the later levels (in every language).
-const std::set<int> kLevelObjectTexts = {129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
+// Slots past 120 that name the objects of the later levels (in every language), and the
+// first start's brightness screen (126, 127).
+const std::set<int> kLevelObjectTexts = {126, 127, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138};
 // The first level's electric lock and the save point's "Game saved".
 const std::set<int> kFirstLevelTexts = {121, 122};
 
