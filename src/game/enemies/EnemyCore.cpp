@@ -128,15 +128,7 @@ void EnemyCore::look() {
             TLtime = 0;
             // Sight and reach are enough: no completed notice is needed for the kill.
             if (withinReach(PlayerDistans)) Dead();
-            if (!_Playeractiv) {
-                _tagr += world().time().deltaTime;
-                if (_tagr >= _wateAgr) {
-                    _fonaricHelth = false;
-                    _Playeractiv = true;
-                    _tagr = 0;
-                    chaseBegins();
-                }
-            }
+            if (!_Playeractiv) gatherNotice(world().time().deltaTime);
             return;
         }
         ok = false;  // behind cover the gathered sight time is kept
@@ -266,13 +258,7 @@ void EnemyCore::lookAtIntervals(bool visible, bool holdWhileNoticing) {
         TLtime = 0;
         if (!_Playeractiv) {
             if (holdWhileNoticing) _waypointActive = false;
-            _tagr += dt;
-            if (_tagr >= _wateAgr) {
-                _fonaricHelth = false;
-                _Playeractiv = true;
-                _tagr = 0;
-                chaseBegins();
-            }
+            gatherNotice(dt);
         }
         return;
     }

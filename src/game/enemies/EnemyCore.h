@@ -141,6 +141,15 @@ protected:
     int _drawnBy = 0;
     float _seenFrom = -1;
     void chaseBegins() { _seenFrom = PlayerDistans; }
+    // Time seen adds up; once it reaches _wateAgr the chase begins.
+    void gatherNotice(float dt) {
+        _tagr += dt;
+        if (_tagr < _wateAgr) return;
+        _fonaricHelth = false;
+        _Playeractiv = true;
+        _tagr = 0;
+        chaseBegins();
+    }
     // Tells the death recap who kills and why, just before the kill.
     void noteKill();
     virtual void afterListen() {}
