@@ -154,20 +154,25 @@ struct Bot::Impl {
 
     engine::Input& in() { return engine::input(w); }
 
-    // The level's monsters, looked for twice a second (not in every frame: the scene is
-    // scanned whole for them); the ones gone since are left out.
+    // The level's monsters, looked for again every two seconds and as soon as one known is
+    // gone (a death removes them all and the spawners place new ones): the scene is scanned
+    // whole for them, which costs more than the rest of the bot's frame.
     std::vector<Ref<engine::Component>> monsterRefs;
+    std::vector<game::EnemyCore*> monsterList;
     double monstersAt = -1;
     std::vector<game::EnemyCore*> monsters() {
-        if (monstersAt < 0 || w.time().time - monstersAt > 0.5 || w.time().time < monstersAt) {
+        monsterList.clear();
+        bool gone = false;
+        for (const auto& r : monsterRefs)
+            if (auto* e = dynamic_cast<game::EnemyCore*>(r.get())) monsterList.push_back(e);
+            else gone = true;
+        if (gone || monstersAt < 0 || w.time().time - monstersAt > 2 || w.time().time < monstersAt) {
             monstersAt = w.time().time;
             monsterRefs.clear();
-            for (auto* e : w.findObjectsOfType<game::EnemyCore>()) monsterRefs.emplace_back(e);
+            monsterList = w.findObjectsOfType<game::EnemyCore>();
+            for (auto* e : monsterList) monsterRefs.emplace_back(e);
         }
-        std::vector<game::EnemyCore*> list;
-        for (const auto& r : monsterRefs)
-            if (auto* e = dynamic_cast<game::EnemyCore*>(r.get())) list.push_back(e);
-        return list;
+        return monsterList;
     }
     // The level controller, looked for again only when the one known is gone (a scene loaded).
     Ref<engine::Component> controller;
