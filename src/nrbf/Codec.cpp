@@ -40,6 +40,18 @@ const Object* Decoder::object(const Value& v, std::string_view className, std::s
     return nullptr;
 }
 
+const Object* Decoder::object(const Value& v, const ClassPtr& expected, std::string_view where) {
+    if (!ok()) return nullptr;
+    auto* o = std::get_if<Object*>(&v);
+    if (!o) return object(v, expected->name, expected->library, where);
+    for (const Match& m : matches_) {
+        if (m.found.get() == (*o)->cls.get() && m.expected == expected) return *o;
+    }
+    const Object* found = object(v, expected->name, expected->library, where);
+    if (found) matches_[nextMatch_++ % kMatches] = {found->cls, expected};
+    return found;
+}
+
 const Value& Decoder::member(const Object* o, std::string_view name) {
     static const Value kNull = Null{};
     if (!o) return kNull;

@@ -150,6 +150,10 @@ public:
     const Object* object(const Value& v, const ClassInfo& cls, std::string_view where) {
         return object(v, cls.name, cls.library, where);
     }
+    // The same for the class `expected` describes. A class of the file once found to match it
+    // is known again by address (both classes are held, so neither address is reused): the
+    // long generic names are compared once per class, not once per object.
+    const Object* object(const Value& v, const ClassPtr& expected, std::string_view where);
     // A member's value; a failure and a null value when the class has no such member.
     const Value& member(const Object* o, std::string_view name);
 
@@ -196,7 +200,7 @@ public:
     template <class T, class ItemFn>
     std::shared_ptr<List<T>> list(const Value& v, const TypeRef& item, ItemFn&& decodeItem, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, listOf(item).name, kMscorlib, where);
+        const Object* o = object(v, listClass(item), where);
         if (!o) return nullptr;
         return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
             const Value& itemsValue = member(o, "_items");
@@ -223,7 +227,7 @@ public:
     std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const TypeRef& key, const TypeRef& value,
                                                  KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, dictionaryOf(key, value).name, kMscorlib, where);
+        const Object* o = object(v, dictionaryClass(key, value, true), where);
         if (!o) return nullptr;
         return shared<Dictionary<K, V>>(o, [&]() -> std::shared_ptr<Dictionary<K, V>> {
             auto version = primitive<std::int32_t>(o, "Version");
@@ -232,9 +236,9 @@ public:
             if (hashSize != 0 && ok()) {
                 std::string pairsWhere = std::string(where) + ".KeyValuePairs";
                 const Array* a = array(member(o, "KeyValuePairs"), pairsWhere);
-                const std::string& pairName = keyValuePairOf(key, value).name;
+                const ClassPtr& pairClass = keyValuePairClass(key, value);
                 for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
-                    const Object* p = object(a->items[i], pairName, kMscorlib, pairsWhere);
+                    const Object* p = object(a->items[i], pairClass, pairsWhere);
                     if (!p) break;
                     pairs.emplace_back(decodeKey(*this, member(p, "key")), decodeValue(*this, member(p, "value")));
                 }
@@ -249,6 +253,8 @@ public:
         });
     }
 
+    // Whether a C++ object was decoded from `node`.
+    bool wasDecoded(const void* node) const { return shared_.find(node) != nullptr; }
     // The C++ object decoded from `node` so far; nullptr when none was.
     template <class T>
     std::shared_ptr<T> decoded(const void* node) const {
@@ -273,7 +279,14 @@ private:
         return o->cls->name + "." + std::string(name);
     }
 
+    struct Match {
+        ClassPtr found, expected;
+    };
+    static constexpr std::size_t kMatches = 8;
+
     std::string error_;
+    Match matches_[kMatches];  // the classes found to match, the latest ones
+    std::size_t nextMatch_ = 0;
     PointerMap<std::shared_ptr<void>> shared_;
     const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found
     std::size_t lastMember_ = 0;

@@ -1,7 +1,6 @@
 #include "game/state/SaveCodec.h"
 
-#include <map>
-#include <unordered_map>
+#include <algorithm>
 
 #include "nrbf/Codec.h"
 #include "nrbf/Writer.h"
@@ -109,31 +108,32 @@ public:
     explicit StringSharing(const SharedStrings* shared) {
         if (!shared) return;
         static const SharedStrings::Group kNull;
-        for (const SharedStrings::Place& p : shared->nulls) {
+        auto add = [&](const SharedStrings::Place& p, const SharedStrings::Group* g) {
             if (std::shared_ptr<const void> owner = p.owner.lock()) {
-                places_.emplace(std::pair{owner.get(), p.index}, &kNull);
+                places_.push_back({{owner.get(), p.index}, g});
                 alive_.push_back(std::move(owner));
             }
-        }
+        };
+        for (const SharedStrings::Place& p : shared->nulls) add(p, &kNull);
         for (const SharedStrings::Group& g : shared->groups) {
-            for (const SharedStrings::Place& p : g.places) {
-                if (std::shared_ptr<const void> owner = p.owner.lock()) {
-                    places_.emplace(std::pair{owner.get(), p.index}, &g);
-                    alive_.push_back(std::move(owner));
-                }
-            }
+            for (const SharedStrings::Place& p : g.places) add(p, &g);
         }
+        // The first entry of a place wins, as a map's emplace keeps the first.
+        std::stable_sort(places_.begin(), places_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
     }
     Value string(Encoder& e, const void* owner, std::size_t index, const std::string& text) {
         if (places_.empty()) return e.string(text);
-        auto it = places_.find({owner, index});
-        if (it == places_.end() || it->second->text != text) return e.string(text);
+        const Key key{owner, index};
+        auto it = std::lower_bound(places_.begin(), places_.end(), key, [](const Entry& a, const Key& k) { return a.first < k; });
+        if (it == places_.end() || it->first != key || it->second->text != text) return e.string(text);
         if (it->second->places.empty()) return nrbf::Null{};  // a null string, still empty
         return e.shared(it->second, [&] { return e.string(text); });
     }
 
 private:
-    std::map<std::pair<const void*, std::size_t>, const SharedStrings::Group*> places_;
+    using Key = std::pair<const void*, std::size_t>;
+    using Entry = std::pair<Key, const SharedStrings::Group*>;
+    std::vector<Entry> places_;                       // by place
     std::vector<std::shared_ptr<const void>> alive_;  // the places' owners, for the encoding
 };
 
@@ -175,7 +175,7 @@ std::vector<std::uint8_t> finish(const Value& root, std::string& error) {
 template <class T, class Fill>
 std::shared_ptr<T> decodeShared(Decoder& d, const Value& v, const ClassPtr& cls, Fill fill) {
     if (nrbf::isNull(v)) return nullptr;
-    const nrbf::Object* o = d.object(v, *cls, cls->name);
+    const nrbf::Object* o = d.object(v, cls, cls->name);
     if (!o) return nullptr;
     return d.shared<T>(o, [&] {
         auto p = std::make_shared<T>();
@@ -214,8 +214,8 @@ std::shared_ptr<PlayerSpaunPoint> decodePoint(Decoder& d, const Value& v) {
     });
 }
 Progress::EnemySaveData decodeEnemy(Decoder& d, const Value& v) {
-    const nrbf::Object* o = d.object(v, *kEnemy, "_enemysData");
-    const nrbf::Object* p = o ? d.object(d.member(o, "Position"), *kVec3, "_enemysData.Position") : nullptr;
+    const nrbf::Object* o = d.object(v, kEnemy, "_enemysData");
+    const nrbf::Object* p = o ? d.object(d.member(o, "Position"), kVec3, "_enemysData.Position") : nullptr;
     return {{d.primitive<float>(p, "x"), d.primitive<float>(p, "y"), d.primitive<float>(p, "z")}};
 }
 std::string decodeString(Decoder& d, const Value& v) { return d.string(v, "a list of strings"); }
@@ -229,36 +229,52 @@ std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, cons
         [&](Decoder& dec, const Value& l) { return dec.list<T>(l, item, decodeItem, name); }, name);
 }
 
-// The strings of the file that several places held as one object.
+// The strings of the file that several places held as one object. A first look counts the
+// uses of each string; only a record with a string used twice, or a null name, builds groups.
 std::shared_ptr<const SharedStrings> sharedStringsOf(const nrbf::Graph& g, const Decoder& d) {
     static const std::string kStringList = nrbf::listOf(kStringT).name;
-    std::unordered_map<const nrbf::String*, std::size_t> groupOf;
-    std::vector<SharedStrings::Group> groups;
-    auto shared = std::make_shared<SharedStrings>();
-    auto note = [&](const Value& v, std::shared_ptr<const void> owner, std::size_t index) {
-        if (!owner) return;
-        if (nrbf::isNull(v)) shared->nulls.push_back({owner, index});
-        auto* str = std::get_if<nrbf::String*>(&v);
-        if (!str) return;
-        auto [it, fresh] = groupOf.try_emplace(*str, groups.size());
-        if (fresh) groups.push_back({(*str)->text, {}});
-        groups[it->second].places.push_back({std::move(owner), index});
-    };
-    for (const nrbf::Object& o : g.objects()) {
-        if (o.cls->name == kPrefGo->name) {
-            if (const Value* name = o.member("_namPrefab")) note(*name, d.decoded<PrefGo>(&o), 0);
-        } else if (o.cls->name == kStringList) {
-            auto list = d.decoded<nrbf::List<std::string>>(&o);
-            const Value* items = o.member("_items");
-            auto* a = items ? std::get_if<nrbf::Array*>(items) : nullptr;
-            if (!list || !a) continue;
-            for (std::size_t i = 0; i < list->items().size() && i < (*a)->items.size(); ++i) note((*a)->items[i], list, i);
+    // f(value, owner node, index, is a string list) for every string place of a decoded record.
+    auto places = [&](auto&& f) {
+        for (const nrbf::Object& o : g.objects()) {
+            if (o.cls->name == kPrefGo->name) {
+                const Value* name = o.member("_namPrefab");
+                if (name && d.wasDecoded(&o)) f(*name, &o, 0, false);
+            } else if (o.cls->name == kStringList) {
+                const Value* items = o.member("_items");
+                auto* a = items ? std::get_if<nrbf::Array*>(items) : nullptr;
+                if (!a) continue;
+                auto list = d.decoded<nrbf::List<std::string>>(&o);
+                if (!list) continue;
+                for (std::size_t i = 0; i < list->items().size() && i < (*a)->items.size(); ++i) f((*a)->items[i], &o, i, true);
+            }
         }
-    }
-    for (SharedStrings::Group& group : groups) {
-        if (group.places.size() > 1) shared->groups.push_back(std::move(group));
-    }
-    return shared->groups.empty() && shared->nulls.empty() ? nullptr : shared;
+    };
+    nrbf::PointerMap<std::uint32_t> uses;
+    uses.reserve(64);
+    bool worthIt = false;
+    places([&](const Value& v, const nrbf::Object*, std::size_t, bool) {
+        if (nrbf::isNull(v)) worthIt = true;
+        if (auto* str = std::get_if<nrbf::String*>(&v)) {
+            std::uint32_t& n = *uses.tryEmplace(*str, 0).first;
+            if (++n == 2) worthIt = true;
+        }
+    });
+    if (!worthIt) return nullptr;
+
+    auto shared = std::make_shared<SharedStrings>();
+    nrbf::PointerMap<std::size_t> groupOf;
+    places([&](const Value& v, const nrbf::Object* node, std::size_t index, bool isList) {
+        auto* str = std::get_if<nrbf::String*>(&v);
+        if (!nrbf::isNull(v) && (!str || *uses.find(*str) < 2)) return;
+        std::shared_ptr<const void> owner;
+        if (isList) owner = d.decoded<nrbf::List<std::string>>(node);
+        else owner = d.decoded<PrefGo>(node);
+        if (!str) return shared->nulls.push_back({owner, index});
+        auto [group, fresh] = groupOf.tryEmplace(*str, shared->groups.size());
+        if (fresh) shared->groups.push_back({(*str)->text, {}});
+        shared->groups[*group].places.push_back({std::move(owner), index});
+    });
+    return shared;
 }
 
 // The root object of `bytes` as an instance of `cls`.
@@ -272,7 +288,7 @@ bool readRoot(std::span<const std::uint8_t> bytes, const ClassPtr& cls, std::str
         return false;
     }
     Decoder d;
-    if (const nrbf::Object* o = d.object(r.document.root, *cls, "the root")) fill(d, o, *r.document.graph);
+    if (const nrbf::Object* o = d.object(r.document.root, cls, "the root")) fill(d, o, *r.document.graph);
     error = d.error();
     return d.ok();
 }
