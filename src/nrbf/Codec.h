@@ -199,8 +199,13 @@ public:
     // decodeItem(Decoder&, const Value&) -> T. A null list reads as nullptr.
     template <class T, class ItemFn>
     std::shared_ptr<List<T>> list(const Value& v, const TypeRef& item, ItemFn&& decodeItem, std::string_view where) {
+        return list<T>(v, listClass(item), std::forward<ItemFn>(decodeItem), where);
+    }
+    // The same with the list's class (listClass(item)) looked up before, once for many lists.
+    template <class T, class ItemFn>
+    std::shared_ptr<List<T>> list(const Value& v, const ClassPtr& listCls, ItemFn&& decodeItem, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, listClass(item), where);
+        const Object* o = object(v, listCls, where);
         if (!o) return nullptr;
         return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
             const Value& itemsValue = member(o, "_items");
@@ -226,8 +231,15 @@ public:
     template <class K, class V, class KeyFn, class ValueFn>
     std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const TypeRef& key, const TypeRef& value,
                                                  KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
+        return dictionary<K, V>(v, dictionaryClass(key, value, true), keyValuePairClass(key, value),
+                                std::forward<KeyFn>(decodeKey), std::forward<ValueFn>(decodeValue), where);
+    }
+    // The same with the classes of the dictionary and of its pairs looked up before.
+    template <class K, class V, class KeyFn, class ValueFn>
+    std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const ClassPtr& dictionaryCls, const ClassPtr& pairClass,
+                                                 KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, dictionaryClass(key, value, true), where);
+        const Object* o = object(v, dictionaryCls, where);
         if (!o) return nullptr;
         return shared<Dictionary<K, V>>(o, [&]() -> std::shared_ptr<Dictionary<K, V>> {
             auto version = primitive<std::int32_t>(o, "Version");
@@ -236,7 +248,6 @@ public:
             if (hashSize != 0 && ok()) {
                 std::string pairsWhere = std::string(where) + ".KeyValuePairs";
                 const Array* a = array(member(o, "KeyValuePairs"), pairsWhere);
-                const ClassPtr& pairClass = keyValuePairClass(key, value);
                 for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
                     const Object* p = object(a->items[i], pairClass, pairsWhere);
                     if (!p) break;

@@ -35,7 +35,7 @@ bool isValuePrimitive(PrimitiveType type) {
 
 int ClassInfo::memberIndex(std::string_view memberName) const {
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].name == memberName) return static_cast<int>(i);
+        if (sameName(members[i].name, memberName)) return static_cast<int>(i);
     }
     return -1;
 }

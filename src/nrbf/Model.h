@@ -92,6 +92,17 @@ enum class ArrayShape : std::uint8_t {
 inline constexpr std::string_view kMscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
+// Whether two names are the same: member and class names are short, and a byte loop beats a
+// call to memcmp for them.
+inline bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 32) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // "Int32", "Boolean"...; empty for None, Null, String and unknown codes.
 std::string_view primitiveName(PrimitiveType type);
 // True for the codes a primitive value can have (not None, Null, String or unused codes).

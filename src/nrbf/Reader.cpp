@@ -3,6 +3,8 @@
 #include "nrbf/PointerMap.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -29,21 +31,27 @@ class ClassCache {
 public:
     static constexpr std::size_t kMaxEntries = 64;
 
-    std::shared_ptr<ClassInfo> find(const std::string& key) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [k, cls] : entries_) {
-            if (k == key) return cls;
+    // Entries are only ever added, each whole before the count that shows it: a reader looks
+    // without a lock.
+    std::shared_ptr<ClassInfo> find(const std::string& key) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (entries_[i].first == key) return entries_[i].second;
         }
         return nullptr;
     }
     void add(const std::string& key, std::shared_ptr<ClassInfo> cls) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (entries_.size() < kMaxEntries) entries_.emplace_back(key, std::move(cls));
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n >= kMaxEntries) return;
+        entries_[n] = {key, std::move(cls)};
+        count_.store(n + 1, std::memory_order_release);
     }
 
 private:
-    std::mutex mutex_;
-    std::vector<std::pair<std::string, std::shared_ptr<ClassInfo>>> entries_;
+    std::mutex mutex_;  // between writers
+    std::array<std::pair<std::string, std::shared_ptr<ClassInfo>>, kMaxEntries> entries_;
+    std::atomic<std::size_t> count_{0};
 };
 
 ClassCache& classCache() {
@@ -264,6 +272,34 @@ private:
             default: fail(pos_, "a primitive of unknown type " + std::to_string(static_cast<int>(t)));
         }
     }
+    // The items of a primitive array; the common types in one run, the bytes checked once.
+    template <class T>
+    bool rawRun(Array& a, PrimitiveType type) {
+        static_assert(sizeof(T) == 1 || sizeof(T) == 4);
+        if (a.item.primitive != type) return false;
+        need(a.items.size() * sizeof(T), "a primitive value");
+        const std::uint8_t* p = in_.data() + pos_;
+        for (Value& v : a.items) {
+            if constexpr (std::is_same_v<T, bool>) {
+                v = *p != 0;
+            } else {
+                std::uint32_t u = 0;
+                for (std::size_t k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(p[k]) << (8 * k);
+                v = std::bit_cast<T>(u);
+            }
+            p += sizeof(T);
+        }
+        pos_ += a.items.size() * sizeof(T);
+        return true;
+    }
+    void rawItems(Array& a) {
+        if (rawRun<bool>(a, PrimitiveType::Boolean) || rawRun<std::int32_t>(a, PrimitiveType::Int32) ||
+            rawRun<float>(a, PrimitiveType::Single)) {
+            return;
+        }
+        for (Value& v : a.items) v = primitive(a.item.primitive);
+    }
+
     Char readChar() {
         std::size_t at = pos_;
         std::uint8_t b = u8("a Char value");
@@ -289,22 +325,30 @@ private:
     }
 
     // ---- bookkeeping ----
+    // Writers number objects from 1 up and structs from -1 down: those ids index a table (by
+    // the id's magnitude), any other goes to a map.
+    const std::pmr::vector<Value>* tableOf(std::int32_t id, std::size_t& i) const {
+        const std::int64_t magnitude = id < 0 ? -std::int64_t{id} : std::int64_t{id};
+        if (id == 0 || static_cast<std::uint64_t>(magnitude) > tableIds_) return nullptr;
+        i = static_cast<std::size_t>(magnitude);
+        return id > 0 ? &table_ : &structTable_;
+    }
     const Value* defined(std::int32_t id) const {
-        if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
-            auto i = static_cast<std::size_t>(id);
-            return i < table_.size() && !isNull(table_[i]) ? &table_[i] : nullptr;
+        std::size_t i = 0;
+        if (const std::pmr::vector<Value>* table = tableOf(id, i)) {
+            return i < table->size() && !isNull((*table)[i]) ? &(*table)[i] : nullptr;
         }
         return objects_.find(id);
     }
     void define(std::int32_t id, Value node, std::size_t at) {
         if (++nodes_ > limits_.maxNodes) fail(at, "more than " + std::to_string(limits_.maxNodes) + " objects");
-        // Writers number objects from 1 up: those ids index a table, any other goes to a map.
         bool fresh = false;
-        if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
-            auto i = static_cast<std::size_t>(id);
-            if (i >= table_.size()) table_.resize(std::max(i + 1, table_.size() * 2));
-            fresh = isNull(table_[i]);
-            if (fresh) table_[i] = node;
+        std::size_t i = 0;
+        if (const std::pmr::vector<Value>* found = tableOf(id, i)) {
+            auto& table = const_cast<std::pmr::vector<Value>&>(*found);
+            if (i >= table.size()) table.resize(std::max(i + 1, table.size() * 2));
+            fresh = isNull(table[i]);
+            if (fresh) table[i] = node;
         } else {
             fresh = objects_.tryEmplace(id, node).second;
         }
@@ -634,7 +678,7 @@ private:
         Array* a = graph_->array(std::move(item), shape, lengths, std::span<const std::int32_t>(lowerBoundStore, bounds));
         define(id, a, at);
         if (raw) {
-            for (Value& v : a->items) v = primitive(a->item.primitive);
+            rawItems(*a);
             return a;
         }
         for (std::size_t i = 0; i < total;) {
@@ -659,6 +703,7 @@ private:
     std::size_t tableIds_ = 0;
     std::pmr::monotonic_buffer_resource scratch_;       // the tables below, freed at once
     std::pmr::vector<Value> table_{&scratch_};          // ids 1 to tableIds_ (null: not defined yet)
+    std::pmr::vector<Value> structTable_{&scratch_};    // ids -1 to -tableIds_
     IdMap<Value> objects_;                              // the other ids (structs have negative ones)
     IdMap<std::shared_ptr<ClassInfo>> classes_;         // class records by the id of their object
     IdMap<std::string> libraries_;

@@ -221,12 +221,23 @@ Progress::EnemySaveData decodeEnemy(Decoder& d, const Value& v) {
 std::string decodeString(Decoder& d, const Value& v) { return d.string(v, "a list of strings"); }
 int decodeInt(Decoder& d, const Value& v) { return d.primitive<std::int32_t>(v, "an Int32"); }
 
+// The classes of a map from scene to a list of records, looked up once.
+struct MapClasses {
+    explicit MapClasses(const TypeRef& item)
+        : list(nrbf::listClass(item)),
+          map(nrbf::dictionaryClass(kIntT, nrbf::listOf(item), true)),
+          pair(nrbf::keyValuePairClass(kIntT, nrbf::listOf(item))) {}
+    const ClassPtr& list;
+    const ClassPtr& map;
+    const ClassPtr& pair;
+};
+
 template <class T, class Item>
 std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, const nrbf::Object* o, const char* name,
-                                                                const TypeRef& item, Item decodeItem) {
+                                                                const MapClasses& classes, Item decodeItem) {
     return d.dictionary<int, SharedList<T>>(
-        d.member(o, name), kIntT, nrbf::listOf(item), decodeInt,
-        [&](Decoder& dec, const Value& l) { return dec.list<T>(l, item, decodeItem, name); }, name);
+        d.member(o, name), classes.map, classes.pair, decodeInt,
+        [&](Decoder& dec, const Value& l) { return dec.list<T>(l, classes.list, decodeItem, name); }, name);
 }
 
 // The strings of the file that several places held as one object. A first look counts the
@@ -338,7 +349,11 @@ std::vector<std::uint8_t> writePositionRecord(const SaveLoadBigL::PlayerDataV& d
 std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     Progress r;
     bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph& g) {
-        auto strings = [&](const char* name) { return d.list<std::string>(d.member(o, name), kStringT, decodeString, name); };
+        static const MapClasses kPoints(kPointT), kItems(kPrefGoT), kDoors(kDoorT);
+        static const ClassPtr& kStrings = nrbf::listClass(kStringT);
+        static const ClassPtr& kInts = nrbf::listClass(kIntT);
+        static const ClassPtr& kEnemies = nrbf::listClass(kEnemyT);
+        auto strings = [&](const char* name) { return d.list<std::string>(d.member(o, name), kStrings, decodeString, name); };
         auto bools = [&](const char* name) { return d.primitiveArray<bool>(d.member(o, name), name); };
         r.LevelTest = d.primitive<std::int32_t>(o, "LevelTest");
         r._saveOnLevelVs = bools("_saveOnLevelVs");
@@ -346,7 +361,7 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
         r._fanaricVs = d.primitive<std::int32_t>(o, "_fanaricVs");
         r._detaleNameFree = strings("_detaleNameFree");
         r._detaleNamePoint = strings("_detaleNamePoint");
-        r._pointNamberId = d.list<int>(d.member(o, "_pointNamberId"), kIntT, decodeInt, "_pointNamberId");
+        r._pointNamberId = d.list<int>(d.member(o, "_pointNamberId"), kInts, decodeInt, "_pointNamberId");
         r._detaleNameInventar = strings("_detaleNameInventar");
         r._keyGetOnlevel = bools("_keyGetOnlevel");
         r._zaglushkaDerev = bools("_zaglushkaDerev");
@@ -361,10 +376,10 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
         r._pauseButton = d.primitive<bool>(o, "_pauseButton");
         r._kompasButton = d.primitive<bool>(o, "_kompasButton");
         r.LevelADSOpen = bools("LevelADSOpen");
-        r._playerPoss = decodeMap<std::shared_ptr<PlayerSpaunPoint>>(d, o, "_playerPoss", kPointT, decodePoint);
-        r._diction = decodeMap<std::shared_ptr<PrefGo>>(d, o, "_diction", kPrefGoT, decodePrefGo);
-        r._doorzaglushak = decodeMap<std::shared_ptr<DoorZaglushka>>(d, o, "_doorzaglushak", kDoorT, decodeDoor);
-        r._enemysData = d.list<Progress::EnemySaveData>(d.member(o, "_enemysData"), kEnemyT, decodeEnemy, "_enemysData");
+        r._playerPoss = decodeMap<std::shared_ptr<PlayerSpaunPoint>>(d, o, "_playerPoss", kPoints, decodePoint);
+        r._diction = decodeMap<std::shared_ptr<PrefGo>>(d, o, "_diction", kItems, decodePrefGo);
+        r._doorzaglushak = decodeMap<std::shared_ptr<DoorZaglushka>>(d, o, "_doorzaglushak", kDoors, decodeDoor);
+        r._enemysData = d.list<Progress::EnemySaveData>(d.member(o, "_enemysData"), kEnemies, decodeEnemy, "_enemysData");
         if (!d.ok()) return;
         r._sharedStrings = sharedStringsOf(g, d);
         // The game indexes these by scene and uses the rest as objects: nulls would not do.
