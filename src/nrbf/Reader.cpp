@@ -118,6 +118,7 @@ public:
         classes_.reserve(32);
         libraries_.reserve(4);
         sharedClasses_.reserve(32);
+        key_.reserve(1024);
         // About one object per 40 bytes in the game's files; a guess, not a limit.
         table_.reserve(std::min<std::size_t>(bytes.size() / 16 + 8, tableIds_ + 1));
         fixups_.reserve(std::min<std::size_t>(bytes.size() / 40 + 8, 4096));
