@@ -41,7 +41,7 @@ struct Shape {
     }
     // A rounded lump: a sphere of diameters `size` at `centre`.
     void blob(const Vec3& centre, const Vec3& size, const Vec3& tint = Vec3(1)) {
-        static const MeshData unit = makePrimitiveMesh(Primitive::Sphere);
+        static const MeshData unit = makePrimitiveMesh(Primitive::Sphere, 12);
         add(unit, glm::translate(Mat4(1), centre) * glm::scale(Mat4(1), size), tint);
     }
     // A disc of `radius` and `height` whose axis is `axis`.
@@ -309,7 +309,7 @@ void crate(Shape& s) {
 
 void barrel(Shape& s) {
     // Staves bellied out at the middle, lids, and four hoops.
-    const int staves = 14;
+    const int staves = 12;
     for (int i = 0; i < staves; ++i) {
         const float a = 2 * kPi * (float(i) + 0.5f) / float(staves);
         const Vec3 out(std::sin(a), 0, std::cos(a));
@@ -320,7 +320,7 @@ void barrel(Shape& s) {
     }
     s.disc(Vec3(0, 0.47f, 0), 0.36f, 0.04f, kUp, 16, Vec3(0.8f));
     s.disc(Vec3(0, -0.47f, 0), 0.36f, 0.04f, kUp, 16, Vec3(0.8f));
-    for (float y : {-0.4f, -0.16f, 0.16f, 0.4f}) s.disc(Vec3(0, y, 0), 0.5f - 0.12f * std::abs(y), 0.05f, kUp, 20, kDark);
+    for (float y : {-0.4f, -0.16f, 0.16f, 0.4f}) s.disc(Vec3(0, y, 0), 0.5f - 0.12f * std::abs(y), 0.05f, kUp, 16, kDark);
 }
 
 void bale(Shape& s) {
@@ -340,18 +340,19 @@ void bale(Shape& s) {
 }
 
 void crops(Shape& s) {
-    // One metre of the row (scaled to the cube): six stalks leaning a little, each with three
-    // leaves, so that the row reads as a thicket and not as a fence.
+    // One metre of the row (scaled to the cube): six stalks leaning a little, each with two
+    // broad leaves, so that the row reads as a thicket and not as a fence (a field holds
+    // hundreds of metres of rows: each box counts).
     const float xs[] = {-0.42f, -0.25f, -0.08f, 0.09f, 0.26f, 0.42f}, zs[] = {-0.22f, 0.18f, -0.05f, 0.25f, -0.28f, 0.06f};
     for (int i = 0; i < 6; ++i) {
         const float h = 0.9f + 0.1f * std::sin(float(i) * 1.7f);
         const Quat lean = glm::angleAxis(0.06f * std::sin(float(i) * 2.9f), kForward) * glm::angleAxis(0.05f * std::cos(float(i) * 1.3f), kRight);
         const Vec3 foot(xs[i], -0.5f, zs[i]);
         s.box(foot + lean * Vec3(0, h * 0.5f, 0), Vec3(0.05f, h, 0.07f), Vec3(1), lean);
-        for (int k = 0; k < 3; ++k) {
-            const float y = 0.2f + 0.22f * float(k), side = (i + k) % 2 ? 1.0f : -1.0f;
-            const Quat leaf = glm::angleAxis(side * (0.8f + 0.15f * float(k)), kRight) * glm::angleAxis(float(i) * 0.8f + float(k) * 2.1f, kUp);
-            s.box(foot + lean * Vec3(0, y, 0) + leaf * Vec3(0, 0.16f, 0), Vec3(0.14f, 0.34f, 0.02f), Vec3(0.85f), leaf);
+        for (int k = 0; k < 2; ++k) {
+            const float y = 0.25f + 0.3f * float(k), side = (i + k) % 2 ? 1.0f : -1.0f;
+            const Quat leaf = glm::angleAxis(side * (0.8f + 0.2f * float(k)), kRight) * glm::angleAxis(float(i) * 0.8f + float(k) * 2.1f, kUp);
+            s.box(foot + lean * Vec3(0, y, 0) + leaf * Vec3(0, 0.17f, 0), Vec3(0.16f, 0.36f, 0.02f), Vec3(0.85f), leaf);
         }
     }
 }
@@ -389,17 +390,17 @@ void lantern(Shape& s) {
 }
 
 void dial(Shape& s) {
-    s.disc(Vec3(0), 0.5f, 0.5f, kUp, 32);                        // the dial
-    s.ring(0, 0.47f, 0.06f, 0.8f, 32, Vec3(0.6f));                // the bezel
-    for (float side : {-1.0f, 1.0f}) {
-        s.ring(side * 0.3f, 0.39f, 0.015f, 0.3f, 48, kDark);      // the minutes
-        for (int h = 0; h < 12; ++h) {                           // the hours
+    // Light enough for a room full of clocks: the bezel a darker drum the face stands proud of
+    // on both sides, and the twelve hours' marks on each face.
+    s.disc(Vec3(0), 0.5f, 0.8f, kUp, 24, Vec3(0.6f));             // the bezel
+    s.disc(Vec3(0), 0.45f, 0.86f, kUp, 24);                       // the face
+    for (float side : {-1.0f, 1.0f})
+        for (int h = 0; h < 12; ++h) {
             const float a = 2 * kPi * float(h) / 12;
             const bool quarter = h % 3 == 0;
-            s.box(Vec3(0.34f * std::sin(a), side * 0.35f, 0.34f * std::cos(a)), Vec3(quarter ? 0.06f : 0.035f, 0.3f, quarter ? 0.12f : 0.08f), kDark,
+            s.box(Vec3(0.35f * std::sin(a), side * 0.45f, 0.35f * std::cos(a)), Vec3(quarter ? 0.06f : 0.035f, 0.1f, quarter ? 0.13f : 0.08f), kDark,
                   glm::angleAxis(a, kUp));
         }
-    }
     s.disc(Vec3(0), 0.03f, 1.0f, kUp, 8, kDark);                 // the pin
 }
 
@@ -522,7 +523,7 @@ void hunch(Shape& s) {
     s.blob(Vec3(0, 0.0f, -0.3f), Vec3(0.8f, 0.6f, 0.36f), Vec3(0.95f));          // hips
     for (int i = 0; i < 9; ++i) {                                                // the spine's knobs
         const float z = -0.4f + 0.1f * float(i);
-        s.blob(Vec3(0, 0.39f - 0.4f * z * z, z), Vec3(0.14f, 0.2f, 0.09f), Vec3(0.8f));
+        s.box(Vec3(0, 0.39f - 0.4f * z * z, z), Vec3(0.12f, 0.18f, 0.07f), Vec3(0.8f), glm::angleAxis(0.8f * z, kRight));
     }
     for (int i = 0; i < 5; ++i) {                                                // the ribs
         const float z = -0.18f + 0.1f * float(i);

@@ -48,7 +48,7 @@ enum class Mesh {
     Wheel,      // rim, spokes and hub, its axle along Y (stands in for a cylinder)
     Grate,      // iron bars between two rails, with spikes on top
     Lantern,    // a cage of corner posts under a cap, open so its light shows
-    Dial,       // a clock's dial with hour marks and a ring of minutes on both faces, +Y and -Y,
+    Dial,       // a clock's dial in its bezel with hour marks on both faces, +Y and -Y,
                 // without hands (stands in for a cylinder)
     Bench,      // three seat boards on two slab legs, long along X
     Sack,       // a slumped sack tied at its neck
