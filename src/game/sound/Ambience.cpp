@@ -57,16 +57,31 @@ bool AmbienceArea::coverAbove(const engine::Vec3& p, float& height) const {
 }
 
 std::string ambiencePlaceAt(const std::vector<const AmbienceArea*>& areas, const engine::Vec3& p) {
-    const AmbienceArea* best = nullptr;
-    float lowest = std::numeric_limits<float>::max();
+    // Under no area's roof is outside.
+    const AmbienceArea* lowest = nullptr;
+    float lowestHeight = std::numeric_limits<float>::max();
     for (const AmbienceArea* a : areas) {
         float h = 0;
-        if (a && a->isActiveAndEnabled() && a->coverAbove(p, h) && h < lowest) {
-            lowest = h;
-            best = a;
+        if (a && a->isActiveAndEnabled() && a->coverAbove(p, h) && h < lowestHeight) {
+            lowestHeight = h;
+            lowest = a;
         }
     }
-    return best ? best->_place : std::string();
+    if (!lowest) return std::string();
+    // Under a roof, the smallest area around the listener is where he is (a cellar under the
+    // house's floor), else the one whose part is the lowest over him.
+    const AmbienceArea* inner = nullptr;
+    float innerVolume = std::numeric_limits<float>::max();
+    for (const AmbienceArea* a : areas) {
+        if (!a || !a->isActiveAndEnabled()) continue;
+        const engine::Bounds b = a->extent();
+        const engine::Vec3 size = b.size();
+        if (b.contains(p) && size.x * size.y * size.z < innerVolume) {
+            innerVolume = size.x * size.y * size.z;
+            inner = a;
+        }
+    }
+    return (inner ? inner : lowest)->_place;
 }
 
 // ---- AmbienceMix ----

@@ -3,9 +3,10 @@
 // stands is heard while the others fade away.
 //
 // AmbienceArea marks a building (or a cellar) on the object that holds its parts: the listener
-// is in it while a solid part of it (a ceiling, a roof, an upper floor, a door's lintel) is over
-// his head. Where several are over him the lowest wins, so a cellar under a house is the
-// cellar. Nowhere under any area is outside ("").
+// is inside while a fixed solid part of an area (a ceiling, a roof, an upper floor, a door's
+// lintel) is over his head, and then in the smallest area whose parts' extent holds him (a
+// cellar marked within a house is the cellar), else in the area whose part is the lowest over
+// him. Under no area's part is outside ("").
 //
 // AmbienceMix sits on an ambience's root and says which place it belongs to (`_place`, "" for
 // outside). Every frame it turns towards full level when the listener is in its place (or, for
@@ -49,8 +50,7 @@ private:
     mutable engine::Bounds extent_;
 };
 
-// The place the listener stands in at `p`: the `_place` of the area whose solid part is lowest
-// over him, or "" (outside).
+// The place the listener stands in at `p` (see above), or "" (outside).
 std::string ambiencePlaceAt(const std::vector<const AmbienceArea*>& areas, const engine::Vec3& p);
 
 class AmbienceMix : public engine::Component {

@@ -14,34 +14,15 @@
 #include "game/menu/FlowFixture.h"
 #include "game/sound/Ambience.h"
 #include "game/sound/AmbientCalls.h"
+#include "game/sound/SoundRecorder.h"
 
 namespace flowtest {
 namespace {
 
-struct Heard {
-    std::string clip;
-    float level;  // at the listener when it started
-    double at;    // game seconds
-};
-
-struct StartRecorder : engine::HeadlessAudioOutput {
-    std::vector<Heard>* heard = nullptr;
-    engine::World* world = nullptr;
-    void startVoice(engine::VoiceId id, const engine::VoiceState& v) override {
-        engine::HeadlessAudioOutput::startVoice(id, v);
-        heard->push_back({v.clip ? v.clip->name : "", v.gain * engine::distanceGain(v, listener.position), world->time().time});
-    }
-};
-
 class LevelSounds : public FlowFixture {
 protected:
     std::vector<Heard> heard;
-    void listen() {
-        auto rec = std::make_unique<StartRecorder>();
-        rec->heard = &heard;
-        rec->world = world;
-        engine::audio(*world).setOutput(std::move(rec));
-    }
+    void listen() { recordSounds(*world, heard); }
     engine::SceneObject* player() const { return world->findWithTag("Player"); }
     void standAt(engine::Vec3 feet) {
         player()->transform().setPosition(feet);
@@ -176,6 +157,58 @@ TEST_F(LevelSounds, TheFirstLevelsBuildingsHaveTheirAmbience) {
         const engine::Vec3 middle{(b.min.x + b.max.x) / 2, b.min.y + 1.6f, (b.min.z + b.max.z) / 2};
         EXPECT_EQ(game::ambiencePlaceAt(areas, middle), "barn") << building;
     }
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// Every level: each building or cellar it marks is somewhere under its own parts, and has its
+// ambience; each ambience is heard somewhere (outside, or in a place the level marks); the
+// player starts where an ambience plays at full level.
+TEST_F(LevelSounds, EveryLevelsPlacesHaveTheirAmbience) {
+    boot(0);
+    int levels = 0;
+    for (int n = 1; n < world->sceneCount(); ++n) {
+        ASSERT_TRUE(world->loadSceneNow(n)) << "scene " << n;
+        step();
+        if (!world->findObjectOfType<game::ZadanieEchLevelNewVar>()) continue;
+        ++levels;
+        std::vector<const game::AmbienceArea*> areas;
+        for (game::AmbienceArea* a : world->findObjectsOfType<game::AmbienceArea>()) areas.push_back(a);
+        std::vector<game::AmbienceMix*> mixes = world->findObjectsOfType<game::AmbienceMix>();
+        ASSERT_FALSE(mixes.empty()) << "level " << n;
+        auto hasMix = [&](const std::string& place) {
+            for (const game::AmbienceMix* m : mixes)
+                if (m->_place == place) return true;
+            return false;
+        };
+        for (const game::AmbienceArea* a : areas) {
+            const std::string where = "level " + std::to_string(n) + ", " + a->object().path();
+            EXPECT_TRUE(hasMix(a->_place)) << where << ": no ambience for '" << a->_place << "'";
+            // Somewhere on a 1 m grid, at a head's height over its lowest floor, one stands in it.
+            const engine::Bounds b = a->extent();
+            bool inside = false;
+            for (float x = b.min.x + 0.5f; x < b.max.x && !inside; x += 1)
+                for (float z = b.min.z + 0.5f; z < b.max.z && !inside; z += 1)
+                    for (float y = b.min.y + 1.6f; y < b.max.y && !inside; y += 3)
+                        inside = game::ambiencePlaceAt(areas, {x, y, z}) == a->_place;
+            EXPECT_TRUE(inside) << where << ": nowhere under its parts";
+        }
+        for (const game::AmbienceMix* m : mixes) {
+            if (m->_place.empty()) continue;
+            bool marked = false;
+            for (const game::AmbienceArea* a : areas) marked |= a->_place == m->_place;
+            EXPECT_TRUE(marked || !hasMix("")) << "level " << n << ": '" << m->_place << "' is heard nowhere";
+        }
+        run(1);
+        float loudest = 0;
+        for (const game::AmbienceMix* m : mixes) loudest = std::max(loudest, m->level);
+        EXPECT_FLOAT_EQ(loudest, 1) << "level " << n << ": the start has its ambience";
+    }
+    EXPECT_GE(levels, 5);
 }
 
 }  // namespace
