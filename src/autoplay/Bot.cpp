@@ -838,6 +838,13 @@ struct Bot::Impl {
         takeSide = 0;
     }
 
+    // The slot is selected and its copy shows in the hand: hiding puts the copy away, and its
+    // slot key brings it back (pressed again, it would put it away once more).
+    static bool inHand(const game::DragDropKey& h, int slot) {
+        const engine::SceneObject* copy = h._GrabOB.get();
+        return h._activobjNamber == slot && copy && copy->activeSelf();
+    }
+
     // Close to the goal: look at it and press what it needs.
     void interact(float dt) {
         SceneObject* s = goal.target.get();
@@ -857,7 +864,7 @@ struct Bot::Impl {
             if (auto* h = hands())
                 for (size_t i = 0; i < h->_objInventar.size(); ++i)
                     if (h->_objInventar[i].get() == s) {
-                        if (h->_activobjNamber != int(i)) tap(Key(int(Key::Alpha1) + int(i)));
+                        if (!inHand(*h, int(i))) tap(Key(int(Key::Alpha1) + int(i)));
                         else tap(Key::F);
                         pressWait = 0.3f;
                         if (++tries > 6) giveUp("it would not drop");
@@ -881,7 +888,7 @@ struct Bot::Impl {
             // into it, where nothing may be dropped.
             const bool looking = lookAt(aimPoint(*s), false);
             if (!looking) return;
-            if (h->_activobjNamber != slot) {
+            if (!inHand(*h, slot)) {
                 tap(Key(int(Key::Alpha1) + slot));
                 pressWait = 0.2f;
                 return;
