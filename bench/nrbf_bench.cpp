@@ -132,11 +132,15 @@ void BM_VersusBinaryFormatter(benchmark::State& state) {
         state.counters["deserialize_us"] = de;
         state.counters["serialize_x"] = peerSer / ser;
         state.counters["deserialize_x"] = peerDe / de;
+        const double goal = 20;
+        auto verdict = [&](double x) { return x >= goal ? "met" : "missed"; };
         std::printf("BinaryFormatter (Mono): %zu bytes, serialize %.1f us, deserialize %.1f us\n", peerBytes, peerSer, peerDe);
         std::printf("ours:                   %zu bytes, serialize %.1f us, deserialize %.1f us\n",
                     game::writeProgressRecord(record, error).size(), ser, de);
-        std::printf("ours is %.1fx as fast serializing, %.1fx deserializing, %.1fx both ways (goal: 20x)\n", peerSer / ser,
-                    peerDe / de, (peerSer + peerDe) / (ser + de));
+        std::printf("serialize:   %.1fx the peer's speed (goal %.0fx: %s)\n", peerSer / ser, goal, verdict(peerSer / ser));
+        std::printf("deserialize: %.1fx the peer's speed (goal %.0fx: %s)\n", peerDe / de, goal, verdict(peerDe / de));
+        std::printf("both ways:   %.1fx (wall clock, the peer first, then ours, %d times each)\n",
+                    (peerSer + peerDe) / (ser + de), n);
     }
 }
 BENCHMARK(BM_VersusBinaryFormatter)->Iterations(1)->Unit(benchmark::kMillisecond);

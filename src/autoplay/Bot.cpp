@@ -1,6 +1,7 @@
 // The bot's play. Every decision is made from what the world shows this frame; every action is
 // input: keys held or tapped, mouse motion for the look, pointer presses on the menus.
 #include "autoplay/Bot.h"
+#include "autoplay/Interactions.h"
 
 #include <algorithm>
 #include <array>
@@ -141,6 +142,8 @@ struct Bot::Impl {
     std::array<bool, size_t(Key::Count)> keyDown{};  // what the bot holds down
     std::vector<Key> tapped;  // keys pressed last frame, released now
     std::vector<std::pair<Key, int>> held;  // keys held down, frames left
+    float doorWas = 0, doorStill = 0;  // the opening of the door pressed, and how long it has not moved
+    interactions::Tracks tracks;  // the traps that run on a track, timed before a crossing
     bool debug = std::getenv("MORVANETH_BOT_DEBUG") != nullptr;
     float debugT = 0;
 
@@ -368,8 +371,13 @@ struct Bot::Impl {
     // Doors that are shut now, as boxes the mesh is closed at.
     struct Door {
         SceneObject* object;
-        game::SkaffDoorOpen* door;
+        game::SkaffDoorOpen* door;  // null for a gate that its padlock opens
         std::vector<engine::NavMesh::Box> boxes;
+        SceneObject* padlock = nullptr;
+        int key = 0;               // the key it takes (the padlock's for a gate)
+        bool unlocked() const { return door ? door->doorActiv : false; }
+        // What is pressed to open it: the door, or the gate's padlock.
+        SceneObject* handle() const { return door ? object : padlock; }
     };
     std::vector<Door> shutDoors() {
         std::vector<Door> out;
@@ -377,7 +385,7 @@ struct Bot::Impl {
             // Ajar counts as shut: a door stopped on its way (something touched it) leaves no
             // room to pass; E closes it, and E again opens it wide.
             if (!d->_door || (d->_open && !d->_opennow && d->i >= 0.8f * float(d->_angldoor))) continue;
-            Door door{&d->object(), d, {}};
+            Door door{&d->object(), d, {}, nullptr, std::max(0, d->ZamokIndex)};
             for (auto* c : d->object().getComponentsInChildren<engine::Collider>()) {
                 if (c->isTrigger || !c->inWorld()) continue;
                 const engine::Bounds b = c->bounds();
@@ -385,6 +393,7 @@ struct Bot::Impl {
             }
             if (!door.boxes.empty()) out.push_back(std::move(door));
         }
+        for (auto& g : interactions::shutGates(w)) out.push_back({g.object, nullptr, std::move(g.boxes), g.padlock, g.key});
         return out;
     }
 
@@ -395,7 +404,28 @@ struct Bot::Impl {
         std::vector<engine::NavMesh::Box> closed;
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
-        return nav->reachableFrom(p->transform().position(), closed, {at}, kReach)[0];
+        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach)[0]) return false;
+        // The mesh's doorway may slip past a leaf's box: the way itself must not pass one.
+        if (closed.empty()) return true;
+        engine::NavPath way;
+        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way) || way.corners.empty())
+            if (!nav->calculatePath(p->transform().position(), at, way) || way.corners.empty()) return true;
+        return !interactions::crosses(way.corners, closed);
+    }
+    // Reachable to take: walkable up to a spot from which no wall stands between the hand and
+    // the thing (the mesh's reach passes through a wall a step thick).
+    bool reachableToTake(const SceneObject& thing, const std::vector<Door>& shut, const Door* except = nullptr) {
+        const Vec3 at = thing.transform().position();
+        if (!reachable(at, shut, except)) return false;
+        if (interactions::inDrawer(thing)) return true;  // the drawer holds it: it rides out to the hand
+        engine::NavMesh* nav = engine::navMesh(w);
+        SceneObject* p = w.findWithTag("Player");
+        std::vector<engine::NavMesh::Box> closed;
+        for (const Door& d : shut)
+            if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
+        engine::NavPath way;
+        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way) || way.corners.empty()) return true;
+        return interactions::withinHand(w, way.corners.back(), at);
     }
     float walkLength(const Vec3& at) {
         engine::NavMesh* nav = engine::navMesh(w);
@@ -420,22 +450,34 @@ struct Bot::Impl {
 
     // The way to a target behind a shut door: the door when it can be opened now, else the key
     // or the switch it needs.
-    Goal unblock(SceneObject& target, const std::vector<Door>& shut, bool full) {
+    Goal unblock(SceneObject& target, const std::vector<Door>& shut, bool full, int depth = 0) {
         SceneObject* player = w.findWithTag("Player");
         if (!player) return {};
         for (const Door& d : shut) {
-            if (!reachable(target.transform().position(), shut, &d)) continue;
-            const int k = d.door->ZamokIndex;
-            if (keyHeld(k) || d.door->doorActiv) {
-                if (!givenUp(*d.object) && reachable(d.object->transform().position(), shut))
-                    return {Ref<SceneObject>(d.object), Act::Use, "open " + d.object->name()};
+            const Vec3 t = target.transform().position();
+            if (!(target.tag() == "KeyNight" ? reachableToTake(target, shut, &d) : reachable(t, shut, &d))) continue;
+            const int k = d.key;
+            if (keyHeld(k) || d.unlocked()) {
+                SceneObject* h = d.handle();
+                // Its own leaf closes the mesh about it (a narrow tunnel's whole floor): it is
+                // reached without it.
+                if (h && !givenUp(*h) && reachable(h->transform().position(), shut, &d))
+                    return {Ref<SceneObject>(h), Act::Use, "open " + (h == d.object ? d.object->name() : h->name() + " of " + d.object->name())};
                 continue;
             }
             for (auto* it : w.findObjectsOfType<game::Item>()) {
                 if (it->KeyIndex != k || isUnder(it->object(), *player) || givenUp(it->object())) continue;
-                if (!reachable(it->object().transform().position(), shut)) continue;
                 const bool carriedKey = it->_choseMove == game::ChouseMove::_dragDropKey;
                 if (carriedKey && full) continue;
+                if (!reachableToTake(it->object(), shut)) {
+                    // The key behind a door of its own: that door's key first, as the keys lead on.
+                    if (depth < 3)
+                        if (Goal g = unblock(it->object(), shut, full, depth + 1); g.target.get()) return g;
+                    continue;
+                }
+                // A key in a shut drawer: the drawer first.
+                if (SceneObject* drawer = interactions::shutDrawerOver(it->object()); drawer && carriedKey)
+                    return {Ref<SceneObject>(drawer), Act::Use, "the drawer with the key for " + d.object->name()};
                 return {Ref<SceneObject>(&it->object()), carriedKey ? Act::Take : Act::Use,
                         (carriedKey ? "the key for " : "the switch for ") + d.object->name()};
             }
@@ -447,7 +489,7 @@ struct Bot::Impl {
     std::vector<engine::NavMesh::Box> deadly() {
         std::vector<engine::NavMesh::Box> out;
         for (auto* z : w.findObjectsOfType<game::DamagOnTrig>()) {
-            if (!z->isActiveAndEnabled()) continue;
+            if (!z->isActiveAndEnabled() || interactions::moves(*z)) continue;  // timed, not walked round
             for (auto* c : z->object().getComponents<engine::Collider>())
                 if (c->inWorld()) {
                     const engine::Bounds b = c->bounds();
@@ -521,7 +563,7 @@ struct Bot::Impl {
         w.forEachObject([&](SceneObject& s) {
             if (!s.activeInHierarchy() || s.tag() != "KeyNight" || isUnder(s, *player)) return;
             if (s.parent() && s.parent()->tag() == "KeyNight") return;
-            (reachable(s.transform().position(), shut) ? free : blocked).push_back(&s);
+            (reachableToTake(s, shut) ? free : blocked).push_back(&s);
         });
         SceneObject* receptacle = nullptr;
         if (auto* r = w.findObjectOfType<game::BoxHaveClock>()) receptacle = &r->object();
@@ -534,7 +576,7 @@ struct Bot::Impl {
                 if (SceneObject* so = s.get(); so && so->tag() != "KeyNight") {
                     auto* it = so->getComponent<game::Item>();
                     bool wanted = false;
-                    for (const Door& d : shut) wanted = wanted || (it && d.door->ZamokIndex == it->KeyIndex);
+                    for (const Door& d : shut) wanted = wanted || (it && d.key == it->KeyIndex);
                     if (!wanted && (full || free.empty())) return {Ref<SceneObject>(so), Act::Drop, "a key no longer needed"};
                 }
         if (receptacle && inHand > 0 && (inHand >= 3 || full || (free.empty() && blocked.empty()) ||
@@ -545,7 +587,10 @@ struct Bot::Impl {
             return {Ref<SceneObject>(receptacle), Act::Deliver, "deliver " + std::to_string(inHand)};
         }
         if (!full)
-            if (SceneObject* d = nearest(free)) return {Ref<SceneObject>(d), Act::Take, "a clock detail"};
+            if (SceneObject* d = nearest(free)) {
+                if (SceneObject* drawer = interactions::shutDrawerOver(*d)) return {Ref<SceneObject>(drawer), Act::Use, "the drawer with a clock detail"};
+                return {Ref<SceneObject>(d), Act::Take, "a clock detail"};
+            }
         // Nothing within reach: a door in the way, and the key or switch it needs.
         for (SceneObject* target : blocked)
             if (Goal g = unblock(*target, shut, full); g.target.get()) return g;
@@ -581,10 +626,10 @@ struct Bot::Impl {
         int nowhere = 0;
         Vec3 firstNowhere{0, 0, 0};
         for (SceneObject* d : details) {
-            if (reachable(d->transform().position(), shut)) continue;
+            if (reachableToTake(*d, shut)) continue;
             const Door* by = nullptr;
             for (const Door& door : shut)
-                if (reachable(d->transform().position(), shut, &door)) {
+                if (reachableToTake(*d, shut, &door)) {
                     by = &door;
                     break;
                 }
@@ -597,7 +642,7 @@ struct Bot::Impl {
             else ++it->count;
         }
         for (const Behind& b : behind) {
-            const int k = b.door->door->ZamokIndex;
+            const int k = b.door->key;
             r << b.count << " clock detail" << (b.count == 1 ? "" : "s") << " behind " << pathOf(*b.door->object) << " at "
               << at(b.door->object->transform().position()) << ", shut";
             if (k > 0 && !keyHeld(k)) {
@@ -606,7 +651,9 @@ struct Bot::Impl {
                     if (it->KeyIndex == k && it->_choseMove == game::ChouseMove::_dragDropKey && it->object().activeInHierarchy())
                         keyExists = keyExists || reachable(it->object().transform().position(), shut);
                 r << ", which needs key " << k << (keyExists ? " (it can be reached, but the door did not open)" : ", and no key " + std::to_string(k) + " can be reached");
-            } else if (!b.door->door->doorActiv) {
+            } else if (!b.door->door && !b.door->padlock) {
+                r << ", a gate that no padlock opens";
+            } else if (b.door->door && !b.door->door->doorActiv) {
                 r << ", and it does not open (no power, no switch reached)";
             } else {
                 r << ", and it did not open to E";
@@ -643,9 +690,11 @@ struct Bot::Impl {
                             leaves.push_back({b.min - Vec3(0.2f, 0, 0.2f), b.max + Vec3(0.2f, 0, 0.2f)});
                         }
                 }
-                // Never through a pit or a trap.
+                // Never through a pit or a trap, nor through a shut door but the one he goes to.
                 const auto pits = deadly();
                 leaves.insert(leaves.end(), pits.begin(), pits.end());
+                for (const Door& d : shutDoors())
+                    if (d.object != goal.target.get() && d.padlock != goal.target.get()) leaves.insert(leaves.end(), d.boxes.begin(), d.boxes.end());
                 if (!leaves.empty()) found = nav->calculatePathAvoiding(pos, at, leaves, path);
                 // Round the leaves only when that way gets there: a leaf beside a doorway
                 // may close the whole doorway to the mesh, and the way through it is free.
@@ -690,6 +739,21 @@ struct Bot::Impl {
                 return;
             }
             if (danger(pos) < 20 && waited >= 25) waited = 0;
+        }
+        // A trap on its track is crossed while it is away, as a player who watches it does.
+        {
+            std::vector<Vec3> ahead;
+            for (size_t i = 1; i < path.corners.size(); ++i)
+                if (!ahead.empty() || flat(path.corners[i], pos) > kCornerDone) ahead.push_back(path.corners[i]);
+            if (ahead.empty()) ahead.push_back(at);
+            auto* ctl = player->getComponent<game::FPSCharControlerPlayer>();
+            if (tracks.waitBefore(w, pos, ahead, ctl ? (hurry ? ctl->RunSpeed : ctl->walkspeed) : 4.0f)) {
+                stopMoving();
+                lookAt(Vec3(next.x, eye().y, next.z), false, 30);
+                still = 0;
+                bestLeft = 1e9f;
+                return;
+            }
         }
         const bool facing = lookAt(Vec3(next.x, eye().y, next.z), false, hurry ? 75 : 30);
 
@@ -750,6 +814,11 @@ struct Bot::Impl {
     void interact(float dt) {
         SceneObject* s = goal.target.get();
         if (!s) return;
+        if (goal.act == Act::Use && interactions::opened(*s)) {  // done: on to what it opened
+            goal = {};
+            replan = 0;
+            return;
+        }
         stopMoving();
         if (pressWait > 0) {
             pressWait -= dt;
@@ -824,13 +893,19 @@ struct Bot::Impl {
         }
         if (!aimed) return;
         // A door on its way: let it finish (E now would turn it back).
-        if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->_opennow) return;
-        // A locked door opens to the key in the hand: select the key's slot first.
-        if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->ZamokIndex > 0)
+        // One that stopped on its way (it reports moving, and does not move) takes E again.
+        if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->_opennow) {
+            if (std::abs(d->i - doorWas) > 1e-3f) doorStill = 0;
+            doorWas = d->i;
+            if ((doorStill += dt) < 0.8f) return;
+            doorStill = 0;
+        }
+        // A lock (a locked door, a padlock) opens to the key in the hand: select the key's slot first.
+        if (const int lock = interactions::lockKey(*s); lock > 0)
             if (auto* h = hands())
                 for (size_t i = 0; i < h->_objInventar.size(); ++i)
                     if (SceneObject* so = h->_objInventar[i].get())
-                        if (auto* it = so->getComponent<game::Item>(); it && it->KeyIndex == d->ZamokIndex && h->_activobjNamber != int(i)) {
+                        if (auto* it = so->getComponent<game::Item>(); it && it->KeyIndex == lock && h->_activobjNamber != int(i)) {
                             tap(Key(int(Key::Alpha1) + int(i)));
                             pressWait = 0.2f;
                             return;
@@ -1109,7 +1184,7 @@ struct Bot::Impl {
             Goal next = plan();
             // Another detail only when it is clearly the better way now (a monster came to
             // this one): no turning back and forth as the monsters move.
-            if (goal.target.get() && next.act == goal.act && next.act == Act::Take && next.target.get() != goal.target.get() &&
+            if (goal.target.get() && next.target.get() && next.act == goal.act && next.act == Act::Take && next.target.get() != goal.target.get() &&
                 !givenUp(*goal.target.get()) && goal.target->activeInHierarchy() && !isUnder(*goal.target.get(), *player)) {
                 const Vec3 a = goal.target->transform().position(), b = next.target->transform().position();
                 if (walkLength(b) + danger(b) > walkLength(a) + danger(a) - 15 || danger(a) < 30) next = goal;
@@ -1131,6 +1206,13 @@ struct Bot::Impl {
                 const Vec3 p = player->transform().position();
                 out << "  at (" << p.x << ", " << p.y << ", " << p.z << ") goal " << (s ? pathOf(*s) : "-") << " act " << int(goal.act)
                     << " tries " << tries << " carried " << carried(false) << "\n";
+                if (auto* dd = s ? s->getComponent<game::SkaffDoorOpen>() : nullptr)
+                    out << "    door i " << dd->i << " open " << dd->_open << " now " << dd->_opennow << " active " << dd->doorActiv << " lock " << dd->ZamokIndex << "\n";
+                out << "    way";
+                for (const Vec3& c : path.corners) out << " (" << c.x << ", " << c.z << ")";
+                out << "\n    shut";
+                for (const Door& d : shutDoors()) out << " " << pathOf(*d.object);
+                out << "\n";
                 for (auto* e : monsters()) {
                     const Vec3 q = e->transform().position();
                     out << "    monster " << e->object().name() << " at (" << q.x << ", " << q.z << ") chase " << e->_Playeractiv << " ok " << e->ok

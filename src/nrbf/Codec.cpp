@@ -40,15 +40,36 @@ const Object* Decoder::object(const Value& v, std::string_view className, std::s
     return nullptr;
 }
 
+const Object* Decoder::object(const Value& v, const ClassPtr& expected, std::string_view where) {
+    if (!ok()) return nullptr;
+    auto* o = std::get_if<Object*>(&v);
+    if (!o) return object(v, expected->name, expected->library, where);
+    for (const Match& m : matches_) {
+        if (m.found.get() == (*o)->cls.get() && m.expected == expected) return *o;
+    }
+    const Object* found = object(v, expected->name, expected->library, where);
+    if (found) matches_[nextMatch_++ % kMatches] = {found->cls, expected};
+    return found;
+}
+
 const Value& Decoder::member(const Object* o, std::string_view name) {
     static const Value kNull = Null{};
     if (!o) return kNull;
     // Records are read member after member, in the order of their class: the one after the
-    // last member read is tried first.
+    // last member read is tried first, and the first one for another object or class (a match
+    // at the first place is the one memberIndex finds, whatever the names).
     const std::vector<Member>& declared = o->cls->members;
-    if (o->cls.get() == lastClass_ && o->cls->distinctNames) {
-        for (std::size_t i = lastMember_ + 1; i < declared.size() && i <= lastMember_ + 2; ++i) {
-            if (declared[i].name == name && i < o->members.size()) {
+    const bool sameClass = o->cls.get() == lastClass_;
+    std::size_t next = sameClass ? lastMember_ + 1 : 0;
+    if (next >= declared.size() || (next > 0 && !o->cls->distinctNames)) next = 0;
+    if (next < declared.size() && next < o->members.size() && sameName(declared[next].name, name)) {
+        lastClass_ = o->cls.get();
+        lastMember_ = next;
+        return o->members[next];
+    }
+    if (sameClass && o->cls->distinctNames) {
+        for (std::size_t i = lastMember_ + 2; i < declared.size() && i <= lastMember_ + 3; ++i) {
+            if (sameName(declared[i].name, name) && i < o->members.size()) {
                 lastMember_ = i;
                 return o->members[i];
             }

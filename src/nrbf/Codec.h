@@ -150,6 +150,10 @@ public:
     const Object* object(const Value& v, const ClassInfo& cls, std::string_view where) {
         return object(v, cls.name, cls.library, where);
     }
+    // The same for the class `expected` describes. A class of the file once found to match it
+    // is known again by address (both classes are held, so neither address is reused): the
+    // long generic names are compared once per class, not once per object.
+    const Object* object(const Value& v, const ClassPtr& expected, std::string_view where);
     // A member's value; a failure and a null value when the class has no such member.
     const Value& member(const Object* o, std::string_view name);
 
@@ -195,8 +199,13 @@ public:
     // decodeItem(Decoder&, const Value&) -> T. A null list reads as nullptr.
     template <class T, class ItemFn>
     std::shared_ptr<List<T>> list(const Value& v, const TypeRef& item, ItemFn&& decodeItem, std::string_view where) {
+        return list<T>(v, listClass(item), std::forward<ItemFn>(decodeItem), where);
+    }
+    // The same with the list's class (listClass(item)) looked up before, once for many lists.
+    template <class T, class ItemFn>
+    std::shared_ptr<List<T>> list(const Value& v, const ClassPtr& listCls, ItemFn&& decodeItem, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, listOf(item).name, kMscorlib, where);
+        const Object* o = object(v, listCls, where);
         if (!o) return nullptr;
         return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
             const Value& itemsValue = member(o, "_items");
@@ -222,8 +231,15 @@ public:
     template <class K, class V, class KeyFn, class ValueFn>
     std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const TypeRef& key, const TypeRef& value,
                                                  KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
+        return dictionary<K, V>(v, dictionaryClass(key, value, true), keyValuePairClass(key, value),
+                                std::forward<KeyFn>(decodeKey), std::forward<ValueFn>(decodeValue), where);
+    }
+    // The same with the classes of the dictionary and of its pairs looked up before.
+    template <class K, class V, class KeyFn, class ValueFn>
+    std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const ClassPtr& dictionaryCls, const ClassPtr& pairClass,
+                                                 KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, dictionaryOf(key, value).name, kMscorlib, where);
+        const Object* o = object(v, dictionaryCls, where);
         if (!o) return nullptr;
         return shared<Dictionary<K, V>>(o, [&]() -> std::shared_ptr<Dictionary<K, V>> {
             auto version = primitive<std::int32_t>(o, "Version");
@@ -232,9 +248,8 @@ public:
             if (hashSize != 0 && ok()) {
                 std::string pairsWhere = std::string(where) + ".KeyValuePairs";
                 const Array* a = array(member(o, "KeyValuePairs"), pairsWhere);
-                const std::string& pairName = keyValuePairOf(key, value).name;
                 for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
-                    const Object* p = object(a->items[i], pairName, kMscorlib, pairsWhere);
+                    const Object* p = object(a->items[i], pairClass, pairsWhere);
                     if (!p) break;
                     pairs.emplace_back(decodeKey(*this, member(p, "key")), decodeValue(*this, member(p, "value")));
                 }
@@ -249,6 +264,8 @@ public:
         });
     }
 
+    // Whether a C++ object was decoded from `node`.
+    bool wasDecoded(const void* node) const { return shared_.find(node) != nullptr; }
     // The C++ object decoded from `node` so far; nullptr when none was.
     template <class T>
     std::shared_ptr<T> decoded(const void* node) const {
@@ -273,7 +290,14 @@ private:
         return o->cls->name + "." + std::string(name);
     }
 
+    struct Match {
+        ClassPtr found, expected;
+    };
+    static constexpr std::size_t kMatches = 8;
+
     std::string error_;
+    Match matches_[kMatches];  // the classes found to match, the latest ones
+    std::size_t nextMatch_ = 0;
     PointerMap<std::shared_ptr<void>> shared_;
     const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found
     std::size_t lastMember_ = 0;

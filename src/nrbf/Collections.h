@@ -145,6 +145,7 @@ public:
         if (hashSize < 0 || (hashSize == 0 && !pairs.empty())) return std::nullopt;
         Dictionary d;
         if (hashSize > 0) d.hashSize_ = hashPrime(hashSize);
+        d.slots_.reserve(pairs.size());
         for (auto& [k, v] : pairs) {
             if (!d.add(std::move(k), std::move(v))) return std::nullopt;
         }

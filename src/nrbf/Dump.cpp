@@ -56,7 +56,7 @@ private:
                 return options_.exactFloats ? hex(std::bit_cast<std::uint64_t>(std::get<double>(v)), 16)
                                             : shortest(std::get<double>(v));
             case PrimitiveType::Char: return std::to_string(static_cast<unsigned>(std::get<Char>(v).code));
-            case PrimitiveType::Decimal: return std::get<Decimal>(v).text;
+            case PrimitiveType::Decimal: return std::string(std::get<Decimal>(v).text);
             case PrimitiveType::TimeSpan: return std::to_string(std::get<TimeSpan>(v).ticks);
             case PrimitiveType::DateTime: return std::to_string(std::get<DateTime>(v).raw);
             default: return "?";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace nrbf {
 
@@ -34,7 +35,7 @@ bool isValuePrimitive(PrimitiveType type) {
 
 int ClassInfo::memberIndex(std::string_view memberName) const {
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].name == memberName) return static_cast<int>(i);
+        if (sameName(members[i].name, memberName)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -111,14 +112,15 @@ Value* Object::member(std::string_view name) {
     return const_cast<Value*>(static_cast<const Object*>(this)->member(name));
 }
 
-Array::Array(TypeSpec itemType, ArrayShape s, std::vector<std::int32_t> lens,
-             std::vector<std::int32_t> lows, std::pmr::memory_resource* memory)
-    : item(std::move(itemType)), shape(s), lengths(std::move(lens)), lowerBounds(std::move(lows)), items(memory) {
+Array::Array(TypeSpec itemType, ArrayShape s, std::span<const std::int32_t> lens,
+             std::span<const std::int32_t> lows, std::pmr::memory_resource* memory)
+    : item(std::move(itemType)), shape(s), lengths(lens.begin(), lens.end(), memory),
+      lowerBounds(lows.begin(), lows.end(), memory), items(memory) {
     if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
     items.assign(itemCount(lengths).value_or(0), item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}});
 }
 
-std::optional<std::size_t> Array::itemCount(const std::vector<std::int32_t>& lengths) {
+std::optional<std::size_t> Array::itemCount(std::span<const std::int32_t> lengths) {
     // No array of the format holds more items than an Int32 can count.
     constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     std::size_t total = lengths.empty() ? 0 : 1;
@@ -141,23 +143,58 @@ constexpr std::size_t kLargestFirstBlock = std::size_t{1} << 20;
 
 // Blocks straight from the heap: the default resource asks for every block with an explicit
 // alignment, which takes the heap's slow path, while a plain allocation is aligned enough.
+// A thread also keeps a few freed blocks for its next graph: a record is written and read
+// again and again, each time with blocks of the same sizes, and a fresh block of tens of
+// kilobytes costs the heap more than all the small allocations the block replaces.
+struct KeptBlock {
+    void* p = nullptr;
+    std::size_t bytes = 0;
+};
+constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kLargestKept = std::size_t{256} << 10;
+thread_local KeptBlock tKept[kKeptBlocks];  // trivially destroyed: still there after the release below
+thread_local bool tReleased = false;
+struct KeptRelease {
+    ~KeptRelease() {
+        for (KeptBlock& k : tKept) {
+            if (k.p) ::operator delete(k.p, k.bytes);
+            k = {};
+        }
+        tReleased = true;
+    }
+};
+thread_local KeptRelease tRelease;
+
 class HeapBlocks final : public std::pmr::memory_resource {
     void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-        if (alignment <= alignof(std::max_align_t)) return ::operator new(bytes);
-        return ::operator new(bytes, std::align_val_t(alignment));
+        if (alignment > alignof(std::max_align_t)) return ::operator new(bytes, std::align_val_t(alignment));
+        for (KeptBlock& k : tKept) {
+            if (k.p && k.bytes == bytes) return std::exchange(k.p, nullptr);
+        }
+        return ::operator new(bytes);
     }
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-        if (alignment <= alignof(std::max_align_t)) ::operator delete(p, bytes);
-        else ::operator delete(p, bytes, std::align_val_t(alignment));
+        if (alignment > alignof(std::max_align_t)) return ::operator delete(p, bytes, std::align_val_t(alignment));
+        if (bytes <= kLargestKept && !tReleased) {
+            (void)&tRelease;  // the thread frees what it keeps when it ends
+            for (KeptBlock& k : tKept) {
+                if (!k.p) {
+                    k = {p, bytes};
+                    return;
+                }
+            }
+        }
+        ::operator delete(p, bytes);
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 };
+
+}  // namespace
 
 std::pmr::memory_resource* heapBlocks() {
     static HeapBlocks* const heap = new HeapBlocks;  // never destroyed: graphs may outlive statics
     return heap;
 }
-}  // namespace
 
 Graph::Graph(std::size_t expectedBytes)
     : memory_(std::clamp(expectedBytes, kFirstBlock, kLargestFirstBlock), heapBlocks()) {}
@@ -165,6 +202,11 @@ Graph::Graph(std::size_t expectedBytes)
 String* Graph::string(std::string text) { return &strings_.emplace_back(std::move(text)); }
 
 Object* Graph::object(ClassPtr cls) { return &objects_.emplace_back(std::move(cls), &memory_); }
+
+Object* Graph::blankObject(ClassPtr cls) {
+    const std::size_t n = cls->members.size();
+    return &objects_.emplace_back(std::move(cls), n, &memory_);
+}
 
 Object* Graph::object(ClassPtr cls, std::initializer_list<Value> members) {
     return &objects_.emplace_back(std::move(cls), members, &memory_);
@@ -175,13 +217,20 @@ Object* Graph::object(ClassPtr cls, const std::vector<Value>& members) {
 }
 
 Array* Graph::array(TypeSpec itemType, std::int32_t length) {
-    return &arrays_.emplace_back(std::move(itemType), ArrayShape::Single,
-                                 std::vector<std::int32_t>{length}, std::vector<std::int32_t>{0}, &memory_);
+    const std::int32_t zero = 0;
+    return &arrays_.emplace_back(std::move(itemType), ArrayShape::Single, std::span(&length, 1), std::span(&zero, 1), &memory_);
 }
 
-Array* Graph::array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
-                    std::vector<std::int32_t> lowerBounds) {
-    return &arrays_.emplace_back(std::move(itemType), shape, std::move(lengths), std::move(lowerBounds), &memory_);
+Array* Graph::array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+                    std::span<const std::int32_t> lowerBounds) {
+    return &arrays_.emplace_back(std::move(itemType), shape, lengths, lowerBounds, &memory_);
+}
+
+std::string_view Graph::text(std::string_view text) {
+    if (text.empty()) return {};
+    char* copy = static_cast<char*>(memory_.allocate(text.size(), 1));
+    std::copy(text.begin(), text.end(), copy);
+    return {copy, text.size()};
 }
 
 std::string Error::describe() const { return "byte " + std::to_string(offset) + ": " + message; }

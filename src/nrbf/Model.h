@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
+#include <new>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -14,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -88,6 +92,17 @@ enum class ArrayShape : std::uint8_t {
 inline constexpr std::string_view kMscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
+// Whether two names are the same: member and class names are short, and a byte loop beats a
+// call to memcmp for them.
+inline bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 32) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // "Int32", "Boolean"...; empty for None, Null, String and unknown codes.
 std::string_view primitiveName(PrimitiveType type);
 // True for the codes a primitive value can have (not None, Null, String or unused codes).
@@ -150,7 +165,9 @@ struct Char {
     bool operator==(const Char&) const = default;
 };
 struct Decimal {
-    std::string text;  // as the file writes it, e.g. "12.50"
+    // As the file writes it, e.g. "12.50". The characters live in the graph that holds the
+    // value (Graph::text) or are a literal: a Value copies and drops without owning anything.
+    std::string_view text;
     bool operator==(const Decimal&) const = default;
 };
 struct TimeSpan {
@@ -169,6 +186,8 @@ class Array;
 using Value = std::variant<Null, bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
                            std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double,
                            Char, Decimal, TimeSpan, DateTime, String*, Object*, Array*>;
+static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>,
+              "values are copied and dropped by the thousand: they must own nothing");
 
 // PrimitiveType::None when the value is not a primitive (null or a node).
 PrimitiveType primitiveTypeOf(const Value& v);
@@ -191,6 +210,8 @@ public:
     Object(ClassPtr c, std::initializer_list<Value> values,
            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
         : cls(std::move(c)), members(values, memory) {}
+    Object(ClassPtr c, std::size_t nulls, std::pmr::memory_resource* memory)
+        : cls(std::move(c)), members(nulls, Value{Null{}}, memory) {}
     Object(ClassPtr c, const std::vector<Value>& values,
            std::pmr::memory_resource* memory = std::pmr::get_default_resource())
         : cls(std::move(c)), members(values.begin(), values.end(), memory) {}
@@ -202,22 +223,120 @@ public:
     Value* member(std::string_view name);
 };
 
+// The lengths or lower bounds of an array's dimensions, in its graph's memory.
+using Dimensions = std::pmr::vector<std::int32_t>;
+
 class Array {
 public:
-    Array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
-          std::vector<std::int32_t> lowerBounds,
+    Array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+          std::span<const std::int32_t> lowerBounds,
           std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     TypeSpec item;                         // Primitive, String, Object, SystemClass, Class...
     ArrayShape shape = ArrayShape::Single;
-    std::vector<std::int32_t> lengths;     // one per dimension
-    std::vector<std::int32_t> lowerBounds; // one per dimension (zeros unless an offset shape)
+    Dimensions lengths;                    // one per dimension
+    Dimensions lowerBounds;                // one per dimension (zeros unless an offset shape)
     Values items;                          // row-major
 
     bool isSimple() const { return shape == ArrayShape::Single && lengths.size() == 1; }
     // The product of the lengths; nullopt for a negative length or more than 2^31 - 1 items
     // (then an array is made without items, and the writer refuses it).
-    static std::optional<std::size_t> itemCount(const std::vector<std::int32_t>& lengths);
+    static std::optional<std::size_t> itemCount(std::span<const std::int32_t> lengths);
 };
+
+// Nodes of one kind, in the order they were made, in runs carved from a monotonic memory
+// (each run twice the one before): a node keeps its address, and making one costs a pointer
+// bump, not a heap allocation. Destroys its nodes; the memory goes with its resource.
+template <class T>
+class NodeList {
+    struct Run {
+        Run* next = nullptr;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+        alignas(T) unsigned char storage[1];
+        T* at(std::size_t i) { return reinterpret_cast<T*>(storage) + i; }
+    };
+
+public:
+    explicit NodeList(std::pmr::memory_resource* memory) : memory_(memory) {}
+    NodeList(const NodeList&) = delete;
+    NodeList& operator=(const NodeList&) = delete;
+    ~NodeList() {
+        for (Run* r = first_; r; r = r->next) {
+            for (std::size_t i = 0; i < r->used; ++i) r->at(i)->~T();
+        }
+    }
+
+    template <class... A>
+    T& emplace_back(A&&... args) {
+        if (!last_ || last_->used == last_->capacity) addRun();
+        T* node = new (last_->at(last_->used)) T(std::forward<A>(args)...);
+        ++last_->used;
+        ++size_;
+        return *node;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& front() { return *first_->at(0); }
+    const T& front() const { return *first_->at(0); }
+
+    template <class N>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = N*;
+        using reference = N&;
+        Iterator() = default;
+        Iterator(const void* run, std::size_t i) : run_(static_cast<const Run*>(run)), i_(i) { skipEmpty(); }
+        N& operator*() const { return *const_cast<Run*>(run_)->at(i_); }
+        N* operator->() const { return &**this; }
+        Iterator& operator++() {
+            ++i_;
+            skipEmpty();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& o) const { return run_ == o.run_ && i_ == o.i_; }
+
+    private:
+        void skipEmpty() {
+            while (run_ && i_ == run_->used) {
+                run_ = run_->next;
+                i_ = 0;
+            }
+        }
+        const Run* run_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    Iterator<T> begin() { return {first_, 0}; }
+    Iterator<T> end() { return {}; }
+    Iterator<const T> begin() const { return {first_, 0}; }
+    Iterator<const T> end() const { return {}; }
+
+private:
+    void addRun() {
+        const std::size_t capacity = last_ ? 2 * last_->capacity : 16;
+        void* p = memory_->allocate(offsetof(Run, storage) + capacity * sizeof(T), alignof(Run) > alignof(T) ? alignof(Run) : alignof(T));
+        Run* r = new (p) Run;
+        r->capacity = capacity;
+        (last_ ? last_->next : first_) = r;
+        last_ = r;
+    }
+
+    std::pmr::memory_resource* memory_;
+    Run* first_ = nullptr;
+    Run* last_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Whole blocks for the codec's monotonic memory (graphs, a reader's tables), from the heap; a
+// thread keeps a few freed ones for the next record of the same size.
+std::pmr::memory_resource* heapBlocks();
 
 // Owns the nodes of one object graph. Nodes keep their address for the graph's lifetime.
 // Nodes and their values are carved from blocks the graph owns and frees all at once (a
@@ -235,20 +354,24 @@ public:
     Object* object(ClassPtr cls);
     Object* object(ClassPtr cls, std::initializer_list<Value> members);
     Object* object(ClassPtr cls, const std::vector<Value>& members);
+    // An instance whose members are all null, for a reader that sets each of them.
+    Object* blankObject(ClassPtr cls);
     // A one-dimensional, zero-based array of `length` zero or null items.
     Array* array(TypeSpec itemType, std::int32_t length);
-    Array* array(TypeSpec itemType, ArrayShape shape, std::vector<std::int32_t> lengths,
-                 std::vector<std::int32_t> lowerBounds);
+    Array* array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+                 std::span<const std::int32_t> lowerBounds);
+    // A copy of `text` that lives as long as the graph (a Decimal's digits).
+    std::string_view text(std::string_view text);
 
     std::size_t nodeCount() const { return strings_.size() + objects_.size() + arrays_.size(); }
-    const std::pmr::deque<Object>& objects() const { return objects_; }
-    std::pmr::deque<Object>& objects() { return objects_; }
+    const NodeList<Object>& objects() const { return objects_; }
+    NodeList<Object>& objects() { return objects_; }
 
 private:
     std::pmr::monotonic_buffer_resource memory_;  // before the nodes: it outlives them
-    std::pmr::deque<String> strings_{&memory_};
-    std::pmr::deque<Object> objects_{&memory_};
-    std::pmr::deque<Array> arrays_{&memory_};
+    NodeList<String> strings_{&memory_};
+    NodeList<Object> objects_{&memory_};
+    NodeList<Array> arrays_{&memory_};
 };
 
 // A graph with its root, as the reader returns it.

@@ -1,7 +1,12 @@
 #include "nrbf/Reader.h"
 
+#include "nrbf/PointerMap.h"
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -26,21 +31,27 @@ class ClassCache {
 public:
     static constexpr std::size_t kMaxEntries = 64;
 
-    std::shared_ptr<ClassInfo> find(const std::string& key) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [k, cls] : entries_) {
-            if (k == key) return cls;
+    // Entries are only ever added, each whole before the count that shows it: a reader looks
+    // without a lock.
+    std::shared_ptr<ClassInfo> find(const std::string& key) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (entries_[i].first == key) return entries_[i].second;
         }
         return nullptr;
     }
     void add(const std::string& key, std::shared_ptr<ClassInfo> cls) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (entries_.size() < kMaxEntries) entries_.emplace_back(key, std::move(cls));
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n >= kMaxEntries) return;
+        entries_[n] = {key, std::move(cls)};
+        count_.store(n + 1, std::memory_order_release);
     }
 
 private:
-    std::mutex mutex_;
-    std::vector<std::pair<std::string, std::shared_ptr<ClassInfo>>> entries_;
+    std::mutex mutex_;  // between writers
+    std::array<std::pair<std::string, std::shared_ptr<ClassInfo>>, kMaxEntries> entries_;
+    std::atomic<std::size_t> count_{0};
 };
 
 ClassCache& classCache() {
@@ -101,8 +112,13 @@ public:
     Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
         : in_(bytes),
           limits_(options),
-          graph_(std::make_unique<Graph>(4 * bytes.size())),
-          tableIds_(std::min<std::size_t>(2 * bytes.size() + 16, 1u << 20)) {
+          graph_(std::make_unique<Graph>(3 * bytes.size())),
+          tableIds_(std::min<std::size_t>(2 * bytes.size() + 16, 1u << 20)),
+          scratch_(std::clamp<std::size_t>(3 * bytes.size(), 1024, 1u << 20), heapBlocks()) {
+        classes_.reserve(32);
+        libraries_.reserve(4);
+        sharedClasses_.reserve(32);
+        key_.reserve(1024);
         // About one object per 40 bytes in the game's files; a guess, not a limit.
         table_.reserve(std::min<std::size_t>(bytes.size() / 16 + 8, tableIds_ + 1));
         fixups_.reserve(std::min<std::size_t>(bytes.size() / 40 + 8, 4096));
@@ -192,14 +208,19 @@ private:
         need(1, what);
         return in_[pos_++];
     }
-    std::uint64_t little(std::size_t n, const char* what) {
-        need(n, what);
+    template <std::size_t N>
+    std::uint64_t little(const char* what) {
+        need(N, what);
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
-        pos_ += n;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, in_.data() + pos_, N);
+        } else {
+            for (std::size_t i = 0; i < N; ++i) v |= static_cast<std::uint64_t>(in_[pos_ + i]) << (8 * i);
+        }
+        pos_ += N;
         return v;
     }
-    std::int32_t i32(const char* what) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4, what))); }
+    std::int32_t i32(const char* what) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(little<4>(what))); }
     // A count of things that each take at least `minBytes` bytes of what follows.
     std::int32_t count(const char* what, std::size_t minBytes) {
         std::size_t at = pos_;
@@ -211,7 +232,9 @@ private:
         }
         return n;
     }
-    std::string str(const char* what) {
+    std::string str(const char* what) { return std::string(view(what)); }
+    // A string of the stream, where it stands in the input.
+    std::string_view view(const char* what) {
         std::size_t at = pos_;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
@@ -224,7 +247,7 @@ private:
             fail(at, "a string of " + std::to_string(length) + " bytes in " + what + ", but only " +
                          std::to_string(remaining()) + " bytes are left");
         }
-        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), length);
+        std::string_view s(reinterpret_cast<const char*>(in_.data() + pos_), length);
         pos_ += length;
         return s;
     }
@@ -235,21 +258,49 @@ private:
             case PrimitiveType::Boolean: return u8(what) != 0;
             case PrimitiveType::Byte: return u8(what);
             case PrimitiveType::SByte: return static_cast<std::int8_t>(u8(what));
-            case PrimitiveType::Int16: return static_cast<std::int16_t>(little(2, what));
-            case PrimitiveType::UInt16: return static_cast<std::uint16_t>(little(2, what));
-            case PrimitiveType::Int32: return static_cast<std::int32_t>(static_cast<std::uint32_t>(little(4, what)));
-            case PrimitiveType::UInt32: return static_cast<std::uint32_t>(little(4, what));
-            case PrimitiveType::Int64: return static_cast<std::int64_t>(little(8, what));
-            case PrimitiveType::UInt64: return little(8, what);
-            case PrimitiveType::Single: return std::bit_cast<float>(static_cast<std::uint32_t>(little(4, what)));
-            case PrimitiveType::Double: return std::bit_cast<double>(little(8, what));
+            case PrimitiveType::Int16: return static_cast<std::int16_t>(little<2>(what));
+            case PrimitiveType::UInt16: return static_cast<std::uint16_t>(little<2>(what));
+            case PrimitiveType::Int32: return static_cast<std::int32_t>(static_cast<std::uint32_t>(little<4>(what)));
+            case PrimitiveType::UInt32: return static_cast<std::uint32_t>(little<4>(what));
+            case PrimitiveType::Int64: return static_cast<std::int64_t>(little<8>(what));
+            case PrimitiveType::UInt64: return little<8>(what);
+            case PrimitiveType::Single: return std::bit_cast<float>(static_cast<std::uint32_t>(little<4>(what)));
+            case PrimitiveType::Double: return std::bit_cast<double>(little<8>(what));
             case PrimitiveType::Char: return readChar();
-            case PrimitiveType::Decimal: return Decimal{str("a Decimal value")};
-            case PrimitiveType::TimeSpan: return TimeSpan{static_cast<std::int64_t>(little(8, what))};
-            case PrimitiveType::DateTime: return DateTime{little(8, what)};
+            case PrimitiveType::Decimal: return Decimal{graph_->text(view("a Decimal value"))};
+            case PrimitiveType::TimeSpan: return TimeSpan{static_cast<std::int64_t>(little<8>(what))};
+            case PrimitiveType::DateTime: return DateTime{little<8>(what)};
             default: fail(pos_, "a primitive of unknown type " + std::to_string(static_cast<int>(t)));
         }
     }
+    // The items of a primitive array; the common types in one run, the bytes checked once.
+    template <class T>
+    bool rawRun(Array& a, PrimitiveType type) {
+        static_assert(sizeof(T) == 1 || sizeof(T) == 4);
+        if (a.item.primitive != type) return false;
+        need(a.items.size() * sizeof(T), "a primitive value");
+        const std::uint8_t* p = in_.data() + pos_;
+        for (Value& v : a.items) {
+            if constexpr (std::is_same_v<T, bool>) {
+                v = *p != 0;
+            } else {
+                std::uint32_t u = 0;
+                for (std::size_t k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(p[k]) << (8 * k);
+                v = std::bit_cast<T>(u);
+            }
+            p += sizeof(T);
+        }
+        pos_ += a.items.size() * sizeof(T);
+        return true;
+    }
+    void rawItems(Array& a) {
+        if (rawRun<bool>(a, PrimitiveType::Boolean) || rawRun<std::int32_t>(a, PrimitiveType::Int32) ||
+            rawRun<float>(a, PrimitiveType::Single)) {
+            return;
+        }
+        for (Value& v : a.items) v = primitive(a.item.primitive);
+    }
+
     Char readChar() {
         std::size_t at = pos_;
         std::uint8_t b = u8("a Char value");
@@ -275,25 +326,32 @@ private:
     }
 
     // ---- bookkeeping ----
+    // Writers number objects from 1 up and structs from -1 down: those ids index a table (by
+    // the id's magnitude), any other goes to a map.
+    const std::pmr::vector<Value>* tableOf(std::int32_t id, std::size_t& i) const {
+        const std::int64_t magnitude = id < 0 ? -std::int64_t{id} : std::int64_t{id};
+        if (id == 0 || static_cast<std::uint64_t>(magnitude) > tableIds_) return nullptr;
+        i = static_cast<std::size_t>(magnitude);
+        return id > 0 ? &table_ : &structTable_;
+    }
     const Value* defined(std::int32_t id) const {
-        if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
-            auto i = static_cast<std::size_t>(id);
-            return i < table_.size() && !isNull(table_[i]) ? &table_[i] : nullptr;
+        std::size_t i = 0;
+        if (const std::pmr::vector<Value>* table = tableOf(id, i)) {
+            return i < table->size() && !isNull((*table)[i]) ? &(*table)[i] : nullptr;
         }
-        auto it = objects_.find(id);
-        return it == objects_.end() ? nullptr : &it->second;
+        return objects_.find(id);
     }
     void define(std::int32_t id, Value node, std::size_t at) {
         if (++nodes_ > limits_.maxNodes) fail(at, "more than " + std::to_string(limits_.maxNodes) + " objects");
-        // Writers number objects from 1 up: those ids index a table, any other goes to a map.
         bool fresh = false;
-        if (id > 0 && static_cast<std::size_t>(id) <= tableIds_) {
-            auto i = static_cast<std::size_t>(id);
-            if (i >= table_.size()) table_.resize(std::max(i + 1, table_.size() * 2));
-            fresh = isNull(table_[i]);
-            if (fresh) table_[i] = node;
+        std::size_t i = 0;
+        if (const std::pmr::vector<Value>* found = tableOf(id, i)) {
+            auto& table = const_cast<std::pmr::vector<Value>&>(*found);
+            if (i >= table.size()) table.resize(std::max(i + 1, table.size() * 2));
+            fresh = isNull(table[i]);
+            if (fresh) table[i] = node;
         } else {
-            fresh = objects_.emplace(id, node).second;
+            fresh = objects_.tryEmplace(id, node).second;
         }
         if (!fresh) fail(at, "object id " + std::to_string(id) + " is defined twice");
     }
@@ -304,16 +362,16 @@ private:
         values_ += values;
     }
     const std::string& libraryName(std::int32_t id, std::size_t at) {
-        auto it = libraries_.find(id);
-        if (it == libraries_.end()) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
-        return it->second;
+        const std::string* name = libraries_.find(id);
+        if (!name) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
+        return *name;
     }
 
     // ---- records ----
     void library(std::size_t at) {
         std::int32_t id = i32("a BinaryLibrary record");
         std::string name = str("a BinaryLibrary record");
-        if (!libraries_.emplace(id, std::move(name)).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
+        if (!libraries_.tryEmplace(id, std::move(name)).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
 
     String* readString(std::size_t at) {
@@ -358,12 +416,12 @@ private:
         if (type == RecordType::ClassWithId) {
             std::size_t metaAt = pos_;
             std::int32_t meta = i32(what);
-            auto it = classes_.find(meta);
-            if (it == classes_.end()) {
+            const std::shared_ptr<ClassInfo>* known = classes_.find(meta);
+            if (!known) {
                 fail(metaAt, "a ClassWithId record refers to the class of object " + std::to_string(meta) +
                                  ", which no earlier class record describes");
             }
-            cls = it->second;
+            cls = *known;
         } else {
             bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
             bool user = type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes;
@@ -378,7 +436,7 @@ private:
                 } else {
                     sharedClasses_.push_back(known.get());
                 }
-                classes_[id] = known;
+                setClass(id, known);
                 return readMembers(known, id, at, depth, inlineRecord);
             }
             cls = std::make_shared<ClassInfo>();
@@ -403,7 +461,7 @@ private:
             } else {
                 cls->library = std::string(kMscorlib);
             }
-            classes_[id] = cls;
+            setClass(id, cls);
             if (keyed) {
                 cls->valueType = inlineRecord;
                 classCache().add(key_, cls);
@@ -415,13 +473,18 @@ private:
             if (inlineRecord && !cls->valueType && isShared(*cls)) {
                 auto own = std::make_shared<ClassInfo>(*cls);
                 retyped_.emplace_back(cls.get(), own);
-                for (auto& [metaId, c] : classes_) {
+                classes_.forEachValue([&](std::shared_ptr<ClassInfo>& c) {
                     if (c == cls) c = own;
-                }
+                });
                 cls = own;
             }
         }
         return readMembers(cls, id, at, depth, inlineRecord);
+    }
+
+    void setClass(std::int32_t id, const std::shared_ptr<ClassInfo>& cls) {
+        auto [kept, fresh] = classes_.tryEmplace(id, cls);
+        if (!fresh) *kept = cls;
     }
 
     bool isShared(const ClassInfo& c) const {
@@ -457,11 +520,11 @@ private:
         key_.push_back(user ? 'u' : 's');
         key_.push_back(inlineRecord ? 'i' : 'r');
         auto addLibrary = [&](std::int32_t libraryId) {
-            auto it = libraries_.find(libraryId);
-            if (it == libraries_.end()) return false;
-            key_ += std::to_string(it->second.size());
+            const std::string* name = libraries_.find(libraryId);
+            if (!name) return false;
+            key_ += std::to_string(name->size());
             key_.push_back(':');
-            key_ += it->second;
+            key_ += *name;
             return true;
         };
         const std::size_t start = p;
@@ -510,7 +573,7 @@ private:
     Object* readMembers(const std::shared_ptr<ClassInfo>& cls, std::int32_t id, std::size_t at, std::size_t depth,
                         bool inlineRecord) {
         if (inlineRecord) cls->valueType = true;
-        Object* o = graph_->object(cls);
+        Object* o = graph_->blankObject(cls);  // every member is read below
         define(id, o, at);
         for (std::size_t i = 0; i < cls->members.size(); ++i) {
             const TypeSpec& memberType = cls->members[i].type;
@@ -566,8 +629,9 @@ private:
         std::int32_t id = i32(what);
         TypeSpec item;
         ArrayShape shape = ArrayShape::Single;
-        std::vector<std::int32_t> lengths;
-        std::vector<std::int32_t> lowerBounds;
+        std::int32_t lengthStore[kMaxRank];
+        std::int32_t lowerBoundStore[kMaxRank];
+        std::size_t dims = 0, bounds = 0;
         if (type == RecordType::BinaryArray) {
             std::size_t shapeAt = pos_;
             std::uint8_t s = u8(what);
@@ -580,14 +644,14 @@ private:
             if (rank < 1 || static_cast<std::size_t>(rank) > kMaxRank) {
                 fail(rankAt, "an array of rank " + std::to_string(rank) + " (1 to 32 allowed)");
             }
-            for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(i32(what));
+            for (std::int32_t i = 0; i < rank; ++i) lengthStore[dims++] = i32(what);
             if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
                 shape == ArrayShape::RectangularOffset) {
-                for (std::int32_t i = 0; i < rank; ++i) lowerBounds.push_back(i32(what));
+                for (std::int32_t i = 0; i < rank; ++i) lowerBoundStore[bounds++] = i32(what);
             }
             item = typeInfo(binaryType(what), what);
         } else {
-            lengths.push_back(i32(what));
+            lengthStore[dims++] = i32(what);
             if (type == RecordType::ArraySinglePrimitive) {
                 item = TypeSpec::primitiveOf(primitiveCode(what));
             } else {
@@ -598,6 +662,7 @@ private:
         // product of a capped count and one factor fits); the checks below refuse it anyway.
         constexpr std::size_t kHuge = std::size_t{1} << 32;
         std::size_t total = 1;
+        const std::span<const std::int32_t> lengths(lengthStore, dims);
         for (std::int32_t n : lengths) {
             if (n < 0) fail(at, "an array with the negative length " + std::to_string(n));
         }
@@ -611,11 +676,10 @@ private:
             fail(at, "an array of " + std::to_string(total) + " items, more than the " +
                          std::to_string(limits_.maxValues - values_) + " items the reader still allows");
         }
-        spend(total, at);
-        Array* a = graph_->array(std::move(item), shape, std::move(lengths), std::move(lowerBounds));
+        Array* a = graph_->array(std::move(item), shape, lengths, std::span<const std::int32_t>(lowerBoundStore, bounds));
         define(id, a, at);
         if (raw) {
-            for (Value& v : a->items) v = primitive(a->item.primitive);
+            rawItems(*a);
             return a;
         }
         for (std::size_t i = 0; i < total;) {
@@ -638,11 +702,13 @@ private:
     // A stream of n bytes holds fewer than n objects; ids up to twice that (writers leave gaps)
     // index a table.
     std::size_t tableIds_ = 0;
-    std::vector<Value> table_;                           // ids 1 to tableIds_ (null: not defined yet)
-    std::unordered_map<std::int32_t, Value> objects_;   // the other ids
-    std::unordered_map<std::int32_t, std::shared_ptr<ClassInfo>> classes_;
-    std::unordered_map<std::int32_t, std::string> libraries_;
-    std::vector<Fixup> fixups_;
+    std::pmr::monotonic_buffer_resource scratch_;       // the tables below, freed at once
+    std::pmr::vector<Value> table_{&scratch_};          // ids 1 to tableIds_ (null: not defined yet)
+    std::pmr::vector<Value> structTable_{&scratch_};    // ids -1 to -tableIds_
+    IdMap<Value> objects_;                              // the other ids (structs have negative ones)
+    IdMap<std::shared_ptr<ClassInfo>> classes_;         // class records by the id of their object
+    IdMap<std::string> libraries_;
+    std::pmr::vector<Fixup> fixups_{&scratch_};
     std::string key_;                                // the class record being looked up
     std::vector<const ClassInfo*> sharedClasses_;    // this document's classes that the cache holds
     std::vector<std::pair<const ClassInfo*, std::shared_ptr<ClassInfo>>> retyped_;  // shared ones found to be structs

@@ -43,8 +43,12 @@ class Writer {
 public:
     WriteResult run(const Value& root) {
         WriteResult result;
-        out_.reserve(16384);
+        out_.resize(16384);
         ids_.reserve(256);
+        classes_.reserve(32);
+        classesByInfo_.reserve(32);
+        libraryAt_.reserve(32);
+        queue_.reserve(256);
         try {
             if (!isReferenceNode(root)) throw Failure{"the root must be a string, an array or an object"};
             if (auto* o = std::get_if<Object*>(&root); o && (*o)->cls->valueType) {
@@ -57,12 +61,12 @@ public:
             i32(1);
             i32(0);
             queue_.push_back(root);
-            while (!queue_.empty()) {
-                Value node = queue_.front();
-                queue_.pop_front();
+            for (std::size_t next = 0; next < queue_.size(); ++next) {
+                const Value node = queue_[next];
                 writeTop(node, *ids_.find(nodeKey(node)));
             }
             begin(RecordType::MessageEnd);
+            out_.resize(used_);
             result.bytes = std::move(out_);
         } catch (const Failure& f) {
             result.error = f.message;
@@ -82,27 +86,40 @@ private:
     }
 
     // ---- bytes ----
-    void u8(std::uint8_t b) { out_.push_back(b); }
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    // The output grows in large steps and is cut to its size at the end: bytes are stored
+    // through a pointer, not pushed one by one.
+    std::uint8_t* room(std::size_t n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+        std::uint8_t* at = out_.data() + used_;
+        used_ += n;
+        return at;
     }
-    void u64(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    void u8(std::uint8_t b) { *room(1) = b; }
+    void append(const void* p, std::size_t n) {
+        if (n) std::memcpy(room(n), p, n);
     }
+    template <class U>
+    void little(U v) {
+        std::uint8_t* at = room(sizeof(U));
+        for (std::size_t i = 0; i < sizeof(U); ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    void u32(std::uint32_t v) { little(v); }
+    void u64(std::uint64_t v) { little(v); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void str(std::string_view s) {
         if (s.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             throw Failure{"a string longer than 2 GiB"};
         }
         auto n = static_cast<std::uint32_t>(s.size());
+        std::uint8_t prefix[5];
+        std::size_t used = 0;
         do {
             std::uint8_t b = n & 0x7F;
             n >>= 7;
-            u8(n ? (b | 0x80) : b);
+            prefix[used++] = n ? (b | 0x80) : b;
         } while (n);
-        const std::size_t at = out_.size();
-        out_.resize(at + s.size());
-        std::memcpy(out_.data() + at, s.data(), s.size());
+        append(prefix, used);
+        append(s.data(), s.size());
     }
     void utf8Char(char16_t c) {
         std::uint32_t cp = (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;  // a lone surrogate
@@ -151,7 +168,15 @@ private:
         prevId_ = *id;
         return {*id, inserted};
     }
+    // The library's id; `name` lives as long as the graph, so its address finds it again
+    // without comparing the long name.
     std::int32_t library(const std::string& name) {
+        if (const std::int32_t* known = libraryAt_.find(&name)) return *known;
+        std::int32_t id = libraryNamed(name);
+        libraryAt_.tryEmplace(&name, id);
+        return id;
+    }
+    std::int32_t libraryNamed(const std::string& name) {
         if (name.empty() || name == kMscorlib) return 0;
         // A file names one library or two: a look along them beats hashing the long name.
         for (const auto& [known, id] : libraries_) {
@@ -171,6 +196,14 @@ private:
 
     // ---- values ----
     void raw(PrimitiveType type, const Value& v, const Where& where) {
+        // The common kinds first, each checked by the variant itself.
+        if (type == PrimitiveType::Int32) {
+            if (const auto* i = std::get_if<std::int32_t>(&v)) return i32(*i);
+        } else if (type == PrimitiveType::Single) {
+            if (const auto* f = std::get_if<float>(&v)) return u32(std::bit_cast<std::uint32_t>(*f));
+        } else if (type == PrimitiveType::Boolean) {
+            if (const auto* b = std::get_if<bool>(&v)) return u8(*b ? 1 : 0);
+        }
         if (primitiveTypeOf(v) != type || !isValuePrimitive(type)) {
             throw Failure{where.text() + " is declared " + std::string(primitiveName(type)) + " but holds " + describe(v)};
         }
@@ -387,15 +420,17 @@ private:
     }
 
     std::vector<std::uint8_t> out_;
+    std::size_t used_ = 0;  // bytes of out_ written
     std::int64_t counter_ = 1;
     const void* prev_ = nullptr;
     std::int32_t prevId_ = 0;
     PointerMap<std::int32_t> ids_;
-    std::deque<Value> queue_;
+    std::vector<Value> queue_;  // objects to write at top level, in first-seen order
     std::vector<std::pair<std::string, std::int32_t>> libraries_;
     std::deque<std::string> libraryKeys_;  // their addresses stand for the libraries in lookups
     std::vector<Written> classes_;
     PointerMap<std::int32_t> classesByInfo_;  // the records above, by class object
+    PointerMap<std::int32_t> libraryAt_;      // library ids by the address of a name
     std::int32_t pendingNulls_ = 0;
     int depth_ = 0;
 };

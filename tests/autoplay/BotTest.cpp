@@ -6,10 +6,13 @@
 #include <set>
 #include <sstream>
 
+#include "autoplay/Interactions.h"
 #include "autoplay/Run.h"
 #include "engine/physics/Collider.h"
 #include "engine/scenario/Scenario.h"
 #include "game/enemies/EnemyCore.h"
+#include "game/interaction/InventDoorKeys.h"
+#include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/FlowFixture.h"
 #include "game/ui/DesktopOptions.h"
 
@@ -175,6 +178,79 @@ TEST_F(BotFixture, TheFirstLevelsTenDetailsLieOnPointsTheSeedDraws) {
     EXPECT_EQ(b.size(), 10u);
     EXPECT_NE(a, b);
     EXPECT_EQ(a, again);
+}
+
+// A trap on a track is timed as a player watching it times it: a stretch of its track is clear
+// while the trap is elsewhere for the whole crossing, the turn at its stop included.
+TEST(TrackTiming, AStretchIsClearOnlyWhileTheTrapStaysAwayForTheWholeCrossing) {
+    autoplay::interactions::Tracks::Track t;
+    t.lo = 0;
+    t.hi = 8;
+    t.halfAlong = 0.15f;
+    struct Case {
+        const char* what;
+        float at, velocity, from, to, t0, t1;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"going away from the stretch", 4, 2, 1, 2, 0, 1, true},
+        {"coming onto the stretch", 4, -2, 1, 2, 0, 2, false},
+        {"on the stretch now, gone before he comes", 1.5f, 2, 1, 2, 1, 2, true},
+        {"back from its stop while he is on it", 7, 2, 5.5f, 6.5f, 0, 2, false},
+        {"turned at its stop, away again in time", 7.9f, -2, 7, 8, 1, 3, true},
+        {"coming, but after he is off", 7, -2, 1, 2, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        t.at = c.at;
+        t.velocity = c.velocity;
+        EXPECT_EQ(autoplay::interactions::Tracks::clearDuring(t, c.from, c.to, c.t0, c.t1), c.clear) << c.what;
+    }
+}
+
+// The fifth level's harrow runs between its two stops in the cellar: its track is read from
+// the stops, and it moves along it at its speed.
+TEST_F(BotFixture, TheHarrowsTrackRunsBetweenItsStops) {
+    auto g = newGame(realProject(), 1);
+    ASSERT_TRUE(g);
+    game::MenuGlav* menu = g->world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
+    menu->PrivasiOk();
+    menu->ChouseLevel(5);
+    for (int i = 0; i < int(3.0f / kDt); ++i) g->world->step(kDt);
+    ASSERT_EQ(g->world->activeScene(), 5);
+    autoplay::interactions::Tracks tracks;
+    const auto first = tracks.read(*g->world);
+    ASSERT_EQ(first.size(), 1u);
+    const auto& t = first.front();
+    // Stops at x 18.1 and 25.9, each 0.3 m thick; the blade is 0.3 m along its way.
+    EXPECT_NEAR(t.hi - t.lo, 7.8f - 2 * (0.15f + 0.15f), 0.05f);
+    EXPECT_NEAR(std::abs(t.velocity), 2.2f, 1e-4f);
+    EXPECT_NEAR(std::abs(t.along.x), 1.0f, 1e-4f);
+    EXPECT_GE(t.at, t.lo - 0.1f);
+    EXPECT_LE(t.at, t.hi + 0.1f);
+    for (int i = 0; i < int(0.5f / kDt); ++i) g->world->step(kDt);
+    const auto later = tracks.read(*g->world);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_NEAR(std::abs(later.front().at - t.at), 2.2f * 0.5f, 0.15f) << "half a second at 2.2 m/s (or a turn at a stop)";
+}
+
+// In the Watchmaker's house the study key lies in the workshop's chest of drawers: the bot
+// opens the drawer (E) and takes the key that rides out with it, as a player does.
+TEST_F(BotFixture, TheBotOpensTheWorkshopDrawerAndTakesTheStudyKey) {
+    auto g = newGame(realProject(), 4);
+    ASSERT_TRUE(g);
+    autoplay::RunOptions o;
+    o.bot.difficulty = 0;
+    o.bot.gameSecondsLimit = 66;
+    o.scene = 3;
+    o.seed = 4;
+    std::ostringstream out, err;
+    autoplay::run(*g->world, o, out, err);
+    ASSERT_EQ(g->world->activeScene(), 3) << out.str();
+    engine::SceneObject* drawer = g->world->findPathAny("Level3/House/WorkshopDrawers/Drawer");
+    ASSERT_TRUE(drawer);
+    EXPECT_TRUE(drawer->getComponent<game::SkaffDoorOpen>()->_open) << out.str();
+    EXPECT_TRUE(game::InventDoorKeys::key(3)) << out.str();
+    EXPECT_NE(out.str().find("goes for the drawer with the key for"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -187,9 +187,9 @@ TEST(Reader, RectangularAndOffsetArraysSurviveARoundTrip) {
     auto* grid = std::get<Array*>(root->items[0]);
     auto* offset = std::get<Array*>(root->items[1]);
     EXPECT_EQ(grid->shape, nrbf::ArrayShape::Rectangular);
-    EXPECT_EQ(grid->lengths, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(std::vector<std::int32_t>(grid->lengths.begin(), grid->lengths.end()), (std::vector<std::int32_t>{2, 3}));
     EXPECT_EQ(std::get<std::int32_t>(grid->items[5]), 6);
-    EXPECT_EQ(offset->lowerBounds, (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(std::vector<std::int32_t>(offset->lowerBounds.begin(), offset->lowerBounds.end()), (std::vector<std::int32_t>{5}));
     EXPECT_EQ(std::get<nrbf::String*>(offset->items[0])->text, "five");
 
     nrbf::WriteResult w = nrbf::write(r.document.root);

@@ -620,7 +620,8 @@ TEST_P(MonsterShots, EachKindShowsInTheDarkAndWholeUnderTheLight) {
 INSTANTIATE_TEST_SUITE_P(Kinds, MonsterShots,
                          ::testing::Values(MonsterShotCase{"Back", "EnemyBasic"}, MonsterShotCase{"Field", "Pugalo"},
                                            MonsterShotCase{"NE", "PugaloWight"}, MonsterShotCase{"Garden", "SmallHiha"},
-                                           MonsterShotCase{"Right", "Watchmaker"}));
+                                           MonsterShotCase{"Right", "Watchmaker"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The Watchmaker's kill: the view cuts to his own camera, and his clock face lights up.
 TEST_F(MonsterShots, TheWatchmakersKillViewShowsHisLitFace) {

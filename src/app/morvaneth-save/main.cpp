@@ -136,7 +136,7 @@ private:
                     return x;
                 } else if constexpr (std::is_integral_v<T>) return x;
                 else if constexpr (std::is_same_v<T, nrbf::Char>) return static_cast<int>(x.code);
-                else if constexpr (std::is_same_v<T, nrbf::Decimal>) return x.text;
+                else if constexpr (std::is_same_v<T, nrbf::Decimal>) return std::string(x.text);
                 else if constexpr (std::is_same_v<T, nrbf::TimeSpan>) return x.ticks;
                 else if constexpr (std::is_same_v<T, nrbf::DateTime>) return x.raw;
                 else return nullptr;
@@ -145,7 +145,7 @@ private:
     }
     json array(const nrbf::Array& a, int depth) {
         if (int seen = number(&a)) return json{{"ref", seen}};
-        json out{{"id", last_}, {"lengths", a.lengths}};
+        json out{{"id", last_}, {"lengths", std::vector<std::int32_t>(a.lengths.begin(), a.lengths.end())}};
         json items = json::array();
         for (const nrbf::Value& item : a.items) items.push_back(value(item, depth + 1));
         out["items"] = std::move(items);

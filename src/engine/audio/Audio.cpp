@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -201,6 +202,15 @@ void AudioService::endFrame(float) {
         ++i;
     }
     output_->endFrame();
+}
+
+void AudioService::sceneLoaded() {
+    sceneStart_ = world_.time().time;
+    sceneBuilt_ = true;
+}
+
+double AudioService::sceneSeconds() const {
+    return sceneBuilt_ ? world_.time().time - sceneStart_ : std::numeric_limits<double>::infinity();
 }
 
 AudioService& audio(World& w) {

@@ -64,7 +64,13 @@ public:
     // Where the ears are: the first enabled listener's position; false when none is.
     bool listenerPosition(Vec3& out) const;
 
+    // Game seconds since the active scene was built (while the service was there; infinity
+    // when none was): a level's first moments, while what it placed settles, can be told from
+    // the later ones.
+    double sceneSeconds() const;
+
     void endFrame(float dt) override;
+    void sceneLoaded() override;
 
 private:
     struct Voice {
@@ -89,6 +95,8 @@ private:
     VoiceId nextId_ = 1;
     std::deque<Started> started_;
     uint64_t nextStarted_ = 1;
+    double sceneStart_ = 0;
+    bool sceneBuilt_ = false;
     void noteStarted(AudioSource& s, const std::string& clip);
 };
 

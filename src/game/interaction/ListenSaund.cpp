@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -49,6 +50,7 @@ void ListenSaund::Off_ms() {
 }
 
 void VolumeDropBox::onCreate() {
+    engine::audio(world());  // the audio service knows when the scene was built
     _asurse = getComponent<engine::AudioSource>();
     _listner = world().findObjectOfType<ListenSaund>();
 }
@@ -56,6 +58,9 @@ void VolumeDropBox::onCreate() {
 void VolumeDropBox::onCollisionEnter(const engine::Collision& c) {
     const engine::SceneObject* other = c.object.get();
     if (!other || other->compareTag("Player") || other->compareTag("Enemy")) return;
+    // What a level places comes to rest on its floors and shelves in its first moments: those
+    // touches are no noise, neither to the player nor to the monsters.
+    if (engine::audio(world()).sceneSeconds() < kSettleSeconds) return;
     if (engine::AudioSource* s = _asurse.get(); s && _dropAudio) s->PlayOneShot(_dropAudio);
     _Testeee = true;
     _posss = transform().position();

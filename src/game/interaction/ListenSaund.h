@@ -1,7 +1,7 @@
 // ListenSaund: the scene's noise bulletin. A noise source posts its position; the bulletin is
 // live for one second after the first post of a burst, and monsters that read it then walk to
 // the noise. VolumeDropBox posts a noise whenever its object hits something other than the
-// player or a monster.
+// player or a monster, once the level has settled (its first second).
 #pragma once
 
 #include "engine/core/Assets.h"
@@ -34,6 +34,8 @@ public:
     bool _Testeee = false;
     engine::Ref<ListenSaund> _listner;
     float _distansSaund = 10;    // metres: loudness radius passed with each post
+    // Game seconds after a scene is built during which touches make no noise (it settles).
+    static constexpr double kSettleSeconds = 1.0;
 
     void onCreate() override;
     void onCollisionEnter(const engine::Collision& c) override;

@@ -22,7 +22,8 @@ void AmbientCalls::onStart() {
 void AmbientCalls::onUpdate() {
     nextCall -= world().time().deltaTime;
     if (nextCall > 0) return;
-    Call();
+    // An ambience faded out keeps its beat but makes no sound.
+    if (share > 0.001f) Call();
     nextCall = _rng.range(_minGap, std::max(_minGap, _maxGap));
 }
 
@@ -38,7 +39,7 @@ void AmbientCalls::Call() {
     int i = rnd.range(0, int(_clips.size()));
     if (_clips.size() > 1 && i == _last) i = (i + 1) % int(_clips.size());
     _last = i;
-    s->PlayOneShot(_clips[size_t(i)], _volume);
+    s->PlayOneShot(_clips[size_t(i)], _volume * share);
     ++calls;
 }
 
@@ -52,6 +53,7 @@ void describeAmbientCalls(engine::Registry& r) {
             .field("_maxDistance", &AmbientCalls::_maxDistance)
             .field("_height", &AmbientCalls::_height)
             .field("_volume", &AmbientCalls::_volume)
+            .field("share", &AmbientCalls::share)
             .field("calls", &AmbientCalls::calls)
             .field("nextCall", &AmbientCalls::nextCall)
             .op("Call", &AmbientCalls::Call);

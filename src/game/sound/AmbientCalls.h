@@ -29,6 +29,7 @@ public:
     float _maxDistance = 30;
     float _height = 0;                    // m above the listener
     float _volume = 1;                    // scale of each call
+    float share = 1;                      // its ambience's level now (AmbienceMix), times _volume
 
     int calls = 0;          // calls made so far (for inspection)
     float nextCall = 0;     // s until the next one

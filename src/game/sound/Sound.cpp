@@ -1,5 +1,6 @@
 #include "game/sound/Sound.h"
 
+#include "game/sound/Ambience.h"
 #include "game/sound/AmbientCalls.h"
 #include "game/sound/MenuMusic.h"
 
@@ -7,6 +8,7 @@ namespace game {
 
 void registerSound(engine::Registry& r) {
     describeAmbientCalls(r);
+    describeAmbience(r);
     describeMenuMusic(r);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/Links.h"
 #include "game/interaction/InventDoorKeys.h"
@@ -21,8 +22,14 @@ void AutoSaveScript::onStart() {
 }
 
 void AutoSaveScript::showMessage(bool on) {
-    if (engine::SceneObject* o = _infCanvas.get())
+    if (engine::SceneObject* o = _infCanvas.get()) {
         if (auto* c = o->getComponent<engine::Canvas>()) c->setEnabled(on);
+        // The canvas also holds the locked exit's count of details: the message comes alone.
+        if (on)
+            for (engine::SceneObject* part : o->transform().children())
+                if (part != textRt.get())
+                    for (auto* g : part->getComponents<engine::Graphic>()) g->setEnabled(false);
+    }
     if (engine::SceneObject* o = textRt.get())
         if (auto* t = o->getComponent<engine::Text>()) {
             t->setEnabled(on);

@@ -1,7 +1,6 @@
 #include "game/state/SaveCodec.h"
 
-#include <map>
-#include <unordered_map>
+#include <algorithm>
 
 #include "nrbf/Codec.h"
 #include "nrbf/Writer.h"
@@ -109,31 +108,32 @@ public:
     explicit StringSharing(const SharedStrings* shared) {
         if (!shared) return;
         static const SharedStrings::Group kNull;
-        for (const SharedStrings::Place& p : shared->nulls) {
+        auto add = [&](const SharedStrings::Place& p, const SharedStrings::Group* g) {
             if (std::shared_ptr<const void> owner = p.owner.lock()) {
-                places_.emplace(std::pair{owner.get(), p.index}, &kNull);
+                places_.push_back({{owner.get(), p.index}, g});
                 alive_.push_back(std::move(owner));
             }
-        }
+        };
+        for (const SharedStrings::Place& p : shared->nulls) add(p, &kNull);
         for (const SharedStrings::Group& g : shared->groups) {
-            for (const SharedStrings::Place& p : g.places) {
-                if (std::shared_ptr<const void> owner = p.owner.lock()) {
-                    places_.emplace(std::pair{owner.get(), p.index}, &g);
-                    alive_.push_back(std::move(owner));
-                }
-            }
+            for (const SharedStrings::Place& p : g.places) add(p, &g);
         }
+        // The first entry of a place wins, as a map's emplace keeps the first.
+        std::stable_sort(places_.begin(), places_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
     }
     Value string(Encoder& e, const void* owner, std::size_t index, const std::string& text) {
         if (places_.empty()) return e.string(text);
-        auto it = places_.find({owner, index});
-        if (it == places_.end() || it->second->text != text) return e.string(text);
+        const Key key{owner, index};
+        auto it = std::lower_bound(places_.begin(), places_.end(), key, [](const Entry& a, const Key& k) { return a.first < k; });
+        if (it == places_.end() || it->first != key || it->second->text != text) return e.string(text);
         if (it->second->places.empty()) return nrbf::Null{};  // a null string, still empty
         return e.shared(it->second, [&] { return e.string(text); });
     }
 
 private:
-    std::map<std::pair<const void*, std::size_t>, const SharedStrings::Group*> places_;
+    using Key = std::pair<const void*, std::size_t>;
+    using Entry = std::pair<Key, const SharedStrings::Group*>;
+    std::vector<Entry> places_;                       // by place
     std::vector<std::shared_ptr<const void>> alive_;  // the places' owners, for the encoding
 };
 
@@ -175,7 +175,7 @@ std::vector<std::uint8_t> finish(const Value& root, std::string& error) {
 template <class T, class Fill>
 std::shared_ptr<T> decodeShared(Decoder& d, const Value& v, const ClassPtr& cls, Fill fill) {
     if (nrbf::isNull(v)) return nullptr;
-    const nrbf::Object* o = d.object(v, *cls, cls->name);
+    const nrbf::Object* o = d.object(v, cls, cls->name);
     if (!o) return nullptr;
     return d.shared<T>(o, [&] {
         auto p = std::make_shared<T>();
@@ -214,51 +214,78 @@ std::shared_ptr<PlayerSpaunPoint> decodePoint(Decoder& d, const Value& v) {
     });
 }
 Progress::EnemySaveData decodeEnemy(Decoder& d, const Value& v) {
-    const nrbf::Object* o = d.object(v, *kEnemy, "_enemysData");
-    const nrbf::Object* p = o ? d.object(d.member(o, "Position"), *kVec3, "_enemysData.Position") : nullptr;
+    const nrbf::Object* o = d.object(v, kEnemy, "_enemysData");
+    const nrbf::Object* p = o ? d.object(d.member(o, "Position"), kVec3, "_enemysData.Position") : nullptr;
     return {{d.primitive<float>(p, "x"), d.primitive<float>(p, "y"), d.primitive<float>(p, "z")}};
 }
 std::string decodeString(Decoder& d, const Value& v) { return d.string(v, "a list of strings"); }
 int decodeInt(Decoder& d, const Value& v) { return d.primitive<std::int32_t>(v, "an Int32"); }
 
+// The classes of a map from scene to a list of records, looked up once.
+struct MapClasses {
+    explicit MapClasses(const TypeRef& item)
+        : list(nrbf::listClass(item)),
+          map(nrbf::dictionaryClass(kIntT, nrbf::listOf(item), true)),
+          pair(nrbf::keyValuePairClass(kIntT, nrbf::listOf(item))) {}
+    const ClassPtr& list;
+    const ClassPtr& map;
+    const ClassPtr& pair;
+};
+
 template <class T, class Item>
 std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, const nrbf::Object* o, const char* name,
-                                                                const TypeRef& item, Item decodeItem) {
+                                                                const MapClasses& classes, Item decodeItem) {
     return d.dictionary<int, SharedList<T>>(
-        d.member(o, name), kIntT, nrbf::listOf(item), decodeInt,
-        [&](Decoder& dec, const Value& l) { return dec.list<T>(l, item, decodeItem, name); }, name);
+        d.member(o, name), classes.map, classes.pair, decodeInt,
+        [&](Decoder& dec, const Value& l) { return dec.list<T>(l, classes.list, decodeItem, name); }, name);
 }
 
-// The strings of the file that several places held as one object.
+// The strings of the file that several places held as one object. A first look counts the
+// uses of each string; only a record with a string used twice, or a null name, builds groups.
 std::shared_ptr<const SharedStrings> sharedStringsOf(const nrbf::Graph& g, const Decoder& d) {
     static const std::string kStringList = nrbf::listOf(kStringT).name;
-    std::unordered_map<const nrbf::String*, std::size_t> groupOf;
-    std::vector<SharedStrings::Group> groups;
-    auto shared = std::make_shared<SharedStrings>();
-    auto note = [&](const Value& v, std::shared_ptr<const void> owner, std::size_t index) {
-        if (!owner) return;
-        if (nrbf::isNull(v)) shared->nulls.push_back({owner, index});
-        auto* str = std::get_if<nrbf::String*>(&v);
-        if (!str) return;
-        auto [it, fresh] = groupOf.try_emplace(*str, groups.size());
-        if (fresh) groups.push_back({(*str)->text, {}});
-        groups[it->second].places.push_back({std::move(owner), index});
-    };
-    for (const nrbf::Object& o : g.objects()) {
-        if (o.cls->name == kPrefGo->name) {
-            if (const Value* name = o.member("_namPrefab")) note(*name, d.decoded<PrefGo>(&o), 0);
-        } else if (o.cls->name == kStringList) {
-            auto list = d.decoded<nrbf::List<std::string>>(&o);
-            const Value* items = o.member("_items");
-            auto* a = items ? std::get_if<nrbf::Array*>(items) : nullptr;
-            if (!list || !a) continue;
-            for (std::size_t i = 0; i < list->items().size() && i < (*a)->items.size(); ++i) note((*a)->items[i], list, i);
+    // f(value, owner node, index, is a string list) for every string place of a decoded record.
+    auto places = [&](auto&& f) {
+        for (const nrbf::Object& o : g.objects()) {
+            if (o.cls->name == kPrefGo->name) {
+                const Value* name = o.member("_namPrefab");
+                if (name && d.wasDecoded(&o)) f(*name, &o, 0, false);
+            } else if (o.cls->name == kStringList) {
+                const Value* items = o.member("_items");
+                auto* a = items ? std::get_if<nrbf::Array*>(items) : nullptr;
+                if (!a) continue;
+                auto list = d.decoded<nrbf::List<std::string>>(&o);
+                if (!list) continue;
+                for (std::size_t i = 0; i < list->items().size() && i < (*a)->items.size(); ++i) f((*a)->items[i], &o, i, true);
+            }
         }
-    }
-    for (SharedStrings::Group& group : groups) {
-        if (group.places.size() > 1) shared->groups.push_back(std::move(group));
-    }
-    return shared->groups.empty() && shared->nulls.empty() ? nullptr : shared;
+    };
+    nrbf::PointerMap<std::uint32_t> uses;
+    uses.reserve(64);
+    bool worthIt = false;
+    places([&](const Value& v, const nrbf::Object*, std::size_t, bool) {
+        if (nrbf::isNull(v)) worthIt = true;
+        if (auto* str = std::get_if<nrbf::String*>(&v)) {
+            std::uint32_t& n = *uses.tryEmplace(*str, 0).first;
+            if (++n == 2) worthIt = true;
+        }
+    });
+    if (!worthIt) return nullptr;
+
+    auto shared = std::make_shared<SharedStrings>();
+    nrbf::PointerMap<std::size_t> groupOf;
+    places([&](const Value& v, const nrbf::Object* node, std::size_t index, bool isList) {
+        auto* str = std::get_if<nrbf::String*>(&v);
+        if (!nrbf::isNull(v) && (!str || *uses.find(*str) < 2)) return;
+        std::shared_ptr<const void> owner;
+        if (isList) owner = d.decoded<nrbf::List<std::string>>(node);
+        else owner = d.decoded<PrefGo>(node);
+        if (!str) return shared->nulls.push_back({owner, index});
+        auto [group, fresh] = groupOf.tryEmplace(*str, shared->groups.size());
+        if (fresh) shared->groups.push_back({(*str)->text, {}});
+        shared->groups[*group].places.push_back({std::move(owner), index});
+    });
+    return shared;
 }
 
 // The root object of `bytes` as an instance of `cls`.
@@ -272,7 +299,7 @@ bool readRoot(std::span<const std::uint8_t> bytes, const ClassPtr& cls, std::str
         return false;
     }
     Decoder d;
-    if (const nrbf::Object* o = d.object(r.document.root, *cls, "the root")) fill(d, o, *r.document.graph);
+    if (const nrbf::Object* o = d.object(r.document.root, cls, "the root")) fill(d, o, *r.document.graph);
     error = d.error();
     return d.ok();
 }
@@ -322,7 +349,11 @@ std::vector<std::uint8_t> writePositionRecord(const SaveLoadBigL::PlayerDataV& d
 std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     Progress r;
     bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph& g) {
-        auto strings = [&](const char* name) { return d.list<std::string>(d.member(o, name), kStringT, decodeString, name); };
+        static const MapClasses kPoints(kPointT), kItems(kPrefGoT), kDoors(kDoorT);
+        static const ClassPtr& kStrings = nrbf::listClass(kStringT);
+        static const ClassPtr& kInts = nrbf::listClass(kIntT);
+        static const ClassPtr& kEnemies = nrbf::listClass(kEnemyT);
+        auto strings = [&](const char* name) { return d.list<std::string>(d.member(o, name), kStrings, decodeString, name); };
         auto bools = [&](const char* name) { return d.primitiveArray<bool>(d.member(o, name), name); };
         r.LevelTest = d.primitive<std::int32_t>(o, "LevelTest");
         r._saveOnLevelVs = bools("_saveOnLevelVs");
@@ -330,7 +361,7 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
         r._fanaricVs = d.primitive<std::int32_t>(o, "_fanaricVs");
         r._detaleNameFree = strings("_detaleNameFree");
         r._detaleNamePoint = strings("_detaleNamePoint");
-        r._pointNamberId = d.list<int>(d.member(o, "_pointNamberId"), kIntT, decodeInt, "_pointNamberId");
+        r._pointNamberId = d.list<int>(d.member(o, "_pointNamberId"), kInts, decodeInt, "_pointNamberId");
         r._detaleNameInventar = strings("_detaleNameInventar");
         r._keyGetOnlevel = bools("_keyGetOnlevel");
         r._zaglushkaDerev = bools("_zaglushkaDerev");
@@ -345,10 +376,10 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
         r._pauseButton = d.primitive<bool>(o, "_pauseButton");
         r._kompasButton = d.primitive<bool>(o, "_kompasButton");
         r.LevelADSOpen = bools("LevelADSOpen");
-        r._playerPoss = decodeMap<std::shared_ptr<PlayerSpaunPoint>>(d, o, "_playerPoss", kPointT, decodePoint);
-        r._diction = decodeMap<std::shared_ptr<PrefGo>>(d, o, "_diction", kPrefGoT, decodePrefGo);
-        r._doorzaglushak = decodeMap<std::shared_ptr<DoorZaglushka>>(d, o, "_doorzaglushak", kDoorT, decodeDoor);
-        r._enemysData = d.list<Progress::EnemySaveData>(d.member(o, "_enemysData"), kEnemyT, decodeEnemy, "_enemysData");
+        r._playerPoss = decodeMap<std::shared_ptr<PlayerSpaunPoint>>(d, o, "_playerPoss", kPoints, decodePoint);
+        r._diction = decodeMap<std::shared_ptr<PrefGo>>(d, o, "_diction", kItems, decodePrefGo);
+        r._doorzaglushak = decodeMap<std::shared_ptr<DoorZaglushka>>(d, o, "_doorzaglushak", kDoors, decodeDoor);
+        r._enemysData = d.list<Progress::EnemySaveData>(d.member(o, "_enemysData"), kEnemies, decodeEnemy, "_enemysData");
         if (!d.ok()) return;
         r._sharedStrings = sharedStringsOf(g, d);
         // The game indexes these by scene and uses the rest as objects: nulls would not do.

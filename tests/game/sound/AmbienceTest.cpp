@@ -11,39 +11,24 @@
 #include "game/menu/FlowFixture.h"
 #include "game/level/ZadanieEchLevelNewVar.h"
 #include "game/sound/AmbientCalls.h"
+#include "game/sound/SoundRecorder.h"
 
 namespace flowtest {
 namespace {
 
-struct Call {
-    std::string clip;
-    float distance;  // from the listener, horizontally
-    float level;     // at the listener
-    double at;       // game seconds
-};
-
-struct CallRecorder : engine::HeadlessAudioOutput {
-    std::vector<Call>* calls = nullptr;
-    engine::World* world = nullptr;
-    void startVoice(engine::VoiceId id, const engine::VoiceState& v) override {
-        engine::HeadlessAudioOutput::startVoice(id, v);
-        if (!v.oneShot || v.spatialBlend < 1) return;
-        engine::Vec3 d = v.position - listener.position;
-        d.y = 0;
-        calls->push_back({v.clip ? v.clip->name : "", glm::length(d), v.gain * engine::distanceGain(v, listener.position),
-                          world->time().time});
-    }
-};
-
 class Ambience : public FlowFixture {
 protected:
-    std::vector<Call> calls;
-    void listen() {
-        auto rec = std::make_unique<CallRecorder>();
-        rec->calls = &calls;
-        rec->world = world;
-        engine::audio(*world).setOutput(std::move(rec));
+    std::vector<Heard> calls;  // the placed one-shots: the calls
+    void listen() { recordSounds(*world, heard_); }
+    const std::vector<Heard>& placedCalls() {
+        calls.clear();
+        for (const Heard& h : heard_)
+            if (h.oneShot && h.placed) calls.push_back(h);
+        return calls;
     }
+
+private:
+    std::vector<Heard> heard_;
 };
 
 TEST_F(Ambience, TheFirstLevelHasTheFarmsNight) {
@@ -62,7 +47,7 @@ TEST_F(Ambience, TheFirstLevelHasTheFarmsNight) {
     listen();
     run(75);
     std::map<std::string, int> byKind;
-    for (const Call& c : calls) {
+    for (const Heard& c : placedCalls()) {
         if (c.clip.rfind("dog_far_", 0) == 0) {
             ++byKind["dog"];
             EXPECT_GE(c.distance, 39.0f);
@@ -90,7 +75,7 @@ TEST_F(Ambience, CallsNeverRepeatAClipAndWaitWhileThePauseHolds) {
     for (int i = 0; i < 12; ++i) creaks->Call();
     run(0.1f);
     std::vector<std::string> seq;
-    for (const Call& c : calls)
+    for (const Heard& c : placedCalls())
         if (c.clip.rfind("creak_", 0) == 0) seq.push_back(c.clip);
     ASSERT_GE(seq.size(), 12u);
     for (size_t i = 1; i < seq.size(); ++i) EXPECT_NE(seq[i], seq[i - 1]);

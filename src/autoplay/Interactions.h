@@ -1,0 +1,92 @@
+// What the bot knows of a level's mechanisms, as a player who has learnt the level knows them:
+// the gates that open to a padlock, the drawers that hold keys and details, and the traps that
+// run on a track, timed from where they are and which way they go as a player watching them
+// would time them. It only reads the scene; the bot acts on it through the game's input.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+class World;
+class SceneObject;
+class Component;
+}  // namespace engine
+
+namespace game {
+class DamagOnTrig;
+}
+
+namespace autoplay::interactions {
+
+using Box = engine::NavMesh::Box;
+
+// A gate that an event opens (a padlock's), shut now.
+struct Gate {
+    engine::SceneObject* object = nullptr;
+    engine::SceneObject* padlock = nullptr;  // the padlock whose opening opens it; null: none known
+    int key = 0;                             // the key that padlock takes (0: none)
+    std::vector<Box> boxes;                  // where it stands in the way
+};
+std::vector<Gate> shutGates(engine::World& w);
+
+// The shut drawer a thing lies in (a key or a detail rides out with its drawer), or null.
+engine::SceneObject* shutDrawerOver(const engine::SceneObject& thing);
+
+// Whether a thing lies in a drawer, open or shut.
+bool inDrawer(const engine::SceneObject& thing);
+
+// Whether a drawer is open or a padlock is off: pressing it again would only close it.
+bool opened(const engine::SceneObject& s);
+
+// The key a lock takes (a locked door's or a padlock's); 0 for a lock that takes none, -1 for
+// what is no lock.
+int lockKey(const engine::SceneObject& s);
+
+// Whether a thing at `at` is within a hand's reach of the walkable spot `stand` beside it: no
+// wall between (a detail behind a wall is near the yard on the other side, but out of reach).
+bool withinHand(engine::World& w, const engine::Vec3& stand, const engine::Vec3& at);
+
+// Whether a walk along `line` passes through one of `boxes` (seen from above, at its height).
+bool crosses(const std::vector<engine::Vec3>& line, const std::vector<Box>& boxes);
+
+// Whether a deadly volume moves (it is timed, not walked round as a pit is).
+bool moves(const game::DamagOnTrig& zone);
+
+// The traps that run to and fro on a track between two stops.
+class Tracks {
+public:
+    // Whether he must wait before the way ahead (from `pos` through `ahead`, walked at `speed`
+    // m/s): it crosses a track where its trap will be while he is on it. He never waits on a
+    // track: from there on is the quickest way off.
+    bool waitBefore(engine::World& w, const engine::Vec3& pos, const std::vector<engine::Vec3>& ahead, float speed);
+
+    struct Track {
+        engine::Vec3 origin{0, 0, 0}, along{1, 0, 0}, across{0, 0, 1};
+        float lo = 0, hi = 0;      // where its middle turns back, along the track
+        float halfAlong = 0, halfAcross = 0;
+        float bottom = 0, top = 0; // the heights it sweeps
+        float at = 0;              // where its middle is now, along the track
+        float velocity = 0;        // m/s along the track (its sign: the way it goes)
+    };
+    // The tracks as they stand this frame (their stops are looked up again every few seconds:
+    // the scene is scanned whole for them).
+    const std::vector<Track>& read(engine::World& w);
+    // Whether the stretch [from, to] along a track is clear of its trap for the whole time
+    // between `t0` and `t1` seconds from now.
+    static bool clearDuring(const Track& t, float from, float to, float t0, float t1);
+
+private:
+    struct Known {
+        engine::Ref<engine::Component> mover;
+        Track shape;  // all but where it is and which way it goes
+    };
+    std::vector<Known> known_;
+    std::vector<Track> now_;
+    double lookedAt_ = -1;
+};
+
+}  // namespace autoplay::interactions
