@@ -23,12 +23,18 @@ struct Filter final : btOverlapFilterCallback {
     Impl& impl;
 };
 
+// Wakes the bodies, dynamic or kinematic, in a box.
 struct Waker final : btBroadphaseAabbCallback {
+    explicit Waker(Impl& i) : impl(i) {}
     bool process(const btBroadphaseProxy* p) override {
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-        if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+        auto* rb = btRigidBody::upcast(o);
+        if (!rb) return true;
+        if (!rb->isStaticOrKinematicObject()) rb->activate(true);
+        else if (Body* b = bodyOf(o); b && b->kind == BodyKind::Rigid && b->owner && b->owner->kinematic) impl.wakeKinematic(*b);
         return true;
     }
+    Impl& impl;
 };
 
 uint64_t pairKey(uint32_t a, uint32_t b) {
@@ -253,10 +259,7 @@ Body* Impl::buildRigid(ObjectEntry& oe, const std::vector<ColliderEntry*>& solid
     info.m_linearDamping = 0;  // drag is ours, applied before each step
     info.m_angularDamping = 0;
     auto body = std::make_unique<btRigidBody>(info);
-    if (kinematic) {
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body->forceActivationState(DISABLE_DEACTIVATION);
-    }
+    if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b->local.setIdentity();
     b->local.setOrigin(bt(com));
     const Pose op = poseOf(*oe.object);
@@ -289,6 +292,11 @@ Body* Impl::buildRigid(ObjectEntry& oe, const std::vector<ColliderEntry*>& solid
     oe.com = com;
     oe.automaticCom = rb.automaticCenterOfMass;
     Body& added = addBody(std::move(b), 1);
+    // A kinematic body sleeps as a static collider does (Bullet sees both as fixed): pairs of
+    // it and a static or sleeping collider skip the narrow phase while neither moves, their
+    // contacts kept as they were. It is awake in its first step, in every step it moves
+    // (syncRigidPoses) and in the step after a static collider around it moved or went.
+    if (kinematic) wakeKinematic(added);
     oe.gravity = !rb.useGravity;  // forces the gravity and factor update below
     oe.freeze = !rb.freezeRotation;
     oe.constraints.bits = ~rb.constraints.bits;
@@ -355,9 +363,18 @@ void Impl::wakeAround(const btCollisionObject& o) {
     wakeIn(mn, mx);
 }
 
+void Impl::wakeKinematic(Body& b) {
+    b.object->forceActivationState(ACTIVE_TAG);
+    b.awakeSteps = 2;
+    if (!b.asleepAfterStep) {
+        b.asleepAfterStep = true;
+        ++staticsAwake;
+    }
+}
+
 void Impl::wakeIn(const btVector3& mn, const btVector3& mx) {
     const btVector3 pad(0.05f, 0.05f, 0.05f);
-    Waker w;
+    Waker w(*this);
     broadphase.aabbTest(mn - pad, mx + pad, w);
 }
 
@@ -439,6 +456,12 @@ void Impl::sleepStatics() {
     for (auto& bp : bodies) {
         Body& b = *bp;
         if (!b.asleepAfterStep) continue;
+        if (b.awakeSteps > 1) {
+            --b.awakeSteps;
+            ++staticsAwake;
+            continue;
+        }
+        b.awakeSteps = 0;
         b.asleepAfterStep = false;
         b.object->setActivationState(ISLAND_SLEEPING);
     }

@@ -93,7 +93,8 @@ struct Body {
     bool dynamicSide = false;  // has a Rigidbody (here or above) or is a controller
     Pose synced;               // object pose last given to Bullet
     uint32_t syncedVersion = 0;  // the transform's pose count when `synced` was read
-    bool asleepAfterStep = false;  // static: sleeps once a step has met what it overlaps
+    bool asleepAfterStep = false;  // static or kinematic: sleeps once a step has met what it overlaps
+    int awakeSteps = 0;            // kinematic: steps left before it sleeps
     Vec3 velocityBefore{0, 0, 0};  // rigid: linear velocity going into the step (contacts report it)
     size_t slot = 0;           // index in Impl::bodies
     std::vector<btScalar> heightData;  // terrain samples in metres
@@ -156,7 +157,7 @@ struct Impl {
     // Kept from step to step so that collecting and delivering allocate nothing.
     std::vector<PairRecord> found, enters, stays, exits;
     std::vector<Handle> deliveryScratch;
-    int staticsAwake = 0;  // static bodies waiting for their first step before they sleep
+    int staticsAwake = 0;  // static and kinematic bodies waiting for a step before they sleep
     uint32_t nextId = 1;
 
     // ---- records and bodies (PhysicsBodies.cpp) ----
@@ -179,6 +180,9 @@ struct Impl {
     void detectChanges();
     void syncStatic(bool onlyRigidFamilies);
     void wakeAround(const btCollisionObject& o);
+    // A kinematic body is awake for the step it was made, moved or woken in and one still
+    // step after it (in which Bullet finds it at rest), then sleeps.
+    void wakeKinematic(Body& b);
     void wakeIn(const btVector3& min, const btVector3& max);
     void applyRigidFields(ObjectEntry& oe);
     void writeBack();
@@ -197,7 +201,7 @@ struct Impl {
     // ---- events (PhysicsEvents.cpp) ----
     void collectAndDeliver();
     void deliver(int phase, const PairRecord& r, bool sideA);
-    // Static bodies that have had their first step go to sleep (see buildSingle).
+    // Static and kinematic bodies that have had their step go to sleep (see buildSingle).
     void sleepStatics();
 };
 

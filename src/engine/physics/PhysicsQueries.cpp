@@ -343,6 +343,45 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     return true;
 }
 
+namespace {
+
+// Whether the segment from `o` along the unit `d` for `length` meets the box.
+bool segmentMeetsBox(const btVector3& o, const btVector3& d, float length, const btVector3& mn, const btVector3& mx) {
+    float t0 = 0, t1 = length;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (o[i] < mn[i] || o[i] > mx[i]) return false;
+            continue;
+        }
+        float a = (mn[i] - o[i]) / d[i], b = (mx[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::sphereCastMayMeetTag(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                        std::string_view tag) {
+    Vec3 dir;
+    if (!castRange(direction, maxDistance, dir)) return false;
+    impl_->reconcile();
+    // The cast walks the broadphase: what it meets lies in a body's bounds there, so the swept
+    // sphere must pass through those bounds grown by its radius (and a hair).
+    const btVector3 grow(std::max(radius, 0.0f) + 0.01f, std::max(radius, 0.0f) + 0.01f, std::max(radius, 0.0f) + 0.01f);
+    for (const auto& [seq, oe] : impl_->objects) {
+        if (oe->colliders.empty() || !oe->object->compareTag(tag)) continue;
+        for (const ColliderEntry* e : oe->colliders) {
+            const btBroadphaseProxy* p = e->body && e->body->object ? e->body->object->getBroadphaseHandle() : nullptr;
+            if (p && segmentMeetsBox(bt(origin), bt(dir), maxDistance, p->m_aabbMin - grow, p->m_aabbMax + grow)) return true;
+        }
+    }
+    return false;
+}
+
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
     std::vector<Collider*> out;
     if (!(radius > 0)) return out;

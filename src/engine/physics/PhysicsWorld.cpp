@@ -33,7 +33,12 @@ void physics_detail::Impl::syncRigidPoses() {
         const Pose op = poseOf(*oe.object);
         const btTransform t = Pose{op.position + op.rotation * oe.com, op.rotation}.toBt();
         if (oe.kinematic) {
-            body->setWorldTransform(t);  // Bullet derives the body's velocity from the motion
+            if (!(t == body->getWorldTransform())) {
+                // Bodies that fell asleep on it while it slept are woken: it may leave them.
+                if (body->getActivationState() == ISLAND_SLEEPING) wakeAround(*body);
+                body->setWorldTransform(t);
+                wakeKinematic(b);
+            }
         } else if (!(op == oe.written)) {
             body->setWorldTransform(t);
             body->setInterpolationWorldTransform(t);
@@ -293,7 +298,8 @@ bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
 void PhysicsWorld::wakeUp(Rigidbody& rb) {
     ObjectEntry* e = impl_->findEntry(rb.object());
     if (!e || e->rigidbody != &rb || !e->rigid) return;
-    e->rigid->object->activate(true);
+    if (e->kinematic) impl_->wakeKinematic(*e->rigid);
+    else e->rigid->object->activate(true);
     rb.sleeping_ = false;
 }
 

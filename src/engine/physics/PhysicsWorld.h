@@ -94,6 +94,11 @@ public:
                     float maxDistance = kInfinity);
     bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
                     LayerMask mask, QueryTriggers triggers = QueryTriggers::Collide);
+    // False when a sphere cast with these values cannot meet any collider of an object tagged
+    // `tag` (judged from the colliders' bounds; true means it may): a cast whose hit matters
+    // only on such objects can be left out. Takes up changes as a cast does.
+    bool sphereCastMayMeetTag(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              std::string_view tag);
     // Colliders touching or inside the sphere, in the order they joined the world.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, LayerMask mask,
                                          QueryTriggers triggers = QueryTriggers::Collide);

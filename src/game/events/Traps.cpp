@@ -49,9 +49,11 @@ void LineShoot::onUpdate() {
         if (!paused) AuClPlay(0);
         engine::PhysicsWorld* ph = engine::physics(w);
         engine::RaycastHit hit;
+        const engine::Vec3 from = transform().position(), dir = transform().forward();
+        // Only the player dies of the ray: while no player is near its path it is not cast.
         // Invisible volumes (triggers) neither stop nor take the killing ray.
-        if (!ph || !ph->sphereCast(transform().position(), _spherRadius, transform().forward(), hit, _range, _mask,
-                                   engine::QueryTriggers::Ignore))
+        if (!ph || !ph->sphereCastMayMeetTag(from, _spherRadius, dir, _range, "Player") ||
+            !ph->sphereCast(from, _spherRadius, dir, hit, _range, _mask, engine::QueryTriggers::Ignore))
             return;
         engine::SceneObject* o = hit.object.get();
         if (!o || !o->compareTag("Player") || FPSCharControlerPlayer::_playerdead) return;

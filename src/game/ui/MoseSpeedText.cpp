@@ -28,7 +28,16 @@ void MoseSpeedText::onStart() {
 void MoseSpeedText::onUpdate() {
     engine::Text* t = text.get();
     const engine::Slider* s = _sl.get();
-    if (t && s) t->text = formatTwoDecimals(s->value, world().environment().language);
+    if (!t || !s) return;
+    // Formatted again only when the value or the language changed.
+    const std::string& lang = world().environment().language;
+    if (!_formatted || s->value != _shownValue || lang != _shownLanguage) {
+        _shown = formatTwoDecimals(s->value, lang);
+        _shownValue = s->value;
+        _shownLanguage = lang;
+        _formatted = true;
+    }
+    if (t->text != _shown) t->text = _shown;
 }
 
 void describeMoseSpeedText(engine::Registry& r) {

@@ -21,6 +21,13 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+
+private:
+    // The value and language last formatted, and what they gave.
+    float _shownValue = 0;
+    std::string _shownLanguage;
+    std::string _shown;
+    bool _formatted = false;
 };
 
 // `value` with two decimals and the decimal separator of language `lang` ("en", "ru", ...).

@@ -134,4 +134,95 @@ TEST(physicsRest, AStaticColliderMovedThroughItsParentIsHitWhereItIsNow) {
     EXPECT_NEAR(hit.point.x, 1.0f, 1e-3f);
 }
 
+// ---- kinematic bodies at rest ----
+
+// A kinematic gate standing still on the floor, with a logger on it.
+struct StillGate : PhysicsFixture {
+    SceneObject& floorObj = floor();
+    SceneObject& gate = box("Gate", Vec3(0, 0.5f, 0), Vec3(1, 1, 1));
+    Rigidbody& rb = gate.addComponent<Rigidbody>();
+    StillGate() {
+        rb.isKinematic = true;
+        gate.addComponent<PhysicsLog>();
+        steps(5);
+        take();
+    }
+};
+
+struct NearStillGate {
+    const char* name;
+    std::function<void(StillGate&)> act;  // the steps follow
+    const char* expected;                 // a journal line the next steps must contain
+    bool wakes;                           // the gate is awake afterwards
+};
+
+void PrintTo(const NearStillGate& n, std::ostream* os) { *os << n.name; }
+
+class KinematicAtRest : public ::testing::TestWithParam<NearStillGate> {};
+
+TEST_P(KinematicAtRest, SleepsAndEventsStillCome) {
+    StillGate s;
+    EXPECT_TRUE(s.rb.isSleeping()) << "a kinematic body standing still sleeps";
+    GetParam().act(s);
+    s.steps(1);
+    EXPECT_EQ(s.rb.isSleeping(), !GetParam().wakes) << GetParam().name;
+    s.steps(2);
+    const auto j = take();
+    EXPECT_FALSE(only(j, GetParam().expected).empty()) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    physicsRest, KinematicAtRest,
+    ::testing::Values(
+        NearStillGate{"it keeps touching the floor", [](StillGate&) {}, "Gate.collisionStay:Floor", false},
+        NearStillGate{"a trigger made around it is entered",
+                      [](StillGate& s) { s.box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 3, 3), 0, true); }, "Gate.triggerEnter:Zone", false},
+        NearStillGate{"a trigger moved around it is entered and wakes it",
+                      [](StillGate& s) {
+                          SceneObject& z = s.box("Zone", Vec3(10, 0.5f, 0), Vec3(3, 3, 3), 0, true);
+                          s.steps(5);
+                          z.transform().setPosition(Vec3(0, 0.5f, 0));
+                      },
+                      "Gate.triggerEnter:Zone", true},
+        NearStillGate{"moved into a trigger it enters it",
+                      [](StillGate& s) {
+                          s.box("Zone", Vec3(10, 0.5f, 0), Vec3(3, 3, 3), 0, true);
+                          s.steps(5);
+                          s.gate.transform().setPosition(Vec3(10, 0.5f, 0));
+                      },
+                      "Gate.triggerEnter:Zone", true},
+        NearStillGate{"a ball dropped on it hits it", [](StillGate& s) {
+                          s.sphere("Ball", Vec3(0, 1.202f, 0), 0.2f).addComponent<Rigidbody>();
+                      },
+                      "Gate.collisionEnter:Ball", false}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(physicsRest, AKinematicBodyThatStopsReadsStillAndWhatRestsOnItFallsWhenItGoes) {
+    StillGate s;
+    SceneObject& crate = s.box("Crate", Vec3(0, 1.5f, 0), Vec3(0.5f, 0.5f, 0.5f));
+    Rigidbody& crateBody = crate.addComponent<Rigidbody>();
+    s.steps(300);
+    ASSERT_TRUE(s.rb.isSleeping());
+    EXPECT_TRUE(crateBody.isSleeping()) << "a crate lying on a still kinematic body sleeps";
+    // Slid along, then stopped: its speed is its motion's, then none.
+    for (int i = 1; i <= 5; ++i) {
+        s.gate.transform().setPosition(Vec3(0.01f * float(i), 0.5f, 0));
+        s.steps(1);
+    }
+    EXPECT_NEAR(s.rb.velocity.x, 0.5f, 0.01f);
+    s.steps(1);
+    EXPECT_NEAR(glm::length(s.rb.velocity), 0, 1e-4f);
+    s.steps(200);
+    ASSERT_TRUE(s.rb.isSleeping());
+    // Taken away from under the sleeping crate, far: the crate falls to the floor.
+    s.gate.transform().setPosition(Vec3(20, 0.5f, 0));
+    s.steps(100);
+    EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.05f);
+}
+
 }  // namespace
