@@ -417,15 +417,18 @@ struct Bot::Impl {
     bool reachableToTake(const SceneObject& thing, const std::vector<Door>& shut, const Door* except = nullptr) {
         const Vec3 at = thing.transform().position();
         if (!reachable(at, shut, except)) return false;
-        if (interactions::inDrawer(thing)) return true;  // the drawer holds it: it rides out to the hand
         engine::NavMesh* nav = engine::navMesh(w);
         SceneObject* p = w.findWithTag("Player");
         std::vector<engine::NavMesh::Box> closed;
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
         engine::NavPath way;
-        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way) || way.corners.empty()) return true;
-        return interactions::withinHand(w, way.corners.back(), at);
+        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way) && !way.corners.empty();
+        if (debug && interactions::drawerHolding(thing))
+            out << "    take " << pathOf(thing) << " found " << found << " end " << (found ? way.corners.back().x : 0) << ", " << (found ? way.corners.back().z : 0)
+                << " hand " << (found && interactions::withinHand(w, way.corners.back(), thing)) << "\n";
+        if (!found) return true;
+        return interactions::withinHand(w, way.corners.back(), thing);
     }
     float walkLength(const Vec3& at) {
         engine::NavMesh* nav = engine::navMesh(w);
@@ -740,6 +743,8 @@ struct Bot::Impl {
             }
             if (danger(pos) < 20 && waited >= 25) waited = 0;
         }
+        // An open leaf between him and the next corner: round its free end.
+        if (auto round = interactions::roundLeaf(w, pos, next)) next = *round;
         // A trap on its track is crossed while it is away, as a player who watches it does.
         {
             std::vector<Vec3> ahead;
@@ -886,7 +891,8 @@ struct Bot::Impl {
         }
         if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->_door) {
             SceneObject* player = w.findWithTag("Player");
-            if (player && flat(player->transform().position(), aimPoint(*s)) < 0.9f) {
+            if (player && (flat(player->transform().position(), aimPoint(*s)) < 0.9f ||
+                           (!d->_open && interactions::inSwing(*s, player->transform().position())))) {
                 key(Key::S, true);  // in the swing: a step back first
                 return;
             }
@@ -910,6 +916,16 @@ struct Bot::Impl {
                             pressWait = 0.2f;
                             return;
                         }
+        if (debug) {
+            SceneObject* player = w.findWithTag("Player");
+            engine::Camera* cam = player ? game::links::mainCameraOf(*player) : nullptr;
+            engine::RaycastHit hit;
+            std::string what = "nothing";
+            if (cam && engine::physics(w) &&
+                engine::physics(w)->raycast(cam->transform().position(), cam->transform().forward(), hit, 2.5f))
+                what = hit.object.get() ? pathOf(*hit.object.get()) + " at " + std::to_string(hit.distance) : "?";
+            out << "    E on " << pathOf(*s) << ": the eye meets " << what << "\n";
+        }
         hold(Key::E, 3);
         pressWait = 0.6f;
         if (++tries > 5) giveUp("it did not answer");
@@ -1266,6 +1282,9 @@ struct Bot::Impl {
         watched = 0;
         // A door is used from a step away, out of its swing (a leaf that touches him stops).
         float reach = goal.act == Act::Drop ? 1e9f : s->getComponent<game::SkaffDoorOpen>() ? 1.5f : kReach;
+        // A door that swings towards him is opened from beyond its swing.
+        if (auto* d = s->getComponent<game::SkaffDoorOpen>(); d && d->_door && interactions::swingsTowards(*s, player->transform().position()))
+            reach = 2.2f;
         if (goal.act == Act::Deliver) {
             // Stand beside the receptacle, on one of its four sides.
             static const Vec3 sides[4] = {{-1.15f, 0, 0}, {0, 0, -1.15f}, {1.15f, 0, 0}, {0, 0, 1.15f}};

@@ -72,10 +72,10 @@ SceneObject* shutDrawerOver(const SceneObject& thing) {
     return nullptr;
 }
 
-bool inDrawer(const SceneObject& thing) {
+SceneObject* drawerHolding(const SceneObject& thing) {
     for (SceneObject* p = thing.parent(); p; p = p->parent())
-        if (auto* d = p->getComponent<game::SkaffDoorOpen>(); d && !d->_door) return true;
-    return false;
+        if (auto* d = p->getComponent<game::SkaffDoorOpen>(); d && !d->_door) return p;
+    return nullptr;
 }
 
 bool opened(const SceneObject& s) {
@@ -84,13 +84,59 @@ bool opened(const SceneObject& s) {
     return false;
 }
 
+// A kit door's leaf turns about its own origin, the hinge, and opens towards its +Z.
+bool swingsTowards(const SceneObject& leaf, const Vec3& at) {
+    return dotFlat(at - leaf.transform().position(), leaf.transform().forward()) > 0;
+}
+
+bool inSwing(const SceneObject& leaf, const Vec3& at) {
+    float width = 0;
+    for (auto* c : leaf.getComponents<engine::Collider>())
+        if (!c->isTrigger && c->inWorld()) width = std::max(width, std::max(c->bounds().size().x, c->bounds().size().z));
+    const Vec3 d = at - leaf.transform().position();
+    constexpr float kBody = 0.45f;
+    return swingsTowards(leaf, at) && std::hypot(d.x, d.z) < width + kBody;
+}
+
+namespace {
+float cross2(const Vec3& a, const Vec3& b) { return a.x * b.z - a.z * b.x; }
+bool segmentsMeet(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+    const Vec3 r = b - a, q = d - c;
+    const float den = cross2(r, q);
+    if (std::abs(den) < 1e-6f) return false;
+    const float t = cross2(c - a, q) / den, u = cross2(c - a, r) / den;
+    return t >= 0 && t <= 1 && u >= 0 && u <= 1;
+}
+}  // namespace
+
+std::optional<Vec3> roundLeaf(engine::World& w, const Vec3& from, const Vec3& to) {
+    for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>()) {
+        if (!d->_door || !d->_open) continue;
+        const SceneObject& leaf = d->object();
+        const Vec3 hinge = leaf.transform().position();
+        if (std::hypot(hinge.x - from.x, hinge.z - from.z) > 3) continue;
+        float width = 0;
+        for (auto* c : leaf.getComponents<engine::Collider>())
+            if (!c->isTrigger && c->inWorld()) width = std::max(width, std::max(c->bounds().size().x, c->bounds().size().z));
+        if (width <= 0) continue;
+        const Vec3 r = leaf.transform().right();
+        const float n = std::max(1e-4f, std::hypot(r.x, r.z));
+        const Vec3 along(r.x / n, 0, r.z / n);
+        const Vec3 end = hinge + along * width;
+        if (!segmentsMeet(from, to, hinge, end)) continue;
+        return end + along * 0.7f;
+    }
+    return std::nullopt;
+}
+
 int lockKey(const SceneObject& s) {
     if (auto* d = s.getComponent<game::SkaffDoorOpen>()) return std::max(0, d->ZamokIndex);
     if (auto* it = s.getComponent<game::Item>(); it && it->_choseMove == game::ChouseMove::_zamokEvent) return std::max(0, it->ZamokIndex);
     return -1;
 }
 
-bool withinHand(engine::World& w, const Vec3& stand, const Vec3& at) {
+bool withinHand(engine::World& w, const Vec3& stand, const SceneObject& thing) {
+    const Vec3 at = thing.transform().position();
     engine::PhysicsWorld* ph = engine::physics(w);
     if (!ph) return true;
     const Vec3 from = stand + Vec3(0, 1.0f, 0);
@@ -99,8 +145,14 @@ bool withinHand(engine::World& w, const Vec3& stand, const Vec3& at) {
     if (len < 0.1f) return true;
     engine::RaycastHit hit;
     if (!ph->raycast(from, d * (1.0f / len), hit, len, ph->defaultRaycastLayers(), engine::QueryTriggers::Ignore)) return true;
-    // What holds it (a drawer's front, a shelf's board) stands close about it.
-    return hit.distance > len - 0.6f;
+    // What holds it (a shelf's board) stands close about it, closer than a wall's face behind
+    // which it lies; a chest of drawers holds it whole.
+    if (hit.distance > len - 0.25f) return true;
+    const SceneObject* drawer = drawerHolding(thing);
+    const SceneObject* chest = drawer && drawer->parent() ? drawer->parent() : drawer;
+    for (const SceneObject* o = hit.object.get(); o && chest; o = o->parent())
+        if (o == chest) return true;
+    return false;
 }
 
 bool crosses(const std::vector<Vec3>& line, const std::vector<Box>& boxes) {

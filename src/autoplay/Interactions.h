@@ -4,6 +4,7 @@
 // would time them. It only reads the scene; the bot acts on it through the game's input.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -36,19 +37,30 @@ std::vector<Gate> shutGates(engine::World& w);
 // The shut drawer a thing lies in (a key or a detail rides out with its drawer), or null.
 engine::SceneObject* shutDrawerOver(const engine::SceneObject& thing);
 
-// Whether a thing lies in a drawer, open or shut.
-bool inDrawer(const engine::SceneObject& thing);
+// The drawer a thing lies in, open or shut, or null.
+engine::SceneObject* drawerHolding(const engine::SceneObject& thing);
 
 // Whether a drawer is open or a padlock is off: pressing it again would only close it.
 bool opened(const engine::SceneObject& s);
+
+// Whether a hinged door's leaf swings to the side of `at` as it opens, and whether `at` is in
+// its swing there (the leaf would meet him and stop).
+bool swingsTowards(const engine::SceneObject& leaf, const engine::Vec3& at);
+bool inSwing(const engine::SceneObject& leaf, const engine::Vec3& at);
+
+// Where to step round an open door's leaf that stands between `from` and `to` (the mesh is
+// built without the leaves, and an open leaf and the wall beside it make a pocket): past the
+// leaf's free end. Empty when no leaf is in the way.
+std::optional<engine::Vec3> roundLeaf(engine::World& w, const engine::Vec3& from, const engine::Vec3& to);
 
 // The key a lock takes (a locked door's or a padlock's); 0 for a lock that takes none, -1 for
 // what is no lock.
 int lockKey(const engine::SceneObject& s);
 
-// Whether a thing at `at` is within a hand's reach of the walkable spot `stand` beside it: no
-// wall between (a detail behind a wall is near the yard on the other side, but out of reach).
-bool withinHand(engine::World& w, const engine::Vec3& stand, const engine::Vec3& at);
+// Whether a thing is within a hand's reach of the walkable spot `stand` beside it: no wall
+// between (a detail behind a wall is near the yard on the other side, but out of reach); what
+// holds it (its chest of drawers, a shelf's board close about it) does not count.
+bool withinHand(engine::World& w, const engine::Vec3& stand, const engine::SceneObject& thing);
 
 // Whether a walk along `line` passes through one of `boxes` (seen from above, at its height).
 bool crosses(const std::vector<engine::Vec3>& line, const std::vector<Box>& boxes);

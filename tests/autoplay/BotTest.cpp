@@ -8,6 +8,8 @@
 
 #include "autoplay/Interactions.h"
 #include "autoplay/Run.h"
+#include "engine/nav/NavMesh.h"
+#include "game/menu/MenuGlav.h"
 #include "engine/physics/Collider.h"
 #include "engine/scenario/Scenario.h"
 #include "game/enemies/EnemyCore.h"
@@ -251,6 +253,34 @@ TEST_F(BotFixture, TheBotOpensTheWorkshopDrawerAndTakesTheStudyKey) {
     EXPECT_TRUE(drawer->getComponent<game::SkaffDoorOpen>()->_open) << out.str();
     EXPECT_TRUE(game::InventDoorKeys::key(3)) << out.str();
     EXPECT_NE(out.str().find("goes for the drawer with the key for"), std::string::npos) << out.str();
+}
+
+// The farm bedroom's outer door is shut: the narrow doorway's sliver of walkable ground under
+// its thin leaf is closed with it, so the way in goes round by the doors that are open to the
+// mesh, and the bot never takes the room for reachable through the shut door.
+TEST_F(BotFixture, AShutDoorsThinLeafClosesTheNarrowDoorwayUnderIt) {
+    auto g = newGame(realProject(), 1);
+    ASSERT_TRUE(g);
+    game::MenuGlav* menu = g->world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
+    menu->PrivasiOk();
+    menu->ChouseLevel(2);
+    for (int i = 0; i < int(3.0f / kDt); ++i) g->world->step(kDt);
+    ASSERT_EQ(g->world->activeScene(), 2);
+    engine::NavMesh* nav = engine::navMesh(*g->world);
+    ASSERT_TRUE(nav && nav->hasMesh());
+    engine::SceneObject* leaf = g->world->findPathAny("Level2/Farmhouse/Bedroom/N2/Door/Leaf");
+    ASSERT_TRUE(leaf);
+    std::vector<engine::NavMesh::Box> closed;
+    for (auto* c : leaf->getComponentsInChildren<engine::Collider>())
+        if (!c->isTrigger) closed.push_back({c->bounds().min, c->bounds().max});
+    ASSERT_EQ(closed.size(), 1u);
+    const engine::Vec3 outside{-20, 0, 1.5f}, inside{-20, 0, -3};
+    engine::NavPath open, shut;
+    ASSERT_TRUE(nav->calculatePath(outside, inside, open));
+    EXPECT_TRUE(autoplay::interactions::crosses(open.corners, closed)) << "the open way is through the doorway";
+    ASSERT_TRUE(nav->calculatePathAvoiding(outside, inside, closed, shut));
+    EXPECT_FALSE(autoplay::interactions::crosses(shut.corners, closed));
+    EXPECT_GT(shut.length(), open.length() + 10) << "round by the kitchen";
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 #include "engine/input/Input.h"
 #include "engine/scenario/Recorder.h"
 #include "game/events/ComfortOptions.h"
-#include "game/menu/MenuGlav.h"
-#include "game/state/AllScore.h"
 #include "render/DesktopSettings.h"
 #include "render/Window.h"
 #include "render/Frontend.h"
@@ -43,18 +41,6 @@ struct ScreenshotRequest {
         if (const char* n = std::getenv("MORVANETH_SCREENSHOT_FRAME")) frame = std::max(1L, std::atol(n));
     }
 };
-
-// --scene N of a level: the game enters it as its level choice does, from the main menu once
-// that is up and its privacy notice accepted. True once asked.
-bool chooseLevel(engine::World& w, int level) {
-    if (w.activeScene() != 0 || w.sceneLoadPending() || w.time().frameCount == 0 || !game::AllScore::PrivasilinkOk)
-        return false;
-    engine::SceneObject* all = w.find("All MENU");
-    auto* menu = all ? all->getComponent<game::MenuGlav>() : nullptr;
-    if (!menu) return false;
-    menu->ChouseLevel(level);
-    return true;
-}
 
 }  // namespace
 
@@ -110,8 +96,9 @@ int runDesktop(const Options& given) {
     frame.beginFrame(window->width(), window->height());
     // A level starts from the main menu, as a player would start it; another scene (the ending)
     // loads as it is.
-    int levelToEnter = o.scene > 0 && o.scene < world.sceneCount() ? o.scene : -1;
-    if (!world.loadSceneNow(levelToEnter > 0 ? 0 : o.scene)) return 2;
+    const DesktopStart begin = desktopStart(world, o);
+    int levelToEnter = begin.level;
+    if (!world.loadSceneNow(begin.first)) return 2;
     if (settings.input == render::InputMode::Keyboard) game::setKeyboardMode(world, true);
 
     // The session's input, frame by frame, for a replay: --record FILE, or the setting that

@@ -6,6 +6,8 @@
 
 #include "engine/platform/Platform.h"
 #include "game/events/ComfortOptions.h"
+#include "game/menu/MenuGlav.h"
+#include "game/state/AllScore.h"
 
 #ifndef MORV_CONTENT_DIR
 #define MORV_CONTENT_DIR "content"
@@ -70,6 +72,21 @@ bool setupWorld(engine::World& w, const Options& o, bool headless, std::string& 
     game::ComfortOptions::captions = o.captions;
     game::ComfortOptions::gentleScares = o.gentleScares;
     game::ComfortOptions::deathRecap = !o.noDeathRecap;
+    return true;
+}
+
+DesktopStart desktopStart(const engine::World& w, const Options& o) {
+    if (o.scene > 0 && o.scene < w.sceneCount()) return {0, o.scene};
+    return {o.scene, -1};
+}
+
+bool chooseLevel(engine::World& w, int level) {
+    if (w.activeScene() != 0 || w.sceneLoadPending() || w.time().frameCount == 0 || !game::AllScore::PrivasilinkOk)
+        return false;
+    engine::SceneObject* all = w.find("All MENU");
+    auto* menu = all ? all->getComponent<game::MenuGlav>() : nullptr;
+    if (!menu) return false;
+    menu->ChouseLevel(level);
     return true;
 }
 

@@ -24,6 +24,19 @@ std::string projectFile(const Options& o, const engine::EnvLookup& env = engine:
 bool setupWorld(engine::World& w, const Options& o, bool headless, std::string& error,
                 const engine::EnvLookup& env = engine::systemEnvironment());
 
+// Where --scene N starts the desktop game: a level is entered as a player enters it, from the
+// main menu (first) through its level choice (level); any other scene is built as it is (level
+// -1). The headless runner builds the scene given at once.
+struct DesktopStart {
+    int first = 0;
+    int level = -1;
+};
+DesktopStart desktopStart(const engine::World& w, const Options& o);
+
+// Enters `level` through the main menu's level choice once the menu has run a frame and its
+// privacy notice is accepted; true once asked (then the game's own flow loads it).
+bool chooseLevel(engine::World& w, int level);
+
 // Removes the save files and the desktop settings of earlier runs from a data folder, with
 // the temporary files an interrupted write leaves; nothing else.
 void removeSaves(const std::string& dataDir);

@@ -39,31 +39,44 @@ std::vector<Vec3> NavMesh::triangles() const {
 
 namespace {
 
-// True when the polygon covers any part of one of the boxes: a doorway's polygon may reach far
-// into the rooms on both sides, so its middle alone says little.
+// True when the polygon covers any part of one of the boxes, seen from above: a doorway's
+// polygon may reach far into the rooms on both sides, so its middle alone says little, and the
+// sliver of a narrow doorway may pass under a door's thin leaf between any points sampled on it.
+// Both are convex: they overlap unless one of the box's axes or one of the polygon's edge
+// normals separates them.
 bool covers(const dtMeshTile* tile, const dtPoly* poly, const std::vector<NavMesh::Box>& closed) {
     const int n = poly->vertCount;
     float lo = 1e30f, hi = -1e30f;
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
     for (int i = 0; i < n; ++i) {
-        const float y = tile->verts[poly->verts[i] * 3 + 1];
-        lo = std::min(lo, y), hi = std::max(hi, y);
+        const float* v = &tile->verts[poly->verts[i] * 3];
+        lo = std::min(lo, v[1]), hi = std::max(hi, v[1]);
+        minX = std::min(minX, v[0]), maxX = std::max(maxX, v[0]);
+        minZ = std::min(minZ, v[2]), maxZ = std::max(maxZ, v[2]);
     }
-    auto inside = [&](float x, float z) {
-        bool pos = false, neg = false;
-        for (int i = 0, j = n - 1; i < n; j = i++) {
-            const float* a = &tile->verts[poly->verts[j] * 3];
-            const float* b = &tile->verts[poly->verts[i] * 3];
-            const float c = (b[0] - a[0]) * (z - a[2]) - (b[2] - a[2]) * (x - a[0]);
-            pos = pos || c > 0, neg = neg || c < 0;
-        }
-        return !(pos && neg);
-    };
     for (const NavMesh::Box& b : closed) {
         if (hi < b.min.y - 1 || lo > b.max.y) continue;
-        for (int i = 0; i <= 4; ++i)
-            for (int k = 0; k <= 4; ++k)
-                if (inside(b.min.x + (b.max.x - b.min.x) * float(i) / 4, b.min.z + (b.max.z - b.min.z) * float(k) / 4))
-                    return true;
+        if (maxX < b.min.x || minX > b.max.x || maxZ < b.min.z || minZ > b.max.z) continue;  // the box's axes
+        bool apart = false;
+        for (int i = 0, j = n - 1; i < n && !apart; j = i++) {
+            const float* a = &tile->verts[poly->verts[j] * 3];
+            const float* c = &tile->verts[poly->verts[i] * 3];
+            const float nx = c[2] - a[2], nz = a[0] - c[0];  // the edge's normal
+            float pmin = 1e30f, pmax = -1e30f;
+            for (int k = 0; k < n; ++k) {
+                const float* v = &tile->verts[poly->verts[k] * 3];
+                const float d = v[0] * nx + v[2] * nz;
+                pmin = std::min(pmin, d), pmax = std::max(pmax, d);
+            }
+            float bmin = 1e30f, bmax = -1e30f;
+            for (const float x : {b.min.x, b.max.x})
+                for (const float z : {b.min.z, b.max.z}) {
+                    const float d = x * nx + z * nz;
+                    bmin = std::min(bmin, d), bmax = std::max(bmax, d);
+                }
+            apart = bmax < pmin || bmin > pmax;
+        }
+        if (!apart) return true;
     }
     return false;
 }

@@ -50,7 +50,7 @@ void ListenSaund::Off_ms() {
 }
 
 void VolumeDropBox::onCreate() {
-    engine::audio(world());  // the audio service knows when the scene was built
+    engine::audio(world());  // it knows when the scene was built
     _asurse = getComponent<engine::AudioSource>();
     _listner = world().findObjectOfType<ListenSaund>();
 }
@@ -58,9 +58,10 @@ void VolumeDropBox::onCreate() {
 void VolumeDropBox::onCollisionEnter(const engine::Collision& c) {
     const engine::SceneObject* other = c.object.get();
     if (!other || other->compareTag("Player") || other->compareTag("Enemy")) return;
-    // What a level places comes to rest on its floors and shelves in its first moments: those
-    // touches are no noise, neither to the player nor to the monsters.
-    if (engine::audio(world()).sceneSeconds() < kSettleSeconds) return;
+    // What a level places comes to rest on its floors and shelves in its first moments, and a
+    // thing set down where it lies meets its shelf without speed: neither strikes anything, for
+    // the player or for the monsters.
+    if (engine::audio(world()).sceneSeconds() < kSettleSeconds || glm::length(c.relativeVelocity) < kTouchSpeed) return;
     if (engine::AudioSource* s = _asurse.get(); s && _dropAudio) s->PlayOneShot(_dropAudio);
     _Testeee = true;
     _posss = transform().position();

@@ -1,7 +1,7 @@
 // ListenSaund: the scene's noise bulletin. A noise source posts its position; the bulletin is
 // live for one second after the first post of a burst, and monsters that read it then walk to
 // the noise. VolumeDropBox posts a noise whenever its object hits something other than the
-// player or a monster, once the level has settled (its first second).
+// player or a monster, once the level has settled.
 #pragma once
 
 #include "engine/core/Assets.h"
@@ -34,8 +34,11 @@ public:
     bool _Testeee = false;
     engine::Ref<ListenSaund> _listner;
     float _distansSaund = 10;    // metres: loudness radius passed with each post
-    // Game seconds after a scene is built during which touches make no noise (it settles).
+    // A level settles without a noise: no touch counts during the first kSettleSeconds of game
+    // time after its scene is built, nor ever one slower than kTouchSpeed (metres per second
+    // between the two: a thing set down where it lies).
     static constexpr double kSettleSeconds = 1.0;
+    static constexpr float kTouchSpeed = 0.1f;
 
     void onCreate() override;
     void onCollisionEnter(const engine::Collision& c) override;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyCore.h"
+#include "game/level/Spawners.h"
 #include "game/menu/FlowFixture.h"
 #include "game/sound/Ambience.h"
 #include "game/sound/AmbientCalls.h"
@@ -76,7 +77,8 @@ TEST_F(LevelSounds, TheFieldGunIsHeardOnlyNearTheField) {
     }
 }
 
-// At the start nothing the level put down clanks; a detail dropped later is heard.
+// At the start nothing the level put down clanks, nor what its spawner sets down later; a
+// detail dropped later is heard.
 TEST_F(LevelSounds, ALevelSettlesQuietlyAndLaterKnocksAreHeard) {
     boot(0);
     menu().PrivasiOk();
@@ -88,6 +90,17 @@ TEST_F(LevelSounds, ALevelSettlesQuietlyAndLaterKnocksAreHeard) {
     const double start = world->time().time;
     run(3);
     EXPECT_EQ(count("metal_hit", start) + count("wood_hit", start), 0) << "the level's things settle in silence";
+    // The level's spawner sets its details down again (as after a game over): set down, not
+    // dropped, they make no sound either.
+    level()->DestrDetale();
+    step();
+    const double respread = world->time().time;
+    auto* spawner = at<game::DetalSpoun>("Level1/DetalePredmet/DetailSpawner");
+    ASSERT_TRUE(spawner);
+    spawner->SpreadDetale();
+    run(3);
+    EXPECT_EQ(count("metal_hit", respread), 0) << "a detail set down where it lies strikes nothing";
+    EXPECT_GE(int(world->findAllWithTag("KeyNight").size()), 5) << "the details are there again";
 
     const engine::Vec3 eye = at("Player/MainCamera")->transform().position();
     engine::SceneObject* d = world->instantiate(engine::TemplateRef{"ClockDetail"});
