@@ -275,6 +275,17 @@ Texel texelOf(Material m, float u, float v) {
             Vec3 c = lerp(rgb(0.12f, 0.09f, 0.07f), rgb(0.3f, 0.25f, 0.2f), fissure * (0.6f + 0.4f * flakes));
             return {c, fissure * 0.8f + flakes * 0.3f};
         }
+        case Material::Straw: {
+            // Straws lying mostly along u, a finer layer across them, clumps and shade between.
+            const float along = noise(u, v, 3, 90, 181) * 0.65f + noise(u, v, 5, 180, 183) * 0.35f;
+            const float across = noise(u, v, 70, 4, 185);
+            const float top = std::max(along, across * 0.62f);
+            const float clump = fbm(u, v, 4, 3, 187);
+            Vec3 c = lerp(rgb(0.3f, 0.23f, 0.1f), rgb(0.8f, 0.68f, 0.38f), band(top, 0.25f, 0.85f));
+            c = lerp(c, rgb(0.5f, 0.44f, 0.3f), band(clump, 0.6f, 0.8f) * 0.5f);  // grey, older straw
+            c *= 0.75f + 0.35f * clump;
+            return {c, top * 0.7f + clump * 0.3f};
+        }
         case Material::None: break;
     }
     return {rgb(0.8f, 0.8f, 0.8f), 0};
@@ -301,6 +312,7 @@ std::string_view materialName(Material m) {
         case Material::Stone: return "Stone";
         case Material::Brass: return "Brass";
         case Material::Bark: return "Bark";
+        case Material::Straw: return "Straw";
     }
     return "None";
 }
@@ -317,10 +329,11 @@ float materialTileMetres(Material m) {
         case Material::Soil: return 3.0f;
         case Material::Gravel: return 1.5f;
         case Material::RustedMetal: return 4.0f;
-        case Material::Cloth: return 3.0f;
+        case Material::Cloth: return 1.2f;
         case Material::Stone: return 2.0f;
         case Material::Brass: return 8.0f;
         case Material::Bark: return 1.2f;
+        case Material::Straw: return 1.5f;
         case Material::None: break;
     }
     return 1.0f;
@@ -367,6 +380,7 @@ float materialReliefMetres(Material m) {
         case Material::Stone: return 0.015f;
         case Material::Brass: return 0.0008f;
         case Material::Bark: return 0.02f;
+        case Material::Straw: return 0.012f;
         case Material::None: break;
     }
     return 0;

@@ -30,8 +30,9 @@ enum class Material {
     Stone,
     Brass,
     Bark,
+    Straw,  // hay, straw and dry stalks: bright and dark straws lying mostly one way
 };
-constexpr int kMaterialCount = int(Material::Bark) + 1;  // None included
+constexpr int kMaterialCount = int(Material::Straw) + 1;  // None included
 
 // Designer names, as scene files write them ("WoodPlanks", ...).
 std::string_view materialName(Material m);

@@ -39,6 +39,11 @@ struct Shape {
                                         glm::scale(Mat4(1), Vec3(2 * radius, len * 0.5f, 2 * radius)),
             tint);
     }
+    // A rounded lump: a sphere of diameters `size` at `centre`.
+    void blob(const Vec3& centre, const Vec3& size, const Vec3& tint = Vec3(1)) {
+        static const MeshData unit = makePrimitiveMesh(Primitive::Sphere, 12);
+        add(unit, glm::translate(Mat4(1), centre) * glm::scale(Mat4(1), size), tint);
+    }
     // A disc of `radius` and `height` whose axis is `axis`.
     void disc(const Vec3& centre, float radius, float height, const Vec3& axis, int segments = 24, const Vec3& tint = Vec3(1)) {
         rod(centre - axis * (height * 0.5f), centre + axis * (height * 0.5f), radius, segments, tint);
@@ -280,6 +285,286 @@ void shackle(Shape& s) {
     s.stretch(Vec3(1, 1, 4));  // the bar as thick as the lock's body is deep
 }
 
+// ---- Yards, barns, cellars and clocks ----
+
+void crate(Shape& s) {
+    s.box(Vec3(0), Vec3(0.9f));  // the boards
+    // Battens along all twelve edges, standing proud of the boards.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float a : {-0.45f, 0.45f})
+            for (float b : {-0.45f, 0.45f}) {
+                Vec3 c(0), size(0.1f);
+                c[(axis + 1) % 3] = a;
+                c[(axis + 2) % 3] = b;
+                size[axis] = 1.0f;
+                s.box(c, size, Vec3(0.85f));
+            }
+    // A brace across each upright side.
+    for (int side = 0; side < 4; ++side) {
+        const float yaw = kPi * 0.5f * float(side);
+        const Quat q = glm::angleAxis(yaw, kUp) * glm::angleAxis(kPi * 0.25f, kForward);
+        s.box(glm::angleAxis(yaw, kUp) * Vec3(0, 0, 0.46f), Vec3(1.1f, 0.1f, 0.06f), Vec3(0.85f), q);
+    }
+}
+
+void barrel(Shape& s) {
+    // Staves bellied out at the middle, lids, and four hoops.
+    const int staves = 12;
+    for (int i = 0; i < staves; ++i) {
+        const float a = 2 * kPi * (float(i) + 0.5f) / float(staves);
+        const Vec3 out(std::sin(a), 0, std::cos(a));
+        const Vec3 lo = out * 0.33f + Vec3(0, -0.5f, 0), mid = out * 0.39f, hi = out * 0.33f + Vec3(0, 0.5f, 0);
+        const Vec3 tint(i % 3 == 0 ? 0.88f : 1.0f);
+        s.rod(lo, mid, 0.1f, 5, tint);
+        s.rod(mid, hi, 0.1f, 5, tint);
+    }
+    s.disc(Vec3(0, 0.47f, 0), 0.36f, 0.04f, kUp, 16, Vec3(0.8f));
+    s.disc(Vec3(0, -0.47f, 0), 0.36f, 0.04f, kUp, 16, Vec3(0.8f));
+    for (float y : {-0.4f, -0.16f, 0.16f, 0.4f}) s.disc(Vec3(0, y, 0), 0.5f - 0.12f * std::abs(y), 0.05f, kUp, 16, kDark);
+}
+
+void bale(Shape& s) {
+    s.box(Vec3(0), Vec3(0.96f, 0.94f, 0.96f));
+    s.box(Vec3(0), Vec3(1.0f, 0.86f, 0.9f), Vec3(0.9f));  // the cut ends, rougher
+    for (float x : {-0.25f, 0.25f}) {                     // two bands of twine
+        s.box(Vec3(x, 0.475f, 0), Vec3(0.03f, 0.02f, 0.98f), Vec3(0.55f));
+        s.box(Vec3(x, -0.475f, 0), Vec3(0.03f, 0.02f, 0.98f), Vec3(0.55f));
+        s.box(Vec3(x, 0, 0.49f), Vec3(0.03f, 0.96f, 0.02f), Vec3(0.55f));
+        s.box(Vec3(x, 0, -0.49f), Vec3(0.03f, 0.96f, 0.02f), Vec3(0.55f));
+    }
+    // Loose wisps sticking out of the top.
+    for (int i = 0; i < 6; ++i) {
+        const float x = -0.4f + 0.16f * float(i), z = 0.3f * std::sin(float(i) * 2.1f);
+        s.box(Vec3(x, 0.47f, z), Vec3(0.02f, 0.04f, 0.2f), Vec3(1.15f), glm::angleAxis(0.4f + 0.5f * float(i), kUp));
+    }
+}
+
+void crops(Shape& s) {
+    // One metre of the row (scaled to the cube): six stalks leaning a little, each with two
+    // broad leaves, so that the row reads as a thicket and not as a fence (a field holds
+    // hundreds of metres of rows: each box counts).
+    const float xs[] = {-0.42f, -0.25f, -0.08f, 0.09f, 0.26f, 0.42f}, zs[] = {-0.22f, 0.18f, -0.05f, 0.25f, -0.28f, 0.06f};
+    for (int i = 0; i < 6; ++i) {
+        const float h = 0.9f + 0.1f * std::sin(float(i) * 1.7f);
+        const Quat lean = glm::angleAxis(0.06f * std::sin(float(i) * 2.9f), kForward) * glm::angleAxis(0.05f * std::cos(float(i) * 1.3f), kRight);
+        const Vec3 foot(xs[i], -0.5f, zs[i]);
+        s.box(foot + lean * Vec3(0, h * 0.5f, 0), Vec3(0.05f, h, 0.07f), Vec3(1), lean);
+        for (int k = 0; k < 2; ++k) {
+            const float y = 0.25f + 0.3f * float(k), side = (i + k) % 2 ? 1.0f : -1.0f;
+            const Quat leaf = glm::angleAxis(side * (0.8f + 0.2f * float(k)), kRight) * glm::angleAxis(float(i) * 0.8f + float(k) * 2.1f, kUp);
+            s.box(foot + lean * Vec3(0, y, 0) + leaf * Vec3(0, 0.17f, 0), Vec3(0.16f, 0.36f, 0.02f), Vec3(0.85f), leaf);
+        }
+    }
+}
+
+void wheel(Shape& s) {
+    s.ring(0, 0.44f, 0.1f, 1.0f, 20);                          // the rim
+    s.ring(0, 0.495f, 0.01f, 0.9f, 20, Vec3(0.45f));            // its iron tyre
+    s.disc(Vec3(0), 0.12f, 1.0f, kUp, 12);                      // the hub
+    s.disc(Vec3(0), 0.05f, 1.0f, kUp, 8, kDark);               // the axle
+    for (int i = 0; i < 10; ++i) {                              // the spokes
+        const float a = 2 * kPi * float(i) / 10;
+        s.box(Vec3(0.27f * std::sin(a), 0, 0.27f * std::cos(a)), Vec3(0.06f, 0.6f, 0.32f), Vec3(0.9f), glm::angleAxis(a, kUp));
+    }
+}
+
+void grate(Shape& s) {
+    for (float y : {-0.42f, 0.3f}) s.box(Vec3(0, y, 0), Vec3(1.0f, 0.05f, 0.6f));  // the rails
+    for (float x : {-0.48f, 0.48f}) s.box(Vec3(x, -0.02f, 0), Vec3(0.04f, 0.96f, 0.8f));
+    for (int i = 0; i < 11; ++i) {                                                 // the bars
+        const float x = -0.4f + 0.08f * float(i);
+        s.box(Vec3(x, -0.04f, 0), Vec3(0.018f, 0.92f, 0.35f));
+        s.box(Vec3(x, 0.46f, 0), Vec3(0.022f, 0.06f, 0.3f), Vec3(1), glm::angleAxis(kPi * 0.25f, kForward));  // its spike
+    }
+}
+
+void lantern(Shape& s) {
+    s.box(Vec3(0, -0.46f, 0), Vec3(0.9f, 0.08f, 0.9f));                // the foot
+    s.box(Vec3(0, 0.36f, 0), Vec3(1.0f, 0.08f, 1.0f));                  // the cap
+    s.box(Vec3(0, 0.42f, 0), Vec3(0.6f, 0.06f, 0.6f));
+    s.box(Vec3(0, 0.46f, 0), Vec3(0.06f, 0.08f, 0.5f));                 // the handle
+    for (float x : {-0.42f, 0.42f})
+        for (float z : {-0.42f, 0.42f}) s.box(Vec3(x, -0.05f, z), Vec3(0.07f, 0.8f, 0.07f));  // the corner posts
+    for (int side = 0; side < 4; ++side)                                // one wire across each pane
+        s.box(glm::angleAxis(kPi * 0.5f * float(side), kUp) * Vec3(0, -0.05f, 0.42f), Vec3(0.03f, 0.8f, 0.03f), Vec3(0.8f));
+}
+
+void dial(Shape& s) {
+    // Light enough for a room full of clocks: the bezel a darker drum the face stands proud of
+    // on both sides, and the twelve hours' marks on each face.
+    s.disc(Vec3(0), 0.5f, 0.8f, kUp, 24, Vec3(0.6f));             // the bezel
+    s.disc(Vec3(0), 0.45f, 0.86f, kUp, 24);                       // the face
+    for (float side : {-1.0f, 1.0f})
+        for (int h = 0; h < 12; ++h) {
+            const float a = 2 * kPi * float(h) / 12;
+            const bool quarter = h % 3 == 0;
+            s.box(Vec3(0.35f * std::sin(a), side * 0.45f, 0.35f * std::cos(a)), Vec3(quarter ? 0.06f : 0.035f, 0.1f, quarter ? 0.13f : 0.08f), kDark,
+                  glm::angleAxis(a, kUp));
+        }
+    s.disc(Vec3(0), 0.03f, 1.0f, kUp, 8, kDark);                 // the pin
+}
+
+void bench(Shape& s) {
+    for (float z : {-0.32f, 0.0f, 0.32f}) s.box(Vec3(0, 0.43f, z), Vec3(1.0f, 0.14f, 0.29f), Vec3(z == 0.0f ? 0.9f : 1.0f));
+    for (float x : {-0.4f, 0.4f}) s.box(Vec3(x, -0.07f, 0), Vec3(0.08f, 0.86f, 0.8f), Vec3(0.85f));
+    s.box(Vec3(0, -0.2f, 0), Vec3(0.8f, 0.1f, 0.08f), Vec3(0.85f));  // the stretcher
+}
+
+void sack(Shape& s) {
+    s.blob(Vec3(0, -0.28f, 0), Vec3(1.0f, 0.44f, 0.94f));                // slumped on the floor
+    s.blob(Vec3(0, -0.08f, 0), Vec3(0.86f, 0.7f, 0.82f));                // the body
+    s.blob(Vec3(0.18f, -0.1f, 0.16f), Vec3(0.4f, 0.5f, 0.4f), Vec3(0.95f));  // a lump of what is inside
+    s.rod(Vec3(0, 0.2f, 0), Vec3(0.02f, 0.4f, 0), 0.12f, 10);            // the gathered neck
+    s.disc(Vec3(0, 0.3f, 0), 0.15f, 0.05f, kUp, 10, Vec3(0.5f));         // its string
+    s.blob(Vec3(0.02f, 0.44f, 0), Vec3(0.34f, 0.12f, 0.3f));              // the frayed top
+}
+
+void cart(Shape& s) {
+    s.box(Vec3(0, -0.06f, 0), Vec3(1.0f, 0.1f, 1.0f));                   // the bed
+    for (float x : {-0.3f, 0.3f}) s.box(Vec3(x, -0.2f, 0), Vec3(0.1f, 0.18f, 1.0f), Vec3(0.85f));  // the beams
+    for (float x : {-0.3f, 0.3f})
+        for (float z : {-0.4f, 0.4f}) s.box(Vec3(x, -0.4f, z), Vec3(0.1f, 0.22f, 0.1f), Vec3(0.8f));  // blocks it rests on
+    for (float x : {-0.47f, 0.47f}) {                                    // the slatted sides
+        for (float y : {0.12f, 0.38f}) s.box(Vec3(x, y, 0), Vec3(0.06f, 0.12f, 1.0f));
+        for (float z : {-0.45f, 0.0f, 0.45f}) s.box(Vec3(x, 0.2f, z), Vec3(0.07f, 0.6f, 0.07f), Vec3(0.85f));
+    }
+    for (float z : {-0.47f, 0.47f}) s.box(Vec3(0, 0.14f, z), Vec3(0.88f, 0.3f, 0.05f));
+}
+
+void logs(Shape& s) {
+    struct Log {
+        float x, y, trim;
+    };
+    const Log pile[] = {{-0.375f, -0.375f, 0.0f}, {-0.125f, -0.375f, 0.04f}, {0.125f, -0.375f, 0.01f}, {0.375f, -0.375f, 0.05f},
+                        {-0.25f, -0.16f, 0.03f},  {0.0f, -0.16f, 0.0f},      {0.25f, -0.16f, 0.06f}, {-0.125f, 0.06f, 0.02f},
+                        {0.125f, 0.06f, 0.05f},   {0.0f, 0.28f, 0.08f}};
+    for (const Log& l : pile) {
+        s.rod(Vec3(l.x, l.y, -0.5f + l.trim), Vec3(l.x, l.y, 0.5f - l.trim * 0.5f), 0.12f, 10);
+        s.disc(Vec3(l.x, l.y, 0.5f - l.trim * 0.5f), 0.09f, 0.01f, kForward, 10, Vec3(1.6f));  // the pale cut end
+    }
+}
+
+// ---- The monsters' bodies ----
+
+void sackHead(Shape& s) {
+    s.blob(Vec3(0, 0.05f, 0), Vec3(0.9f, 0.86f, 0.9f));                      // the sack over the head
+    s.blob(Vec3(-0.2f, 0.2f, -0.1f), Vec3(0.5f, 0.5f, 0.6f), Vec3(0.95f));    // lumps of the straw inside
+    s.blob(Vec3(0.22f, -0.05f, -0.08f), Vec3(0.46f, 0.5f, 0.6f), Vec3(0.92f));
+    s.blob(Vec3(0, -0.3f, 0), Vec3(0.5f, 0.3f, 0.5f));                       // gathered at the neck
+    s.disc(Vec3(0, -0.36f, 0), 0.2f, 0.06f, kUp, 12, Vec3(0.45f));           // the rope round it
+    s.blob(Vec3(0, -0.45f, 0), Vec3(0.36f, 0.1f, 0.36f), Vec3(0.9f));        // the frayed end below
+    // A seam over the top, stitched across.
+    s.box(Vec3(0, 0.44f, -0.05f), Vec3(0.03f, 0.04f, 0.6f), Vec3(0.5f));
+    for (int i = 0; i < 6; ++i) s.box(Vec3(0, 0.45f, -0.3f + 0.1f * float(i)), Vec3(0.14f, 0.03f, 0.02f), kDark);
+}
+
+void coat(Shape& s) {
+    s.box(Vec3(0, 0.18f, 0), Vec3(0.98f, 0.62f, 0.86f));                     // the chest
+    s.box(Vec3(0, -0.24f, 0), Vec3(0.9f, 0.52f, 0.8f));                      // below the belt
+    s.box(Vec3(0, 0.45f, -0.12f), Vec3(0.66f, 0.1f, 0.5f), Vec3(0.85f));      // the turned-up collar
+    for (float side : {-1.0f, 1.0f})                                         // the lapels
+        s.box(Vec3(side * 0.13f, 0.24f, 0.44f), Vec3(0.2f, 0.48f, 0.04f), Vec3(0.8f), glm::angleAxis(side * 0.3f, kForward));
+    for (float y : {0.1f, -0.12f, -0.34f}) s.disc(Vec3(0.04f, y, 0.42f), 0.04f, 0.04f, kForward, 8, kDark);  // buttons
+    s.box(Vec3(0, -0.02f, 0), Vec3(1.0f, 0.07f, 0.9f), Vec3(0.5f));           // the rope belt
+    s.box(Vec3(0.03f, -0.06f, 0.46f), Vec3(0.1f, 0.12f, 0.06f), Vec3(0.5f));   // its knot
+    s.box(Vec3(-0.3f, 0.24f, 0.43f), Vec3(0.22f, 0.2f, 0.04f), Vec3(1.3f), glm::angleAxis(0.2f, kForward));  // a patch
+    s.box(Vec3(0.28f, -0.3f, 0.41f), Vec3(0.22f, 0.14f, 0.04f), Vec3(0.75f)); // a pocket
+}
+
+void rags(Shape& s) {
+    s.box(Vec3(0, 0.35f, 0), Vec3(1.0f, 0.3f, 0.9f));
+    for (int i = 0; i < 9; ++i) {
+        const float x = -0.42f + 0.105f * float(i);
+        for (float z : {-0.43f, 0.43f}) {
+            const float len = 0.4f + 0.3f * std::abs(std::sin(float(i) * 2.7f + z * 3));
+            const float tilt = 0.12f * std::sin(float(i) * 1.9f + z);
+            s.box(Vec3(x, 0.25f - len * 0.5f, z), Vec3(0.1f, len, 0.04f), Vec3(i % 2 ? 0.85f : 1.0f), glm::angleAxis(tilt, kForward));
+        }
+    }
+}
+
+void strawTuft(Shape& s) {
+    // Straws from a tied top fanning out and down.
+    for (int i = 0; i < 14; ++i) {
+        const float a = 2 * kPi * float(i) / 14 + 0.3f * std::sin(float(i) * 3.1f);
+        const float spread = 0.26f + 0.16f * std::abs(std::sin(float(i) * 1.7f));
+        const float end = -0.5f + 0.18f * std::abs(std::sin(float(i) * 2.3f));
+        s.rod(Vec3(0.06f * std::sin(a), 0.42f, 0.06f * std::cos(a)), Vec3(spread * std::sin(a), end, spread * std::cos(a)), 0.05f, 4,
+              Vec3(0.85f + 0.3f * std::abs(std::sin(float(i) * 5.3f))));
+    }
+    s.disc(Vec3(0, 0.4f, 0), 0.16f, 0.16f, kUp, 10, Vec3(0.5f));  // the string it is tied with
+}
+
+void longCoat(Shape& s) {
+    // Built in the unit cube, stretched to two units at the end.
+    s.rod(Vec3(0, 0.12f, 0), Vec3(0, 0.5f, 0), 0.36f, 16);                       // the chest
+    s.disc(Vec3(0, 0.47f, 0), 0.4f, 0.06f, kUp, 16, Vec3(0.85f));                 // the collar
+    s.disc(Vec3(0, 0.1f, 0), 0.37f, 0.05f, kUp, 16, Vec3(0.45f));                 // the belt
+    s.rod(Vec3(0, -0.5f, 0), Vec3(0, 0.1f, 0), 0.2f, 10, Vec3(0.35f));           // dark inside the skirt
+    // The skirt: panels flaring out to the hem, the middle one at the back left out.
+    const int panels = 13;
+    const float tilt = 0.26f, length = 0.62f;
+    for (int i = 0; i < panels; ++i) {
+        if (i == panels / 2) continue;
+        const float a = 2 * kPi * float(i) / float(panels);
+        const float r = 0.33f + 0.5f * length * std::sin(tilt);
+        const Quat q = glm::angleAxis(a, kUp) * glm::angleAxis(-tilt, kRight);
+        s.box(Vec3(r * std::sin(a), 0.1f - 0.5f * length * std::cos(tilt), r * std::cos(a)), Vec3(0.22f, length, 0.04f), Vec3(i % 2 ? 0.9f : 1.0f),
+              q);
+    }
+    for (float side : {-1.0f, 1.0f})                                             // the lapels
+        s.box(Vec3(side * 0.1f, 0.33f, 0.36f), Vec3(0.14f, 0.3f, 0.03f), Vec3(0.75f), glm::angleAxis(side * 0.25f, kForward));
+    for (int i = 0; i < 4; ++i) s.disc(Vec3(0, 0.02f - 0.12f * float(i), 0.4f + 0.045f * float(i)), 0.025f, 0.03f, kForward, 8, Vec3(1.8f));  // buttons
+}
+
+void hunch(Shape& s) {
+    s.blob(Vec3(0, 0, 0), Vec3(0.86f, 0.78f, 1.0f));                             // the back
+    s.blob(Vec3(0, 0.08f, 0.26f), Vec3(0.9f, 0.7f, 0.4f), Vec3(0.95f));          // shoulder blades
+    s.blob(Vec3(0, 0.0f, -0.3f), Vec3(0.8f, 0.6f, 0.36f), Vec3(0.95f));          // hips
+    for (int i = 0; i < 9; ++i) {                                                // the spine's knobs
+        const float z = -0.4f + 0.1f * float(i);
+        s.box(Vec3(0, 0.39f - 0.4f * z * z, z), Vec3(0.12f, 0.18f, 0.07f), Vec3(0.8f), glm::angleAxis(0.8f * z, kRight));
+    }
+    for (int i = 0; i < 5; ++i) {                                                // the ribs
+        const float z = -0.18f + 0.1f * float(i);
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 top(side * 0.05f, 0.36f, z), mid(side * 0.36f, 0.2f, z), low(side * 0.42f, -0.12f, z + 0.03f);
+            s.rod(top, mid, 0.035f, 4, Vec3(0.8f));
+            s.rod(mid, low, 0.03f, 4, Vec3(0.8f));
+        }
+    }
+}
+
+void skull(Shape& s) {
+    s.blob(Vec3(0, 0.04f, -0.1f), Vec3(0.84f, 0.82f, 0.8f));                     // the crown
+    s.blob(Vec3(0, -0.14f, 0.18f), Vec3(0.5f, 0.42f, 0.58f));                    // the snout
+    s.box(Vec3(0, 0.24f, 0.22f), Vec3(0.74f, 0.1f, 0.2f), Vec3(0.8f), glm::angleAxis(-0.25f, kRight));  // the brow over the eyes
+    for (float side : {-1.0f, 1.0f})                                             // the cheekbones
+        s.blob(Vec3(side * 0.3f, -0.05f, 0.16f), Vec3(0.2f, 0.14f, 0.3f), Vec3(0.9f));
+    for (int i = 0; i < 4; ++i)                                                  // teeth over the lip
+        s.box(Vec3(-0.12f + 0.08f * float(i), -0.34f, 0.4f), Vec3(0.04f, 0.1f, 0.04f), Vec3(1.7f));
+}
+
+void limb(Shape& s) {
+    s.rod(Vec3(0, 0.5f, 0), Vec3(0, 0.02f, 0.06f), 0.4f, 8);                     // above the joint
+    s.blob(Vec3(0, 0.02f, 0.05f), Vec3(0.96f, 0.16f, 0.9f), Vec3(0.85f));         // the joint's knob
+    s.rod(Vec3(0, 0.02f, 0.06f), Vec3(0, -0.46f, -0.02f), 0.32f, 8);              // below it
+    s.blob(Vec3(0, -0.44f, 0), Vec3(0.56f, 0.12f, 0.62f), Vec3(0.85f));           // the end's knob
+    s.rod(Vec3(0.3f, 0.4f, -0.14f), Vec3(0.24f, -0.35f, -0.16f), 0.08f, 4, Vec3(0.8f));  // a sinew
+}
+
+void claw(Shape& s) {
+    s.blob(Vec3(0, 0.26f, 0), Vec3(0.9f, 0.48f, 0.7f));                          // the palm
+    for (int i = 0; i < 4; ++i) {
+        const float x = -0.33f + 0.22f * float(i);
+        const float len = i == 0 || i == 3 ? 0.8f : 1.0f;
+        const Vec3 a(x * 0.9f, 0.15f, 0), b(x, 0.15f - 0.26f * len, 0.18f), c(x * 1.05f, 0.15f - 0.5f * len, 0.26f);
+        s.rod(a, b, 0.09f, 6);
+        s.rod(b, c, 0.07f, 6);
+        s.rod(c, c + Vec3(0, -0.1f, -0.14f), 0.04f, 4, Vec3(0.6f));  // the hooked nail
+    }
+}
+
 MeshData build(Mesh m) {
     Shape s;
     switch (m) {
@@ -302,6 +587,36 @@ MeshData build(Mesh m) {
         case Mesh::Ladder: ladder(s); break;
         case Mesh::Padlock: padlock(s); break;
         case Mesh::Shackle: shackle(s); break;
+        case Mesh::Crate: crate(s); break;
+        case Mesh::Barrel: barrel(s); break;
+        case Mesh::Bale: bale(s); break;
+        case Mesh::Crops: crops(s); break;
+        case Mesh::Wheel: wheel(s); break;
+        case Mesh::Grate: grate(s); break;
+        case Mesh::Lantern: lantern(s); break;
+        case Mesh::Dial: dial(s); break;
+        case Mesh::Bench: bench(s); break;
+        case Mesh::Sack: sack(s); break;
+        case Mesh::Cart: cart(s); break;
+        case Mesh::Logs: logs(s); break;
+        case Mesh::SackHead: sackHead(s); break;
+        case Mesh::Coat: coat(s); break;
+        case Mesh::Rags: rags(s); break;
+        case Mesh::StrawTuft: strawTuft(s); break;
+        case Mesh::LongCoat: longCoat(s); break;
+        case Mesh::Hunch: hunch(s); break;
+        case Mesh::Skull: skull(s); break;
+        case Mesh::Limb: limb(s); break;
+        case Mesh::Claw: claw(s); break;
+    }
+    if (meshIsTall(m)) s.stretch(Vec3(1, 2, 1));  // as tall as the cylinder it stands in for
+    if (m != Mesh::Tree) {
+        // What reaches a little beyond the box (a rod's round end, a leaning stalk) is drawn in.
+        const Vec3 box = meshIsTall(m) ? Vec3(0.5f, 1, 0.5f) : Vec3(0.5f);
+        Vec3 hi(0);
+        for (const MeshData::Vertex& v : s.m.vertices) hi = glm::max(hi, glm::abs(v.position));
+        const Vec3 k = glm::min(Vec3(1), box / glm::max(hi, Vec3(1e-6f)));
+        if (k != Vec3(1)) s.stretch(k);
     }
     return std::move(s.m);
 }
@@ -324,7 +639,16 @@ const Built& built(Mesh m) {
 
 bool turnsToThinSide(Mesh m) {
     return m == Mesh::Door || m == Mesh::DoorFrame || m == Mesh::Wardrobe || m == Mesh::Shelf || m == Mesh::Ladder ||
-           m == Mesh::Fence || m == Mesh::Padlock || m == Mesh::Shackle;
+           m == Mesh::Fence || m == Mesh::Padlock || m == Mesh::Shackle || m == Mesh::Grate || m == Mesh::Bench || m == Mesh::Crops;
+}
+
+// A shape drawn once every so many metres along its length (0: once).
+float repeatMetres(Mesh m) {
+    switch (m) {
+        case Mesh::Fence: return 2.0f;
+        case Mesh::Crops: return 1.0f;
+        default: return 0;
+    }
 }
 
 }  // namespace
@@ -350,9 +674,32 @@ std::string_view meshName(Mesh m) {
         case Mesh::Ladder: return "Ladder";
         case Mesh::Padlock: return "Padlock";
         case Mesh::Shackle: return "Shackle";
+        case Mesh::Crate: return "Crate";
+        case Mesh::Barrel: return "Barrel";
+        case Mesh::Bale: return "Bale";
+        case Mesh::Crops: return "Crops";
+        case Mesh::Wheel: return "Wheel";
+        case Mesh::Grate: return "Grate";
+        case Mesh::Lantern: return "Lantern";
+        case Mesh::Dial: return "Dial";
+        case Mesh::Bench: return "Bench";
+        case Mesh::Sack: return "Sack";
+        case Mesh::Cart: return "Cart";
+        case Mesh::Logs: return "Logs";
+        case Mesh::SackHead: return "SackHead";
+        case Mesh::Coat: return "Coat";
+        case Mesh::Rags: return "Rags";
+        case Mesh::StrawTuft: return "StrawTuft";
+        case Mesh::LongCoat: return "LongCoat";
+        case Mesh::Hunch: return "Hunch";
+        case Mesh::Skull: return "Skull";
+        case Mesh::Limb: return "Limb";
+        case Mesh::Claw: return "Claw";
     }
     return "None";
 }
+
+bool meshIsTall(Mesh m) { return m == Mesh::Barrel || m == Mesh::Wheel || m == Mesh::Dial || m == Mesh::LongCoat; }
 
 const MeshData& meshData(Mesh m) { return built(m).data; }
 Vec3 meshHalfExtents(Mesh m) { return built(m).half; }
@@ -367,13 +714,14 @@ void meshPlacements(Mesh m, const Mat4& model, std::vector<Mat4>& out) {
         turn[2] = Vec4(-1, 0, 0, 0);
         base = model * turn;
     }
-    if (m != Mesh::Fence) {
+    const float every = repeatMetres(m);
+    if (every <= 0) {
         out.push_back(base);
         return;
     }
-    // A fence: one bay every 2 m along the shape's X.
+    // A fence or a row of crops: one bay every so many metres along the shape's X.
     const float length = std::max(sx, sz);
-    const int bays = std::clamp(int(std::lround(length / 2.0f)), 1, 64);
+    const int bays = std::clamp(int(std::lround(length / every)), 1, 64);
     for (int i = 0; i < bays; ++i) {
         const float centre = -0.5f + (float(i) + 0.5f) / float(bays);
         out.push_back(base * glm::translate(Mat4(1), Vec3(centre, 0, 0)) * glm::scale(Mat4(1), Vec3(1.0f / float(bays), 1, 1)));

@@ -10,7 +10,8 @@ using namespace engine;
 namespace {
 
 // Every built shape is a closed-looking, outward-facing mesh that fills the 1 m cube it
-// replaces a box in (the tree's branches aside), with its bounds as told.
+// replaces a box in (the tree's branches aside), or the two units tall box of the cylinder it
+// stands in for, with its bounds as told.
 TEST(GfxMeshes, EveryShapeFillsItsCubeAndFacesOutwards) {
     for (int i = 1; i < kMeshCount; ++i) {
         const Mesh mesh = Mesh(i);
@@ -28,9 +29,10 @@ TEST(GfxMeshes, EveryShapeFillsItsCubeAndFacesOutwards) {
             EXPECT_GT(std::max(hi.x, hi.z), 1.5f) << "the branches reach out beyond the trunk";
             EXPECT_LE(hi.y, 0.51f + 0.5f) << "and not far above its top";
         } else {
+            const Vec3 box = meshIsTall(mesh) ? Vec3(0.5f, 1, 0.5f) : Vec3(0.5f);
             for (int k = 0; k < 3; ++k) {
-                EXPECT_LE(hi[k], 0.5f + 1e-3f) << "axis " << k << " leaves the cube";
-                EXPECT_GE(hi[k], 0.2f) << "axis " << k << " does not fill the cube";
+                EXPECT_LE(hi[k], box[k] + 1e-3f) << "axis " << k << " leaves the box";
+                EXPECT_GE(hi[k], box[k] * 0.4f) << "axis " << k << " does not fill the box";
             }
         }
         for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -62,6 +64,10 @@ TEST(GfxMeshes, PlacementsTurnFlatShapesAndRepeatFences) {
         {Mesh::Fence, {40, 1.2f, 0.15f}, 20, false},
         {Mesh::Fence, {0.15f, 1.2f, 36}, 18, true},
         {Mesh::Fence, {0.5f, 1.2f, 0.15f}, 1, false},
+        {Mesh::Crops, {0.62f, 2.2f, 1.95f}, 2, true},
+        {Mesh::Crops, {9, 0.7f, 0.6f}, 9, false},
+        {Mesh::Grate, {0.1f, 2.4f, 3.6f}, 1, true},
+        {Mesh::Barrel, {0.7f, 0.5f, 0.7f}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(meshName(c.mesh)) + " " + std::to_string(c.scale.x));
