@@ -6,20 +6,17 @@
 
 #include <string>
 
-#include "ContentShotFixture.h"
+#include "LevelShotFixture.h"
 #include "engine/physics/Physics.h"
-#include "game/menu/LevelDifficul.h"
+#include "engine/ui/Graphic.h"
 #include "game/player/CameraFPS.h"
 #include "game/state/AllScore.h"
 #include "game/ui/DesktopOptions.h"
 #include "game/ui/JoystikMenu.h"
-#include "engine/ui/Graphic.h"
 
 namespace {
 
 using namespace engine;
-
-float luma(const uint8_t* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
 
 // What the player aims at and the icon it shows in keyboard mode.
 struct Aim {
@@ -28,20 +25,14 @@ struct Aim {
     const char* icon;
 };
 
-class IconContrastShot : public ContentShot, public ::testing::WithParamInterface<Aim> {
+class IconContrastShot : public LevelShot, public ::testing::WithParamInterface<Aim> {
 protected:
     std::string shotPrefix() const override { return "icons"; }
 
     // Into the first level in Ghost mode, standing in the hall with the flashlight on the
     // plastered wall a step ahead.
     void enterHall(bool keyboard) {
-        openMainMenu();
-        world().findObjectOfType<game::LevelDifficul>()->DifficulNow(0);
-        menu().ChouseLevel(1);
-        run(1.1f);
-        step();
-        run(5);
-        ASSERT_EQ(world().activeScene(), 1);
+        enterLevel(1);
         game::setKeyboardMode(world(), keyboard);
         SceneObject* player = world().findWithTag("Player");
         player->transform().setPosition({0, 0.05f, 11.6f});
@@ -75,13 +66,13 @@ TEST_P(IconContrastShot, TheIconReadsOverTheFlashlightsGlow) {
     const Rect r = rectOf(std::string("All MENU/ItemsUi/") + aim.icon);
     const Rect around{r.x - r.w, r.y - r.h * 0.5f, r.w * 3, r.h * 2};
     const int area = int(r.w * r.h);
-    const auto lit = [](const uint8_t* p) { return luma(p) > 80; };
+    const auto lit = [](const uint8_t* p) { return lumaOf(p) > 80; };
     // The glow is there: much of what is around the icon is bright.
     EXPECT_GT(count(img, around, lit) - count(img, r, lit), int(around.w * around.h - r.w * r.h) / 4)
         << "the flashlight does not light the wall behind the icon";
     // The icon shows bright on its plate, and the plate dark around it.
-    EXPECT_GT(count(img, r, [](const uint8_t* p) { return luma(p) > 200; }), area / 25) << "the icon does not show";
-    EXPECT_GT(count(img, r, [](const uint8_t* p) { return luma(p) < 60; }), area / 6) << "nothing dark sets it off against the glow";
+    EXPECT_GT(count(img, r, [](const uint8_t* p) { return lumaOf(p) > 200; }), area / 25) << "the icon does not show";
+    EXPECT_GT(count(img, r, [](const uint8_t* p) { return lumaOf(p) < 60; }), area / 6) << "nothing dark sets it off against the glow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aims, IconContrastShot,
@@ -107,10 +98,10 @@ TEST_F(IconContrastShot, TheTouchTakeButtonSitsOnItsPlateWhileItIsShown) {
     const Rect button = rectOf(hand + "Hand_Take");
     const Rect beside{button.x - button.w, button.y, button.w, button.h};
     const int area = int(button.w * button.h);
-    const auto dark = [](const uint8_t* p) { return luma(p) < 40; };
+    const auto dark = [](const uint8_t* p) { return lumaOf(p) < 40; };
     EXPECT_LT(count(img, beside, dark), area / 10) << "the view beside the button is dark: the picture shows nothing";
     EXPECT_GT(count(img, button, dark), area / 5) << "nothing dark sets the button off";
-    EXPECT_GT(count(img, button, [](const uint8_t* p) { return luma(p) > 110; }), area / 30) << "the button's hand does not show";
+    EXPECT_GT(count(img, button, [](const uint8_t* p) { return lumaOf(p) > 110; }), area / 30) << "the button's hand does not show";
 }
 
 }  // namespace
