@@ -2,10 +2,12 @@
 // what Mono's BinaryFormatter writes for the peer test's "populated" case), in memory: the
 // game's whole path (bytes to the game's record and back) and the codec alone (an object graph
 // to bytes and back). BM_VersusBinaryFormatter runs the peer itself in the same run and prints
-// both and the ratio, each way; it is skipped when mono or mcs is missing.
+// both and the ratio, each way, against the goal of 20x; it is skipped when mono or mcs is
+// missing. The machine may be busy with other work: run it a few times.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -100,6 +102,13 @@ double microsecondsEach(int n, F f) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / n;
 }
 
+constexpr int kRounds = 5;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void BM_VersusBinaryFormatter(benchmark::State& state) {
     static const std::string peer = buildPeer();
     if (peer.empty()) {
@@ -123,8 +132,16 @@ void BM_VersusBinaryFormatter(benchmark::State& state) {
             return;
         }
         ::pclose(p);
-        double ser = microsecondsEach(n, [&] { benchmark::DoNotOptimize(game::writeProgressRecord(record, error)); });
-        double de = microsecondsEach(n, [&] { benchmark::DoNotOptimize(game::readProgressRecord(bytes, error)); });
+        // Ours in rounds of the same count, the median round each way: a round takes a
+        // fortieth of the peer's run, and one burst of the other processes on the machine
+        // would otherwise weigh on the short side alone.
+        std::vector<double> sers, des;
+        for (int round = 0; round < kRounds; ++round) {
+            sers.push_back(microsecondsEach(n, [&] { benchmark::DoNotOptimize(game::writeProgressRecord(record, error)); }));
+            des.push_back(microsecondsEach(n, [&] { benchmark::DoNotOptimize(game::readProgressRecord(bytes, error)); }));
+        }
+        const double ser = median(sers);
+        const double de = median(des);
         state.counters["peer_bytes"] = static_cast<double>(peerBytes);
         state.counters["peer_serialize_us"] = peerSer;
         state.counters["peer_deserialize_us"] = peerDe;
@@ -139,8 +156,8 @@ void BM_VersusBinaryFormatter(benchmark::State& state) {
                     game::writeProgressRecord(record, error).size(), ser, de);
         std::printf("serialize:   %.1fx the peer's speed (goal %.0fx: %s)\n", peerSer / ser, goal, verdict(peerSer / ser));
         std::printf("deserialize: %.1fx the peer's speed (goal %.0fx: %s)\n", peerDe / de, goal, verdict(peerDe / de));
-        std::printf("both ways:   %.1fx (wall clock, the peer first, then ours, %d times each)\n",
-                    (peerSer + peerDe) / (ser + de), n);
+        std::printf("both ways:   %.1fx (wall clock; the peer %d times each way, then ours %d rounds of %d, the median round)\n",
+                    (peerSer + peerDe) / (ser + de), n, kRounds, n);
     }
 }
 BENCHMARK(BM_VersusBinaryFormatter)->Iterations(1)->Unit(benchmark::kMillisecond);

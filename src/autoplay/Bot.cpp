@@ -2,6 +2,7 @@
 // input: keys held or tapped, mouse motion for the look, pointer presses on the menus.
 #include "autoplay/Bot.h"
 #include "autoplay/Interactions.h"
+#include "autoplay/Survival.h"
 
 #include <algorithm>
 #include <array>
@@ -146,25 +147,35 @@ struct Bot::Impl {
     interactions::Tracks tracks;  // the traps that run on a track, timed before a crossing
     bool debug = std::getenv("MORVANETH_BOT_DEBUG") != nullptr;
     float debugT = 0;
+    // ---- the monsters' walks foreseen (Survival.h) ----
+    Foresight sight;
+    double sightAt = -1;
+    std::optional<Vec3> coverAt;  // where he waits out of a noticing monster's sight
+    float covered = 0;            // s waited there
 
-    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os) {}
+    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {}
 
     engine::Input& in() { return engine::input(w); }
 
-    // The level's monsters, looked for twice a second (not in every frame: the scene is
-    // scanned whole for them); the ones gone since are left out.
+    // The level's monsters, looked for again every two seconds and as soon as one known is
+    // gone (a death removes them all and the spawners place new ones): the scene is scanned
+    // whole for them, which costs more than the rest of the bot's frame.
     std::vector<Ref<engine::Component>> monsterRefs;
+    std::vector<game::EnemyCore*> monsterList;
     double monstersAt = -1;
     std::vector<game::EnemyCore*> monsters() {
-        if (monstersAt < 0 || w.time().time - monstersAt > 0.5 || w.time().time < monstersAt) {
+        monsterList.clear();
+        bool gone = false;
+        for (const auto& r : monsterRefs)
+            if (auto* e = dynamic_cast<game::EnemyCore*>(r.get())) monsterList.push_back(e);
+            else gone = true;
+        if (gone || monstersAt < 0 || w.time().time - monstersAt > 2 || w.time().time < monstersAt) {
             monstersAt = w.time().time;
             monsterRefs.clear();
-            for (auto* e : w.findObjectsOfType<game::EnemyCore>()) monsterRefs.emplace_back(e);
+            monsterList = w.findObjectsOfType<game::EnemyCore>();
+            for (auto* e : monsterList) monsterRefs.emplace_back(e);
         }
-        std::vector<game::EnemyCore*> list;
-        for (const auto& r : monsterRefs)
-            if (auto* e = dynamic_cast<game::EnemyCore*>(r.get())) list.push_back(e);
-        return list;
+        return monsterList;
     }
     // The level controller, looked for again only when the one known is gone (a scene loaded).
     Ref<engine::Component> controller;
@@ -507,36 +518,25 @@ struct Bot::Impl {
         return false;
     }
 
-    // Whether a monster's eyes reach a place (walls, shut doors and furniture are in the way).
-    bool seenFrom(game::EnemyCore& e, const Vec3& at) {
-        engine::PhysicsWorld* ph = engine::physics(w);
-        SceneObject* head = e._headpoint.get();
-        const Vec3 from = head ? head->transform().position() : e.transform().position() + Vec3(0, 1.6f, 0);
-        const Vec3 to = at + Vec3(0, 0.8f, 0);
-        const Vec3 d = to - from;
-        const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (!ph || len < 0.1f) return true;
-        engine::RaycastHit hit;
-        if (!ph->raycast(from, d * (1.0f / len), hit, len, e._mask, engine::QueryTriggers::Ignore)) return true;
-        SceneObject* o = hit.object.get();
-        // Only the world's build stops the eyes: not the player, a monster or a detail.
-        return hit.distance > len - 0.6f || (o && (o->tag() == "Player" || o->tag() == "Enemy" || o->tag() == "KeyNight"));
-    }
     // Metres of way a place is worth avoiding for: the monsters that can kill him there, near
-    // it or looking at it from across the yard.
+    // it or looking at it from across the yard (its walk foreseen a moment on).
     float danger(const Vec3& at) {
         float extra = 0;
         for (auto* e : monsters()) {
             if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
-            const Vec3 m = e->transform().position();
-            const float d = flat(m, at);
-            const Vec3 f = e->transform().forward();
-            const float cosA = (f.x * (at.x - m.x) + f.z * (at.z - m.z)) / std::max(0.1f, d * std::hypot(f.x, f.z));
-            if (d < 6) extra += 40;
-            else if (d < 21 && cosA > 0.05f && seenFrom(*e, at)) extra += 20;  // in its view
+            if (flat(e->transform().position(), at) < 6) extra += 40;
         }
+        if (sight.sees(at, 0, false)) extra += 20;  // in its view
         return extra;
     }
+    bool crouched() {
+        SceneObject* p = w.findWithTag("Player");
+        auto* ctl = p ? p->getComponent<game::FPSCharControlerPlayer>() : nullptr;
+        return ctl && ctl->ssit;
+    }
+    // Crouched he is silent and low; he crouches while a monster is near enough to hear him
+    // (never while he runs: a crouch is a walk).
+    void crouch(bool on) { key(game::AllScore::_сrouCtr ? Key::C : Key::LeftControl, on); }
 
     // Picks what to do next, as a player who knows the level would.
     Goal plan() {
@@ -669,6 +669,42 @@ struct Bot::Impl {
     }
 
     // ---- walking ----
+    // Walking (not running for his life), he waits where no monster will see him before he
+    // steps into one's view, as a player waits for the watcher to turn away; not for ever.
+    bool holdBack(const Vec3& pos, const Vec3& next, float dt) {
+        bool near = false;
+        for (auto* e : monsters()) near = near || flat(e->transform().position(), pos) < 14;
+        crouch(near);
+        std::vector<Vec3> route{pos};
+        for (size_t i = 1; i < path.corners.size(); ++i)
+            if (route.size() > 1 || flat(path.corners[i], next) < 1e-3f) route.push_back(path.corners[i]);
+        if (route.size() == 1) route.push_back(next);
+        const bool low = crouched();
+        if (sight.exposure(route, 4, 2.5f, 4, low) < 0) {
+            waited = std::max(0.0f, waited - dt);
+            return false;
+        }
+        // Where he stands is not watched itself: he waits there.
+        if (waited < 12 && !sight.sees(pos, 0, low) && !sight.sees(pos, 1.5f, low)) {
+            waited += dt;
+            stopMoving();
+            lookAt(Vec3(next.x, eye().y, next.z), false, 30);
+            return true;
+        }
+        // Watched where he stands too: back out of its way, behind the nearest cover.
+        if (retreatLook <= 0 || (retreatTo && flat(pos, *retreatTo) < 0.4f)) {
+            retreatLook = 0.5f;
+            retreatTo = sight.cover(pos, 4, 2, 9, low);
+        }
+        retreatLook -= dt;
+        if (retreatTo && flat(pos, *retreatTo) > 0.4f) {
+            walkTo(*retreatTo, dt, true);
+            return true;
+        }
+        return false;
+    }
+    std::optional<Vec3> retreatTo;
+    float retreatLook = 0;
     // `hurry`: running for his life, he moves while he turns.
     void walkTo(const Vec3& at, float dt, bool hurry = false) {
         SceneObject* player = w.findWithTag("Player");
@@ -729,20 +765,7 @@ struct Bot::Impl {
                 next = path.corners[i];
                 break;
             }
-        // Walking (not running for his life), he waits where no monster sees him before a
-        // step into one's view, as a player waits for the watcher to turn away; not for ever.
-        if (!hurry && o.difficulty > 0) {
-            const Vec3 dir = next - pos;
-            const float n = std::max(0.01f, std::hypot(dir.x, dir.z));
-            const Vec3 ahead = pos + Vec3(dir.x / n, 0, dir.z / n) * std::min(n, 1.5f);
-            if (waited < 25 && danger(ahead) >= 20 && danger(pos) < 20) {
-                waited += dt;
-                stopMoving();
-                lookAt(Vec3(next.x, eye().y, next.z), false, 30);
-                return;
-            }
-            if (danger(pos) < 20 && waited >= 25) waited = 0;
-        }
+        if (!hurry && o.difficulty > 0 && holdBack(pos, next, dt)) return;
         // An open leaf between him and the next corner: round its free end.
         if (auto round = interactions::roundLeaf(w, pos, next)) next = *round;
         // A trap on its track is crossed while it is away, as a player who watches it does.
@@ -846,6 +869,7 @@ struct Bot::Impl {
         if (goal.act == Act::Deliver) {
             auto* h = hands();
             if (!h) return;
+            crouch(false);  // crouched, the hand is below the receptacle's rim
             int slot = -1;
             for (size_t i = 0; i < h->_objInventar.size(); ++i)
                 if (SceneObject* so = h->_objInventar[i].get(); so && so->tag() == "KeyNight") slot = int(i);
@@ -953,11 +977,18 @@ struct Bot::Impl {
             const float d = flat(e->transform().position(), pos);
             // Seen this frame, or chased (the notice time of some kinds stays up after they
             // lose him, so it is not read).
-            const bool noticed = e->_Playeractiv || e->ok;
+            // One that only begins to notice him is hidden from (takeCover), not run from; the
+            // small creature is met with the light at once.
+            const bool small = dynamic_cast<game::EnemySmallHiha*>(e) != nullptr;
+            const bool noticed = e->_Playeractiv || (e->ok && (small || o.difficulty == 0));
             // Near and coming: a monster that walks up to his steps sees him next.
             const bool near = d < 7 && e->_enemylisten;
             if ((noticed || near) && d < t.distance) t = {e, d, dynamic_cast<game::EnemySmallHiha*>(e) != nullptr};
         }
+        // One whose walk comes right to him catches him unseeing: out of its way at once.
+        if (!t.enemy && o.difficulty > 0)
+            if (game::EnemyCore* e = sight.closeBy(pos, 1.5f))
+                t = {e, flat(e->transform().position(), pos), dynamic_cast<game::EnemySmallHiha*>(e) != nullptr};
         // A monster that saw him a moment ago is still after him, seen or not this frame.
         if (t.enemy) {
             lastThreat = Ref<engine::Component>(t.enemy);
@@ -975,12 +1006,19 @@ struct Bot::Impl {
     }
     // The wardrobe he gets into soonest before the monster: the margin is how many seconds
     // earlier he is there running than the monster, which runs slower but may stand nearer.
-    SceneObject* bestWardrobe(const Vec3& monster, float& margin) {
+    SceneObject* bestWardrobe(const Vec3& monster, float& margin, const game::EnemyCore* chaser = nullptr) {
         SceneObject* best = nullptr;
         margin = -1e9f;
         for (auto* h : w.findObjectsOfType<game::SkafHide>()) {
             if (!h->object().activeInHierarchy()) continue;
             const Vec3 spot = hideSpot(h->object());
+            // Not past another monster on the way.
+            engine::NavPath way;
+            SceneObject* player = w.findWithTag("Player");
+            engine::NavMesh* nav = engine::navMesh(w);
+            if (o.difficulty > 0 && player && nav && nav->calculatePath(player->transform().position(), spot, way) &&
+                sight.meets(way.corners, 7, chaser))
+                continue;
             const float mine = walkLength(spot) / 7.0f;
             const float theirs = std::max(0.0f, walkBetween(monster, spot) - 2.0f) / 5.5f;
             if (theirs - mine > margin) margin = theirs - mine, best = &h->object();
@@ -996,7 +1034,7 @@ struct Bot::Impl {
     }
     // A place to run to: on the mesh, some way off, the farthest from the monster, not the way
     // that was found blocked.
-    Vec3 fleeSpot(const Vec3& from, const Vec3& monster) {
+    Vec3 fleeSpot(const Vec3& from, const Vec3& monster, const game::EnemyCore* fleeing = nullptr) {
         engine::NavMesh* nav = engine::navMesh(w);
         const auto pits = deadly();
         Vec3 best = from;
@@ -1014,7 +1052,11 @@ struct Bot::Impl {
                 const float len = walkLength(hit.position);
                 if (len > r * 1.8f) continue;  // behind a wall: a long way round
                 // Where he is there soonest before the monster: no corner it cuts him off in.
-                const float score = walkBetween(monster, hit.position) / 5.5f - len / 7.0f;
+                float score = walkBetween(monster, hit.position) / 5.5f - len / 7.0f;
+                // Not into another one's view.
+                if (sight.sees(hit.position, len / 7.0f, false)) score -= 3;
+                if (sight.closeBy(hit.position, len / 7.0f + 1)) score -= 10;
+                if (sight.meets({from, hit.position}, 7, fleeing)) score -= 10;
                 if (score > bestScore) bestScore = score, best = hit.position;
             }
         }
@@ -1052,8 +1094,24 @@ struct Bot::Impl {
             }
             // Waiting for a place to clear: out as soon as no monster watches it, and then on
             // to it without waiting again.
-            bool leave = hidden > 45 || (clear && hidden > 4 && !waitingFor);
-            if (waitingFor && hidden > 1.5f && danger(*waitingFor) < 20) {
+            // Out only where no monster will see him step out, nor stands beside the door.
+            bool outSafe = true;
+            for (auto* e : monsters())
+                if (o.difficulty > 0 || dynamic_cast<game::WMEnemyAI*>(e)) outSafe = outSafe && flat(e->transform().position(), pos) > 6;
+            if (const game::EnemyCore* by = sight.sees(pos, 1, false)) outSafe = outSafe && flat(by->transform().position(), pos) > 9;
+            if (debug && std::fmod(hidden, 2.0f) < dt) {
+                const game::EnemyCore* by = sight.sees(pos, 0, false);
+                const game::EnemyCore* by2 = sight.sees(pos, 2, false);
+                out << "  hidden " << hidden << " outSafe " << outSafe << " clear " << clear << " seen by " << (by ? by->object().name() : "-") << "/"
+                    << (by2 ? by2->object().name() : "-") << " target danger " << (waitingFor ? danger(*waitingFor) : -1) << "\n";
+                for (auto* e : monsters()) {
+                    const Vec3 q = e->transform().position();
+                    out << "    monster " << e->object().name() << " at (" << q.x << ", " << q.z << ") range " << e->Raydistans << " chase "
+                        << e->_Playeractiv << " listen " << e->_enemylisten << " wp " << e->wayPointIndex << "\n";
+                }
+            }
+            bool leave = (hidden > 45 && outSafe) || hidden > 120 || (clear && hidden > 4 && !waitingFor);
+            if (waitingFor && hidden > 1.5f && outSafe && danger(*waitingFor) < 40) {
                 bool chased = false;
                 for (auto* e : monsters()) chased = chased || e->_Playeractiv;
                 if (!chased) leave = true, committedUntil = w.time().time + 10;
@@ -1091,7 +1149,11 @@ struct Bot::Impl {
             blockedWay = false;
         }
         fleeing += dt;
-        key(Key::LeftShift, true);
+        // Run only from one that chases: running is heard far off and draws the others; out of
+        // the way of one that has not seen him he steals away crouched, unheard.
+        const bool chased = t.enemy->_Playeractiv;
+        crouch(!chased);
+        key(Key::LeftShift, chased);
         // Not getting away (a crate, a corner): another way, not that one.
         fleeCheck += dt;
         if (fleeCheck > 0.6f) {
@@ -1114,7 +1176,7 @@ struct Bot::Impl {
             }
         }
         float margin = 0;
-        SceneObject* wardrobe = bestWardrobe(m, margin);
+        SceneObject* wardrobe = bestWardrobe(m, margin, t.enemy);
         if (wardrobe && hide && hide->_shkhideCam.get() && margin > -1.0f) {
             // In the wardrobe's doorway: one still frame first (hidden while walking, he
             // would still be heard), then H.
@@ -1138,9 +1200,51 @@ struct Bot::Impl {
         fleeAge -= dt;
         if (fleeAge <= 0 || flat(pos, fleeTarget) < 1.5f) {
             fleeAge = 0.5f;
-            fleeTarget = fleeSpot(pos, m);
+            fleeTarget = fleeSpot(pos, m, t.enemy);
         }
         walkTo(fleeTarget, dt, true);
+        return true;
+    }
+
+    // A monster begins to notice him: out of its sight before its notice is full (behind a
+    // corner, a wall, a door), and there he waits until it has turned away.
+    float coverLook = 0, clearFor = 0;
+    bool takeCover(float dt) {
+        SceneObject* player = w.findWithTag("Player");
+        const Vec3 pos = player->transform().position();
+        game::EnemyCore* e = sight.noticing(pos);
+        if (!e) {
+            if (!coverAt) return false;
+            clearFor += dt;  // a moment more, then on
+            if (clearFor > 0.8f) coverAt.reset();
+            stopMoving();
+            return true;
+        }
+        clearFor = 0;
+        coverLook -= dt;
+        if (!coverAt || (coverLook <= 0 && sight.sees(*coverAt, 0, crouched()))) {
+            coverLook = 0.5f;
+            const bool first = !coverAt;
+            coverAt = sight.cover(pos, 7, 2, 9, false);
+            if (!coverAt) return false;  // nowhere near: the flight decides once it chases
+            if (first) {
+                covered = 0;
+                event("steps out of the sight of " + e->object().name());
+            }
+        }
+        covered += dt;
+        if (covered > 20) {
+            coverAt.reset();
+            return false;
+        }
+        if (flat(pos, *coverAt) > 0.4f) {
+            crouch(false);
+            walkTo(*coverAt, dt, true);
+            return true;
+        }
+        stopMoving();
+        key(Key::LeftShift, false);
+        crouch(true);
         return true;
     }
 
@@ -1190,8 +1294,13 @@ struct Bot::Impl {
             survive(dt);
             return;
         }
+        if (w.time().time - sightAt > 0.25 || w.time().time < sightAt) {
+            sightAt = w.time().time;
+            sight.update(monsters(), o.difficulty == 0);
+        }
         if (!ctl->enabled()) return;  // the level's start, a cut, a fade
         if (survive(dt)) return;
+        if (o.difficulty > 0 && takeCover(dt)) return;
         key(Key::LeftShift, false);
         replan -= dt;
         // A goal is kept until it is reached, gone or given up: a player does not turn back
@@ -1250,7 +1359,7 @@ struct Bot::Impl {
         // A place a monster stands by or watches is gone to when it looks away, as a careful
         // player times a patrol: from the wardrobe nearest to it, or from where he stands.
         if (o.difficulty > 0 && w.time().time > committedUntil && goal.act != Act::Drop &&
-            flat(player->transform().position(), at) > 3 && danger(at) >= 20) {
+            flat(player->transform().position(), at) > 3 && danger(at) >= 40) {
             SceneObject* nearest = nullptr;
             float best = 10;
             for (auto* h : w.findObjectsOfType<game::SkafHide>())

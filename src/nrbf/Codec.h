@@ -45,7 +45,7 @@ constexpr PrimitiveType primitiveCodeOf() {
 
 class Encoder {
 public:
-    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(64); }
+    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(32); }
 
     Graph& graph() { return graph_; }
 
@@ -73,8 +73,11 @@ public:
     Value primitiveArray(const std::shared_ptr<std::vector<T>>& items) {
         if (!items) return Null{};
         return shared(items.get(), [&] {
-            Array* a = graph_.array(TypeSpec::primitiveOf(primitiveCodeOf<T>()), static_cast<std::int32_t>(items->size()));
-            for (std::size_t i = 0; i < items->size(); ++i) a->items[i] = static_cast<T>((*items)[i]);
+            const std::int32_t length = static_cast<std::int32_t>(items->size());
+            const std::int32_t zero = 0;
+            Array* a = graph_.unfilledArray(TypeSpec::primitiveOf(primitiveCodeOf<T>()), ArrayShape::Single,
+                                            std::span(&length, 1), std::span(&zero, 1));
+            for (std::size_t i = 0; i < items->size(); ++i) a->items.emplace_back(std::in_place_type<T>, static_cast<T>((*items)[i]));
             return Value{a};
         });
     }
@@ -137,7 +140,7 @@ private:
 
 class Decoder {
 public:
-    Decoder() { shared_.reserve(64); }
+    Decoder() { shared_.reserve(32); }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Keeps the first failure only.

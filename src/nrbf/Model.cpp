@@ -120,6 +120,14 @@ Array::Array(TypeSpec itemType, ArrayShape s, std::span<const std::int32_t> lens
     items.assign(itemCount(lengths).value_or(0), item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}});
 }
 
+Array::Array(Unfilled, TypeSpec itemType, ArrayShape s, std::span<const std::int32_t> lens,
+             std::span<const std::int32_t> lows, std::pmr::memory_resource* memory)
+    : item(std::move(itemType)), shape(s), lengths(lens.begin(), lens.end(), memory),
+      lowerBounds(lows.begin(), lows.end(), memory), items(memory) {
+    if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    items.reserve(itemCount(lengths).value_or(0));
+}
+
 std::optional<std::size_t> Array::itemCount(std::span<const std::int32_t> lengths) {
     // No array of the format holds more items than an Int32 can count.
     constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
@@ -224,6 +232,11 @@ Array* Graph::array(TypeSpec itemType, std::int32_t length) {
 Array* Graph::array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
                     std::span<const std::int32_t> lowerBounds) {
     return &arrays_.emplace_back(std::move(itemType), shape, lengths, lowerBounds, &memory_);
+}
+
+Array* Graph::unfilledArray(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+                            std::span<const std::int32_t> lowerBounds) {
+    return &arrays_.emplace_back(Array::Unfilled{}, std::move(itemType), shape, lengths, lowerBounds, &memory_);
 }
 
 std::string_view Graph::text(std::string_view text) {

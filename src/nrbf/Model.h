@@ -9,6 +9,7 @@
 #include <iterator>
 #include <new>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -97,7 +98,14 @@ inline constexpr std::string_view kMscorlib =
 inline bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.size() > 32) return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i) {
         if (a[i] != b[i]) return false;
     }
     return true;
@@ -231,6 +239,10 @@ public:
     Array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
           std::span<const std::int32_t> lowerBounds,
           std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+    // An array whose items are yet to be appended, room made for all of them.
+    struct Unfilled {};
+    Array(Unfilled, TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+          std::span<const std::int32_t> lowerBounds, std::pmr::memory_resource* memory);
     TypeSpec item;                         // Primitive, String, Object, SystemClass, Class...
     ArrayShape shape = ArrayShape::Single;
     Dimensions lengths;                    // one per dimension
@@ -360,6 +372,9 @@ public:
     Array* array(TypeSpec itemType, std::int32_t length);
     Array* array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
                  std::span<const std::int32_t> lowerBounds);
+    // An array without items and room for them, for a reader that appends each of them.
+    Array* unfilledArray(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+                         std::span<const std::int32_t> lowerBounds);
     // A copy of `text` that lives as long as the graph (a Decimal's digits).
     std::string_view text(std::string_view text);
 

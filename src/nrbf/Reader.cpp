@@ -252,6 +252,17 @@ private:
         return s;
     }
 
+    // A primitive value written straight into its slot: a Value returned through the stack
+    // and copied would be stored in parts and loaded whole, which the processor does slowly.
+    void primitiveInto(PrimitiveType t, Value& out) {
+        const char* what = "a primitive value";
+        switch (t) {
+            case PrimitiveType::Boolean: out.emplace<bool>(u8(what) != 0); return;
+            case PrimitiveType::Int32: out.emplace<std::int32_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(little<4>(what)))); return;
+            case PrimitiveType::Single: out.emplace<float>(std::bit_cast<float>(static_cast<std::uint32_t>(little<4>(what)))); return;
+            default: out = primitive(t);
+        }
+    }
     Value primitive(PrimitiveType t) {
         const char* what = "a primitive value";
         switch (t) {
@@ -274,31 +285,32 @@ private:
         }
     }
     // The items of a primitive array; the common types in one run, the bytes checked once.
+    // The `n` items of a primitive array, appended; the common types in one run, the bytes
+    // checked once.
     template <class T>
-    bool rawRun(Array& a, PrimitiveType type) {
+    bool rawRun(Array& a, PrimitiveType type, std::size_t n) {
         static_assert(sizeof(T) == 1 || sizeof(T) == 4);
         if (a.item.primitive != type) return false;
-        need(a.items.size() * sizeof(T), "a primitive value");
+        need(n * sizeof(T), "a primitive value");
         const std::uint8_t* p = in_.data() + pos_;
-        for (Value& v : a.items) {
+        for (std::size_t i = 0; i < n; ++i, p += sizeof(T)) {
             if constexpr (std::is_same_v<T, bool>) {
-                v = *p != 0;
+                a.items.emplace_back(std::in_place_type<bool>, *p != 0);
             } else {
                 std::uint32_t u = 0;
                 for (std::size_t k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(p[k]) << (8 * k);
-                v = std::bit_cast<T>(u);
+                a.items.emplace_back(std::in_place_type<T>, std::bit_cast<T>(u));
             }
-            p += sizeof(T);
         }
-        pos_ += a.items.size() * sizeof(T);
+        pos_ += n * sizeof(T);
         return true;
     }
-    void rawItems(Array& a) {
-        if (rawRun<bool>(a, PrimitiveType::Boolean) || rawRun<std::int32_t>(a, PrimitiveType::Int32) ||
-            rawRun<float>(a, PrimitiveType::Single)) {
+    void rawItems(Array& a, std::size_t n) {
+        if (rawRun<bool>(a, PrimitiveType::Boolean, n) || rawRun<std::int32_t>(a, PrimitiveType::Int32, n) ||
+            rawRun<float>(a, PrimitiveType::Single, n)) {
             return;
         }
-        for (Value& v : a.items) v = primitive(a.item.primitive);
+        for (std::size_t i = 0; i < n; ++i) a.items.push_back(primitive(a.item.primitive));
     }
 
     Char readChar() {
@@ -578,7 +590,7 @@ private:
         for (std::size_t i = 0; i < cls->members.size(); ++i) {
             const TypeSpec& memberType = cls->members[i].type;
             if (memberType.kind == BinaryType::Primitive) {
-                o->members[i] = primitive(memberType.primitive);
+                primitiveInto(memberType.primitive, o->members[i]);
             } else if (slot(&o->members[i], depth + 1, false) != 1) {
                 fail(at, "a null run inside the members of " + cls->name);
             }
@@ -676,10 +688,12 @@ private:
             fail(at, "an array of " + std::to_string(total) + " items, more than the " +
                          std::to_string(limits_.maxValues - values_) + " items the reader still allows");
         }
-        Array* a = graph_->array(std::move(item), shape, lengths, std::span<const std::int32_t>(lowerBoundStore, bounds));
+        const std::span<const std::int32_t> lowerBounds(lowerBoundStore, bounds);
+        Array* a = raw ? graph_->unfilledArray(std::move(item), shape, lengths, lowerBounds)
+                       : graph_->array(std::move(item), shape, lengths, lowerBounds);
         define(id, a, at);
         if (raw) {
-            rawItems(*a);
+            rawItems(*a, total);
             return a;
         }
         for (std::size_t i = 0; i < total;) {

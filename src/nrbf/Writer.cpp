@@ -44,10 +44,10 @@ public:
     WriteResult run(const Value& root) {
         WriteResult result;
         out_.resize(16384);
-        ids_.reserve(256);
+        ids_.reserve(128);
         classes_.reserve(32);
-        classesByInfo_.reserve(32);
-        libraryAt_.reserve(32);
+        classesByInfo_.reserve(16);
+        libraryAt_.reserve(16);
         queue_.reserve(256);
         try {
             if (!isReferenceNode(root)) throw Failure{"the root must be a string, an array or an object"};

@@ -89,7 +89,7 @@ TEST_F(EnemyFixture, SightCutByCoverKeepsTheGatheredNoticeTime) {
     step(12);  // 0.2 s of sight
     const float gathered = m->_tagr;
     EXPECT_GT(gathered, 0.15f);
-    putPlayer({0, 0.05f, -3});  // behind the corner, still inside the cone
+    putPlayer({7, 0.05f, 1});  // behind the house's east wall, still inside the cone and the range
     step(30);
     EXPECT_FALSE(m->ok);
     EXPECT_FLOAT_EQ(m->_tagr, gathered);
@@ -154,6 +154,43 @@ TEST_P(ReachBoundary, OnlyTheWhiteScarecrowCountsTheBoundary) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ReachBoundary,
                          ::testing::Values(BoundaryCase{"Back", "EnemyBasic", false}, BoundaryCase{"Field", "Pugalo", false},
                                            BoundaryCase{"NE", "PugaloWight", true}));
+
+// The first level's yard is dark: its monsters make out a figure at 14 m (the small creature of
+// the garden, made for the dark, at 18), not across the whole yard; the Watchmaker among the
+// house's lamps sees his 20 m. A player beyond that range in the open is not seen, one inside
+// it is.
+struct DarkCase {
+    int id;
+    const char* zone;
+    const char* name;
+    float range;
+};
+class DarkYard : public EnemyFixture, public ::testing::WithParamInterface<DarkCase> {};
+
+TEST_P(DarkYard, TheYardMonstersSeeOnlyAsFarAsTheDarkAllows) {
+    const DarkCase& c = GetParam();
+    enterLevel(c.id);
+    auto* m = monster<game::EnemyCore>(c.id, c.zone, c.name);
+    ASSERT_TRUE(m) << c.name;
+    EXPECT_FLOAT_EQ(m->Raydistans, c.range);
+    if (c.id == 2 && std::string(c.name) == "Watchmaker") return;  // indoors: not in the yard
+    onlyThis(m);
+    m->Appear(-15, -12, 0);  // the south-west corner of the front yard, facing north
+    m->navagent->isStopped = true;
+    for (float d : {c.range - 2, c.range + 2}) {
+        SCOPED_TRACE(d);
+        putPlayer({-15, 0.05f, -12 + d});
+        m->_tagr = 0;
+        step(30);
+        EXPECT_EQ(m->ok || m->_tagr > 0 || m->_Playeractiv, d < c.range);
+        m->_Playeractiv = false;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DarkYard,
+                         ::testing::Values(DarkCase{1, "Back", "EnemyBasic", 14}, DarkCase{1, "Field", "Pugalo", 14},
+                                           DarkCase{1, "NE", "PugaloWight", 14}, DarkCase{1, "Garden", "SmallHiha", 18},
+                                           DarkCase{2, "Back", "EnemyBasic", 14}, DarkCase{2, "Right", "Watchmaker", 20}));
 
 }  // namespace
 }  // namespace flowtest
