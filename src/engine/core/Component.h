@@ -64,6 +64,8 @@ enum CallbackBits : uint32_t {
     kCbUpdate = 1u << 0,
     kCbLateUpdate = 1u << 1,
     kCbFixedUpdate = 1u << 2,
+    kCbTrigger = 1u << 3,    // any of the trigger enter/stay/exit callbacks
+    kCbCollision = 1u << 4,  // any of the collision enter/stay/exit callbacks
 };
 
 class Component : public Object {
@@ -83,6 +85,9 @@ public:
     bool compareTag(std::string_view tag) const;
     // Marked for removal at the end of the frame.
     bool isRemoved() const { return removed_; }
+    // Whether its type overrides a callback of these bits (CallbackBits): one that does not
+    // would do nothing when called.
+    bool takesCallbacks(uint32_t bits) const { return (callbacks_ & bits) != 0; }
 
     template <class T> T* getComponent() const;
 
@@ -138,13 +143,22 @@ private:
     bool removed_ = false;
 };
 
-// Which per-frame phases a type takes part in: those whose callback it (or a base) overrides.
+// Which per-frame phases a type takes part in, and which physics events it hears: those whose
+// callback it (or a base) overrides.
 template <class T>
 constexpr uint32_t callbackMaskOf() {
     uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::onUpdate), decltype(&Component::onUpdate)>) m |= kCbUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), decltype(&Component::onLateUpdate)>) m |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onFixedUpdate), decltype(&Component::onFixedUpdate)>) m |= kCbFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::onTriggerStay), decltype(&Component::onTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), decltype(&Component::onTriggerExit)>)
+        m |= kCbTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Component::onCollisionEnter)> ||
+                  !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Component::onCollisionStay)> ||
+                  !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Component::onCollisionExit)>)
+        m |= kCbCollision;
     return m;
 }
 

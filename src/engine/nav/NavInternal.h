@@ -59,6 +59,7 @@ struct Impl {
     float maxAgentRadius = 1;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they joined
     std::vector<NavMeshAgent*> bySlot;  // crowd index -> agent
+    uint64_t meshCount = 0;  // counts the meshes made: a point found on one holds for it alone
 };
 
 }  // namespace engine::nav_detail

@@ -132,6 +132,7 @@ bool NavMesh::make(const InputGeometry& geo) {
         if (m.mesh && !file.empty() && !saveMesh(file, key, geo, *m.mesh, error)) logWarning("navigation mesh: ", error);
     }
     if (!m.mesh) return false;
+    ++m.meshCount;
     m.tiles = countTiles(*m.mesh);
     m.polygons = countPolygons(*m.mesh);
     m.query.reset(dtAllocNavMeshQuery());
@@ -323,7 +324,18 @@ bool NavMesh::requestDestination(NavMeshAgent& a, const Vec3& target) {
     const float ext[3] = {std::max(2.0f, agentRadius(a, settings_) * 4), agentHeight(a, settings_), std::max(2.0f, agentRadius(a, settings_) * 4)};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(impl_->query->findNearestPoly(fv(target), ext, &impl_->filter, &ref, nearest)) || !ref) {
+    // A monster told every frame where it walks asks for the same point: the mesh's answer is
+    // the one found before.
+    NavMeshAgent::Found& f = a.found_;
+    const Vec3 box(ext[0], ext[1], ext[2]);
+    if (f.mesh == impl_->meshCount && f.target == target && f.box == box) {
+        ref = dtPolyRef(f.ref);
+        dtVcopy(nearest, fv(f.nearest));
+    } else {
+        if (dtStatusFailed(impl_->query->findNearestPoly(fv(target), ext, &impl_->filter, &ref, nearest))) ref = 0;
+        f = NavMeshAgent::Found{impl_->meshCount, target, box, uint64_t(ref), vec(nearest)};
+    }
+    if (!ref) {
         impl_->crowd->resetMoveTarget(a.slot_);
         return false;
     }

@@ -65,6 +65,13 @@ private:
     int appliedPriority_ = -1;
     mutable float remaining_ = 0;
     mutable uint64_t remainingFrame_ = ~0ull;
+    // The destination last looked up on the mesh, with the search box, and what was found.
+    struct Found {
+        uint64_t mesh = 0;  // NavMesh's count of meshes then; 0: none looked up
+        Vec3 target{0, 0, 0}, box{0, 0, 0};
+        uint64_t ref = 0;
+        Vec3 nearest{0, 0, 0};
+    } found_;
 };
 
 }  // namespace engine

@@ -42,11 +42,63 @@ uint64_t pairKey(uint32_t a, uint32_t b) {
     return uint64_t(a) << 32 | b;
 }
 
+// Bullet's narrow phase, left out for pairs whose contacts nothing would use: neither side is
+// a dynamic body (which needs them to be pushed) and neither object has a component that
+// hears the pair's events (a trigger's, or a collision's). A kinematic monster on the ground
+// or the player in an empty room costs no contact points.
+Impl* nearImpl = nullptr;  // the world whose step is dispatching (one thread)
+
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Body* b0 = bodyOf(o0);
+    Body* b1 = bodyOf(o1);
+    auto dynamicBody = [](const Body* b) { return b->kind == BodyKind::Rigid && b->owner && !b->owner->kinematic; };
+    if (nearImpl && b0 && b1 && b0->owner && b1->owner && !dynamicBody(b0) && !dynamicBody(b1)) {
+        const uint32_t hears = b0->trigger || b1->trigger ? kCbTrigger : kCbCollision;
+        if (!(nearImpl->listening(*b0->owner) & hears) && !(nearImpl->listening(*b1->owner) & hears)) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+uint32_t Impl::listening(ObjectEntry& oe) {
+    const uint64_t now = world.hierarchyVersion();
+    if (oe.listensAt == now) return oe.listens;
+    oe.listensAt = now;
+    uint32_t bits = 0;
+    for (const auto& c : oe.object->components()) {
+        if (c->takesCallbacks(kCbTrigger)) bits |= kCbTrigger;
+        if (c->takesCallbacks(kCbCollision)) bits |= kCbCollision;
+    }
+    if (bits & ~oe.listens) {
+        // Its pairs were left out: a sleeping one would keep no contacts to hear.
+        for (ColliderEntry* e : oe.colliders) {
+            Body* b = e->body;
+            if (!b || b->kind != BodyKind::Static || b->dynamicSide) continue;
+            b->object->setActivationState(ACTIVE_TAG);
+            if (!b->asleepAfterStep) {
+                b->asleepAfterStep = true;
+                ++staticsAwake;
+            }
+        }
+        if (oe.rigid && oe.kinematic) wakeKinematic(*oe.rigid);
+    }
+    oe.listens = bits;
+    return bits;
+}
+
+void Impl::dispatchStep(float seconds) {
+    nearImpl = this;
+    dynamics.stepSimulation(seconds, 0, seconds);
+    nearImpl = nullptr;
+}
 
 Impl::Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     filter = std::make_unique<Filter>(*this);
     dynamics.getPairCache()->setOverlapFilterCallback(filter.get());
+    dispatcher.setNearCallback(nearCallback);
     // Static colliders update their bounds when they move; nothing else needs a pass over all.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.setGravity(bt(w.project().gravity));

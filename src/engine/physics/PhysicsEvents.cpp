@@ -53,11 +53,17 @@ void Impl::deliver(int phase, const PairRecord& r, bool sideA) {
     if (phase != Exit && (!self->inWorld() || !other->inWorld())) return;
     SceneObject& obj = self->object();
     if (!obj.activeInHierarchy()) return;
+    // Components whose type does not override the event's callbacks would do nothing with it.
+    const uint32_t hears = r.trigger ? kCbTrigger : kCbCollision;
+    bool anyHears = false;
+    for (const auto& c : obj.components()) anyHears = anyHears || c->takesCallbacks(hears);
+    if (!anyHears) return;
     // The components as they are now, by handle: a callback may add or remove some. A nested
     // delivery (a callback that steps the world) finds the buffer taken and makes its own.
     std::vector<Handle> comps = std::move(deliveryScratch);
     comps.clear();
-    for (const auto& c : obj.components()) comps.push_back(c->handle());
+    for (const auto& c : obj.components())
+        if (c->takesCallbacks(hears)) comps.push_back(c->handle());
     Collision col;
     if (!r.trigger) {
         col.collider = Ref<Collider>(other);

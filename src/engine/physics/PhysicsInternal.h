@@ -76,6 +76,10 @@ struct ObjectEntry {
     RigidbodyConstraints constraints;
     Vec3 com{0, 0, 0};
     bool automaticCom = true;
+    // Which physics events the object's components hear (kCbTrigger, kCbCollision), as of the
+    // world's hierarchy count `listensAt` (adding or removing a component changes it).
+    uint32_t listens = 0;
+    uint64_t listensAt = 0;
 };
 
 enum class BodyKind { Static, Rigid, Controller };
@@ -197,6 +201,12 @@ struct Impl {
     bool penetration(Body& cc, Vec3& push);
     // The surface a short ray from `from` along `dir` meets, as the controller sees the world.
     bool surfaceNormal(const Body& cc, const Vec3& from, const Vec3& dir, float length, Vec3& normal);
+
+    // What the object's components hear (kCbTrigger, kCbCollision). An object that comes to
+    // hear more has its bodies woken for a step, so that what they touch is found.
+    uint32_t listening(ObjectEntry& oe);
+    // One Bullet step.
+    void dispatchStep(float seconds);
 
     // ---- events (PhysicsEvents.cpp) ----
     void collectAndDeliver();

@@ -202,7 +202,7 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::fixedStep(float seconds) {
     syncTransforms();
     impl_->applyForcesAndDrag(seconds);
-    impl_->dynamics.stepSimulation(seconds, 0, seconds);
+    impl_->dispatchStep(seconds);
     impl_->sleepStatics();
     impl_->writeBack();
     impl_->syncStatic(true);  // colliders under a moving body follow it

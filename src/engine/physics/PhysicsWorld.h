@@ -15,6 +15,12 @@
 //      was disabled or deactivated gets its exit; a side that was removed gets nothing, nor
 //      does its partner.
 //
+// At rest: static colliders, and kinematic bodies that stand still, sleep; pairs of sleeping
+// or static sides skip Bullet's narrow phase and keep their contacts as they were, so their
+// events go on. A move wakes them, and a collider that moves or goes wakes what is around it.
+// Contacts of two sides neither of which is a dynamic body (which the solver would push) are
+// worked out only while one of the two objects has a component that hears them.
+//
 // Layers: 32, named by the project. All layers collide unless project.json says otherwise:
 //   "settings": {"physics": {"ignoreLayerCollisions": [["Player", "InHand"], ["Enemy", "Enemy"]]}}
 // lists pairs of layer names (or numbers 0..31) that pass through each other.

@@ -37,12 +37,22 @@ out vec2 vUv;
 // half sizes (z, w): the sky's light dims towards the edges where faces meet.
 out vec4 vFace;
 #endif
+#if SHADOW
+// Where the point lies in the flashlight's depth map, a little along its normal so that a lit
+// surface does not shadow itself: a linear function of the position, so it is found here
+// and interpolated rather than multiplied out for every pixel.
+uniform mat4 uShadowMat;  // world to the map's texture space, depth included
+out vec4 vShadow;
+#endif
 invariant gl_Position;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vTint = aTint;
+#if SHADOW
+    vShadow = uShadowMat * vec4(w.xyz + normalize(vNormal) * 0.02, 1.0);
+#endif
 #if TEXTURED
     vec3 size = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
     vec3 p = aPos * size;
@@ -205,12 +215,10 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
 // The flashlight's shadows: its depth map, compared with linear filtering (the four nearest
 // texels blend, so a shadow's edge is soft rather than stepped).
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMat;  // world to the map's texture space, depth included
-float spotShadow(vec3 world, vec3 n) {
-    // A little along the normal, so that a lit surface does not shadow itself.
-    vec4 p = uShadowMat * vec4(world + n * 0.02, 1.0);
-    if (p.w <= 0.0) return 1.0;
-    return texture(uShadowMap, p.xyz / p.w);
+in vec4 vShadow;  // the point in the map's texture space (see the vertex program)
+float spotShadow() {
+    if (vShadow.w <= 0.0) return 1.0;
+    return textureProj(uShadowMap, vShadow);
 }
 #endif
 
@@ -296,7 +304,7 @@ void main() {
         float shadow = 1.0;
 #if SHADOW
         // The first spot is the shadowed one (the flashlight).
-        if (i == POINTS) shadow = spotShadow(vWorld, n);
+        if (i == POINTS) shadow = spotShadow();
 #endif
         addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core) * shadow), l, n, v, shininess, lit, specular);
     }
@@ -428,7 +436,8 @@ SceneRenderer::~SceneRenderer() {
 namespace {
 
 std::string vertexSource(const SceneRenderer::LitKey& k) {
-    return std::string("#version 330 core\n#define TEXTURED ") + (k.textured ? "1" : "0") + "\n" + kVertexBody;
+    return std::string("#version 330 core\n#define TEXTURED ") + (k.textured ? "1" : "0") + "\n#define SHADOW " + (k.shadow ? "1" : "0") +
+           "\n" + kVertexBody;
 }
 
 std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {

@@ -155,6 +155,36 @@ TEST(navAgent, MovedTransformIsFollowedAndAFarMoveWarps) {
     EXPECT_FALSE(a.warp(Vec3(50, 0, 0)));
 }
 
+// A monster is told every frame where it walks: asked again and again, the same point is
+// reached; after the mesh is made again (a crate put there) it is looked up on the new mesh.
+TEST(navAgent, ADestinationAskedEveryFrameIsReachedAndLookedUpAgainOnANewMesh) {
+    NavFixture f;
+    f.load("room.json");
+    auto& a = f.agent("Monster", Vec3(-8, 0, -5));
+    f.frames(1);
+    const Vec3 goal(3, 0, -5);
+    const float t = f.until([&] {
+        a.setDestination(goal);
+        return flat(a.object().transform().position(), goal) < 0.2f;
+    }, 10);
+    EXPECT_LT(t, 10);
+    SceneObject& crate = f.world.createObject("Crate");
+    crate.transform().setPosition(Vec3(3, 0.5f, -5));
+    crate.addComponent<BoxCollider>().size = Vec3(2, 1, 2);
+    a.warp(Vec3(-8, 0, -5));
+    ASSERT_TRUE(f.nav.rebuild());
+    f.frames(1);
+    f.until([&] {
+        a.setDestination(goal);
+        return !a.pathPending() && a.hasPath() && a.remainingDistance() < 0.3f;
+    }, 10);
+    // The floor under the crate is gone: it stops at the crate's foot, or on its top.
+    const Vec3 p = a.object().transform().position();
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_GT(flat(p, goal), 0.8f);
+    EXPECT_LT(flat(p, goal), 2.0f);
+}
+
 TEST(navAgent, TwoAgentsCrossingBothArrive) {
     NavFixture f;
     f.load("room.json");

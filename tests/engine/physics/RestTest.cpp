@@ -225,4 +225,34 @@ TEST(physicsRest, AKinematicBodyThatStopsReadsStillAndWhatRestsOnItFallsWhenItGo
     EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.05f);
 }
 
+// Contacts of two colliders neither of which is a dynamic body are worked out only while one
+// of the two objects has a component that hears them; whoever listens hears them all.
+TEST(physicsRest, ContactsNoOneIsPushedByAreHeardByWhoeverListens) {
+    PhysicsFixture f;
+    SceneObject& floorObj = f.floor();
+    floorObj.addComponent<PhysicsLog>();
+    SceneObject& gate = f.box("Gate", Vec3(0, 0.5f, 0), Vec3(1, 1, 1));
+    gate.addComponent<Rigidbody>().isKinematic = true;
+    SceneObject& zone = f.box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 3, 3), 0, true);
+    f.steps(3);
+    auto j = take();
+    EXPECT_FALSE(only(j, "Floor.collisionEnter:Gate").empty());
+    EXPECT_FALSE(only(j, "Floor.collisionStay:Gate").empty());
+    // The gate and the zone hear nothing yet; given an ear, the gate hears both.
+    gate.addComponent<PhysicsLog>();
+    zone.addComponent<PhysicsLog>();
+    f.steps(3);
+    j = take();
+    EXPECT_FALSE(only(j, "Gate.collisionStay:Floor").empty());
+    EXPECT_FALSE(only(j, "Gate.trigger").empty());
+    EXPECT_FALSE(only(j, "Zone.triggerStay:Gate").empty());
+    // Moved off the floor and out of the zone: every listener hears it leave.
+    gate.transform().setPosition(Vec3(10, 3, 0));
+    f.steps(2);
+    j = take();
+    EXPECT_FALSE(only(j, "Gate.collisionExit:Floor").empty());
+    EXPECT_FALSE(only(j, "Floor.collisionExit:Gate").empty());
+    EXPECT_FALSE(only(j, "Zone.triggerExit:Gate").empty());
+}
+
 }  // namespace
