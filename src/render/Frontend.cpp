@@ -103,17 +103,29 @@ float Frontend::renderScale() const { return impl_->resolution.scale(); }
 
 void Frontend::draw(int width, int height) {
     const auto start = std::chrono::steady_clock::now();
-    const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
-    const engine::SceneView view = engine::buildSceneView(world_, aspect);
-    // The world at a share of the resolution when asked (a slow renderer), stretched onto the
-    // window; the interface then at full resolution over it.
-    const float share = impl_->resolution.scale();
-    const int sw = std::max(1, int(std::lround(float(width) * share))), sh = std::max(1, int(std::lround(float(height) * share)));
-    const bool scaled = share < 0.999f && impl_->scaled.bind(sw, sh);
-    const int ww = scaled ? sw : width, wh = scaled ? sh : height;
-    impl_->scene.draw(view, ww, wh, [&] { impl_->effects.draw(view); });
-    if (scaled) impl_->scaled.blitToWindow(width, height);
-    impl_->ui.draw(width, height);
+    // An opaque panel over the whole screen (the menu's background) hides the world and what
+    // the interface drew before it: the screen is cleared to its colour instead.
+    engine::Color cover;
+    const int covered = impl_->ui.opaqueCover(width, height, cover);
+    worldDrawn_ = covered < 0;
+    if (worldDrawn_) {
+        const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+        const engine::SceneView view = engine::buildSceneView(world_, aspect);
+        // The world at a share of the resolution when asked (a slow renderer), stretched onto
+        // the window; the interface then at full resolution over it.
+        const float share = impl_->resolution.scale();
+        const int sw = std::max(1, int(std::lround(float(width) * share))), sh = std::max(1, int(std::lround(float(height) * share)));
+        const bool scaled = share < 0.999f && impl_->scaled.bind(sw, sh);
+        const int ww = scaled ? sw : width, wh = scaled ? sh : height;
+        impl_->scene.draw(view, ww, wh, [&] { impl_->effects.draw(view); });
+        if (scaled) impl_->scaled.blitToWindow(width, height);
+    } else {
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glClearColor(cover.r, cover.g, cover.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    impl_->ui.draw(width, height, covered);
     if (impl_->resolution.automatic()) {
         // The time the picture really took, not the time the driver took to queue it.
         glFinish();

@@ -31,6 +31,8 @@ public:
     // 1 by default; 0 picks it from the drawing time, frame by frame.
     void setRenderScale(float share);
     float renderScale() const;
+    // Whether the last frame drew the world (not when an opaque panel covered the screen).
+    bool worldDrawn() const { return worldDrawn_; }
     // Writes what was last drawn as a PNG.
     bool screenshot(const std::string& file, int width, int height, std::string& error) const;
     // The game asked to quit.
@@ -44,6 +46,7 @@ private:
     struct Impl;
     engine::World& world_;
     std::unique_ptr<Impl> impl_;
+    bool worldDrawn_ = false;
 };
 
 }  // namespace render

@@ -19,9 +19,10 @@ public:
     // One frame's drawing time, from the first draw call to the finished picture.
     void frame(double drawMilliseconds);
 
-    // Drawing slower than this lowers the share; faster than kFast raises it again (the step
-    // up costs about a third more pixels, which still fits in the frame).
-    static constexpr double kSlow = 13.0, kFast = 7.5;
+    // Drawing slower than this lowers the share (a 60 Hz frame is 16.7 ms; the world's step and
+    // the swap take the rest); it rises again when the frame, grown with the next step's
+    // pixels (all but kFixedPart of it), would stay below kSlow times kHeadroom.
+    static constexpr double kSlow = 15.0, kHeadroom = 0.95, kFixedPart = 0.25;
     static constexpr int kFramesPerDecision = 30;
     static constexpr float kStep = 0.1f;
 

@@ -3,10 +3,15 @@
 // story's last level and the ending it leads to. The frames are kept in shotsDir() (flow_*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ContentShotFixture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/AllScore.h"
 
@@ -67,6 +72,49 @@ TEST_F(FlowShot, TheMainMenuOffersTheAdditionalLevelAndTheLevelChoiceEveryLevel)
     }
     tiles.push_back("All MENU/ChousLevelCanvas/MainMenu");
     expectApart(tiles);
+}
+
+// The main menu's background is an opaque panel over the whole screen: the world behind it is
+// not drawn at all, and the frame looks as it does with the world drawn under the panel.
+// Anything that lets the world show through (a see-through colour, a picture with clear texels,
+// a partial fill, a panel short of the screen) draws the world again.
+TEST_F(FlowShot, AnOpaqueBackgroundSparesTheWorldBehindIt) {
+    openMainMenu();
+    engine::Image* bg = at("All MENU/START_MENU/Background")->getComponent<engine::Image>();
+    ASSERT_TRUE(bg);
+    const render::gl::Image covered = draw("menu_covered");
+    EXPECT_FALSE(frontend_->worldDrawn());
+
+    // All but opaque: the world is drawn, and barely shows.
+    const engine::Color opaque = bg->color;
+    bg->color.a = 0.999f;
+    step();
+    const render::gl::Image drawnUnder = draw("menu_world_under");
+    EXPECT_TRUE(frontend_->worldDrawn());
+    int worst = 0;
+    for (size_t i = 0; i < covered.rgba.size(); ++i) worst = std::max(worst, std::abs(int(covered.rgba[i]) - int(drawnUnder.rgba[i])));
+    EXPECT_LE(worst, 1) << "the cleared screen differs from the panel drawn over the world";
+    bg->color = opaque;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    } cases[] = {
+        {"a picture", [&] { bg->sprite.name = "vignette"; }, [&] { bg->sprite.name.clear(); }},
+        {"a partial fill", [&] { bg->type = engine::ImageType::Filled; bg->fillAmount = 0.5f; }, [&] { bg->type = engine::ImageType::Simple; }},
+        {"short of the screen", [&] { at("All MENU/START_MENU/Background")->getComponent<engine::RectTransform>()->sizeDelta = {-200, 0}; },
+         [&] { at("All MENU/START_MENU/Background")->getComponent<engine::RectTransform>()->sizeDelta = {0, 0}; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        step();
+        draw("menu_not_covered");
+        EXPECT_TRUE(frontend_->worldDrawn()) << c.what;
+        c.undo();
+        step();
+        draw("menu_covered_again");
+        EXPECT_FALSE(frontend_->worldDrawn()) << "after " << c.what;
+    }
 }
 
 TEST_F(FlowShot, TheStorysLastLevelEndsInTheGameEndAndItsEnding) {

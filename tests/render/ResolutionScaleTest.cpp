@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/ResolutionScale.h"
 
 using render::ResolutionScale;
@@ -20,8 +22,8 @@ TEST(RenderResolutionScale, SlowDrawingLowersTheShareStepByStepAndFastDrawingRai
     EXPECT_FLOAT_EQ(r.scale(), 0.9f);
     frames(r, 10 * ResolutionScale::kFramesPerDecision, 30);
     EXPECT_FLOAT_EQ(r.scale(), ResolutionScale::kLowest) << "never below half the resolution";
-    frames(r, ResolutionScale::kFramesPerDecision, 10);
-    EXPECT_FLOAT_EQ(r.scale(), 0.5f) << "between the two limits the share stays";
+    frames(r, ResolutionScale::kFramesPerDecision, 12);
+    EXPECT_FLOAT_EQ(r.scale(), 0.5f) << "fast enough to stay, too slow for more pixels: the share stays";
     frames(r, ResolutionScale::kFramesPerDecision, 4);
     EXPECT_FLOAT_EQ(r.scale(), 0.6f);
     frames(r, 10 * ResolutionScale::kFramesPerDecision, 4);
@@ -36,6 +38,41 @@ TEST(RenderResolutionScale, OneSlowFrameAmongFastOnesChangesNothing) {
     r.frame(120);
     frames(r, ResolutionScale::kFramesPerDecision - 1, 9);
     EXPECT_FLOAT_EQ(r.scale(), 0.6f);
+}
+
+// A renderer whose frame costs a fixed part (the interface, the world's step) and a part that
+// grows with the pixels: the automatic share settles on the largest that keeps the frame within
+// its budget, climbs back there after a slow spell, and then stays (no step up and down again).
+TEST(RenderResolutionScale, SettlesOnTheLargestShareThatFitsAndClimbsBackAfterASlowSpell) {
+    struct Case {
+        double fixedMs, fullPixelsMs;
+        float settled;
+    } cases[] = {
+        {3, 10, 1.0f},  // fits at full resolution
+        {2, 14, 0.9f},  // 16 ms at full: a step down, and 0.9 holds
+        {4, 15, 0.8f},  // 19 ms at full, as a software renderer draws a level
+        {5, 40, 0.5f},  // never below half the width and height
+    };
+    for (const Case& c : cases) {
+        ResolutionScale r(0);
+        auto run = [&](int decisions) {
+            std::vector<float> shares;
+            for (int d = 0; d < decisions; ++d) {
+                frames(r, ResolutionScale::kFramesPerDecision, c.fixedMs + c.fullPixelsMs * double(r.scale() * r.scale()));
+                shares.push_back(r.scale());
+            }
+            return shares;
+        };
+        run(10);
+        std::vector<float> later = run(10);
+        for (float s : later) EXPECT_FLOAT_EQ(s, c.settled) << c.fixedMs << " + " << c.fullPixelsMs;
+        // A slow spell (another program busy) pushes it down; afterwards it climbs back.
+        frames(r, 5 * ResolutionScale::kFramesPerDecision, 60);
+        ASSERT_FLOAT_EQ(r.scale(), ResolutionScale::kLowest);
+        run(10);
+        later = run(10);
+        for (float s : later) EXPECT_FLOAT_EQ(s, c.settled) << "after the slow spell: " << c.fixedMs << " + " << c.fullPixelsMs;
+    }
 }
 
 TEST(RenderResolutionScale, AFixedShareNeverChanges) {

@@ -37,12 +37,22 @@ out vec2 vUv;
 // half sizes (z, w): the sky's light dims towards the edges where faces meet.
 out vec4 vFace;
 #endif
+#if SHADOW
+// Where the point lies in the flashlight's depth map, a little along its normal so that a lit
+// surface does not shadow itself: a linear function of the position, so it is found here
+// and interpolated rather than multiplied out for every pixel.
+uniform mat4 uShadowMat;  // world to the map's texture space, depth included
+out vec4 vShadow;
+#endif
 invariant gl_Position;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vTint = aTint;
+#if SHADOW
+    vShadow = uShadowMat * vec4(w.xyz + normalize(vNormal) * 0.02, 1.0);
+#endif
 #if TEXTURED
     vec3 size = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
     vec3 p = aPos * size;
@@ -205,12 +215,10 @@ vec3 haze(vec3 eye, vec3 dir, float dist) {
 // The flashlight's shadows: its depth map, compared with linear filtering (the four nearest
 // texels blend, so a shadow's edge is soft rather than stepped).
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMat;  // world to the map's texture space, depth included
-float spotShadow(vec3 world, vec3 n) {
-    // A little along the normal, so that a lit surface does not shadow itself.
-    vec4 p = uShadowMat * vec4(world + n * 0.02, 1.0);
-    if (p.w <= 0.0) return 1.0;
-    return texture(uShadowMap, p.xyz / p.w);
+in vec4 vShadow;  // the point in the map's texture space (see the vertex program)
+float spotShadow() {
+    if (vShadow.w <= 0.0) return 1.0;
+    return textureProj(uShadowMap, vShadow);
 }
 #endif
 
@@ -296,7 +304,7 @@ void main() {
         float shadow = 1.0;
 #if SHADOW
         // The first spot is the shadowed one (the flashlight).
-        if (i == POINTS) shadow = spotShadow(vWorld, n);
+        if (i == POINTS) shadow = spotShadow();
 #endif
         addLight(uLightColor[i] * (edge * edge / (1.0 + 8.0 * t * t) * cone * (0.65 + 0.55 * core) * shadow), l, n, v, shininess, lit, specular);
     }
@@ -428,7 +436,8 @@ SceneRenderer::~SceneRenderer() {
 namespace {
 
 std::string vertexSource(const SceneRenderer::LitKey& k) {
-    return std::string("#version 330 core\n#define TEXTURED ") + (k.textured ? "1" : "0") + "\n" + kVertexBody;
+    return std::string("#version 330 core\n#define TEXTURED ") + (k.textured ? "1" : "0") + "\n#define SHADOW " + (k.shadow ? "1" : "0") +
+           "\n" + kVertexBody;
 }
 
 std::string fragmentSource(const SceneRenderer::LitKey& k, bool sky) {
@@ -449,7 +458,8 @@ bool SceneRenderer::init(std::string& error) {
     for (int textured = 0; textured < 2; ++textured)
         for (int haze = 0; haze < 2; ++haze)
             for (int points = 0; points <= 4; ++points)
-                if (!litProgram({points, 1, 1, haze == 1, true, textured == 1}, &error)) return false;
+                for (int spot = 0; spot < 2; ++spot)
+                    if (!litProgram({points, spot, 1, haze == 1, spot == 1, textured == 1}, &error)) return false;
     for (int haze = 0; haze < 2; ++haze)
         if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false}, true).c_str(), error)) return false;
     if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
@@ -578,10 +588,22 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     points.clear();
     spots.clear();
     directional.clear();
-    if (hazeLight_ >= 0) spots.push_back(hazeLight_);
+    // A spot lights nothing outside its cone: a surface whose bounding sphere lies wholly
+    // outside it is drawn without it (and without its shadow).
+    const float radius = glm::length(half) * std::max({extent[0] / std::max(half[0], 1e-6f), extent[1] / std::max(half[1], 1e-6f),
+                                                        extent[2] / std::max(half[2], 1e-6f)});
+    auto inCone = [&](const engine::LightItem& l) {
+        const engine::Vec3 q = center - l.position;
+        const float dist = glm::length(q);
+        if (dist <= radius) return true;
+        const float toAxis = std::acos(std::clamp(glm::dot(q, unitDirection(l.direction)) / dist, -1.0f, 1.0f));
+        const float cone = std::acos(std::clamp(l.cosOuter, -1.0f, 1.0f));
+        return toAxis - std::asin(radius / dist) <= cone + 0.01f;
+    };
+    auto reaches = [&](const engine::LightItem& l) { return outside(l) <= l.range * l.range && inCone(l); };
     // The shadowed spot first when it reaches the surface: the program shadows its first spot.
-    if (shadowLight_ >= 0 && shadowLight_ != hazeLight_ && outside(frameLights_[size_t(shadowLight_)]) <= frameLights_[size_t(shadowLight_)].range * frameLights_[size_t(shadowLight_)].range)
-        spots.push_back(shadowLight_);
+    if (shadowLight_ >= 0 && reaches(frameLights_[size_t(shadowLight_)])) spots.push_back(shadowLight_);
+    if (hazeLight_ >= 0 && hazeLight_ != shadowLight_ && reaches(frameLights_[size_t(hazeLight_)])) spots.push_back(hazeLight_);
     for (int i = 0; i < int(frameLights_.size()); ++i) {
         if (i == hazeLight_ || i == shadowLight_) continue;
         const engine::LightItem& l = frameLights_[size_t(i)];
@@ -591,6 +613,7 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
         }
         const float d = outside(l);
         if (d > l.range * l.range) continue;
+        if (l.type == engine::LightType::Spot && !inCone(l)) continue;
         if (l.type == engine::LightType::Spot) {
             if (int(spots.size()) < kMaxSpots) spots.push_back(i);
         } else {

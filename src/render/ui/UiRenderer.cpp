@@ -271,10 +271,28 @@ void UiRenderer::drawOpenDropdown() {
     }
 }
 
-void UiRenderer::draw(int width, int height) {
+int UiRenderer::opaqueCover(int width, int height, Color& color) const {
+    const std::vector<engine::UiDrawItem>& list = engine::ui(world_).drawList();
+    for (int i = int(list.size()) - 1; i >= 0; --i) {
+        const engine::UiDrawItem& item = list[size_t(i)];
+        // A plain image: no picture (so no transparent texels), not filled, fully opaque.
+        const auto* img = dynamic_cast<const engine::Image*>(item.graphic.get());
+        if (!img || img->sprite || img->type == engine::ImageType::Filled || item.color.a < 1.0f) continue;
+        const Rect& r = item.rect;
+        if (r.x <= 0 && r.y <= 0 && r.x + r.w >= float(width) && r.y + r.h >= float(height)) {
+            color = item.color;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void UiRenderer::draw(int width, int height, int from) {
     engine::UiService& ui = engine::ui(world_);
     batch_.begin(width, height);
-    for (const engine::UiDrawItem& item : ui.drawList()) {
+    const std::vector<engine::UiDrawItem>& list = ui.drawList();
+    for (size_t i = size_t(std::max(from + 1, 0)); i < list.size(); ++i) {
+        const engine::UiDrawItem& item = list[i];
         const engine::Graphic* g = item.graphic.get();
         if (!g || item.color.a <= 0.001f) continue;
         const engine::UiLayout* lay = ui.layoutOf(g->object());

@@ -39,7 +39,13 @@ public:
     bool init(std::string& error);
     // Gives the ui service the real font's widths for best fit.
     void installTextMeasure();
-    void draw(int width, int height);
+    // Draws the draw list's items after `from` (the cover found by opaqueCover, drawn as a
+    // cleared screen instead; -1 draws them all).
+    void draw(int width, int height, int from = -1);
+    // The last item of the draw list that hides everything under it: a plain opaque panel over
+    // the whole screen (the menu's background). Behind it neither the world nor the earlier
+    // items show, so they need not be drawn; -1 when there is none. `color` is its colour.
+    int opaqueCover(int width, int height, engine::Color& color) const;
 
     gl::Font& font() { return font_; }
     const gl::SpriteAtlas& sprites() const { return sprites_; }
