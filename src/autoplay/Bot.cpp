@@ -1306,8 +1306,11 @@ struct Bot::Impl {
             sight.update(monsters(), o.difficulty == 0);
         }
         if (!ctl->enabled()) return;  // the level's start, a cut, a fade
-        if (survive(dt)) return;
-        if (o.difficulty > 0 && takeCover(dt)) return;
+        // Driven off the goal, he comes at it afresh (from its side, the presses counted anew).
+        if (survive(dt) || (o.difficulty > 0 && takeCover(dt))) {
+            tries = 0;
+            return;
+        }
         key(Key::LeftShift, false);
         replan -= dt;
         // A goal is kept until it is reached, gone or given up: a player does not turn back

@@ -1,13 +1,14 @@
 // The hand and the F key shown at the middle of the screen in keyboard mode when the player aims
 // at something he can take or push stay readable where the flashlight's glow is brightest: each
-// sits on a dark plate. The pictures are kept in shotsDir() (icons_*.png).
+// sits on a dark plate. In touch mode the take button at the side has a plate of its own, shown
+// while the button is. The pictures are kept in shotsDir() (icons_*.png).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ContentShotFixture.h"
+#include "LevelShotFixture.h"
 #include "engine/physics/Physics.h"
-#include "game/menu/LevelDifficul.h"
+#include "engine/ui/Graphic.h"
 #include "game/player/CameraFPS.h"
 #include "game/state/AllScore.h"
 #include "game/ui/DesktopOptions.h"
@@ -17,8 +18,6 @@ namespace {
 
 using namespace engine;
 
-float luma(const uint8_t* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
-
 // What the player aims at and the icon it shows in keyboard mode.
 struct Aim {
     const char* name;
@@ -26,38 +25,40 @@ struct Aim {
     const char* icon;
 };
 
-class IconContrastShot : public ContentShot, public ::testing::WithParamInterface<Aim> {
+class IconContrastShot : public LevelShot, public ::testing::WithParamInterface<Aim> {
 protected:
     std::string shotPrefix() const override { return "icons"; }
+
+    // Into the first level in Ghost mode, standing in the hall with the flashlight on the
+    // plastered wall a step ahead.
+    void enterHall(bool keyboard) {
+        enterLevel(1);
+        game::setKeyboardMode(world(), keyboard);
+        SceneObject* player = world().findWithTag("Player");
+        player->transform().setPosition({0, 0.05f, 11.6f});
+        auto* look = player->getComponentInChildren<game::CameraFPS>(true);
+        look->_Playerfinal.y = 0;
+        look->camFinel.x = 0;
+        game::AllScore::Fanaric = 1;
+        world().findObjectOfType<game::JoystikMenu>()->_lighteactive = true;
+        step(3);
+    }
+    // Puts the thing (a path in the level, else a template) just below the player's aim.
+    void placeBeforeTheEye(const char* what) {
+        const Vec3 eye = world().findPathAny("Player/MainCamera")->transform().position();
+        SceneObject* thing = at(what);
+        if (!thing) thing = world().instantiate(TemplateRef{what});
+        ASSERT_TRUE(thing) << what;
+        thing->transform().setPosition(eye + Vec3(0, -0.12f, 1.2f));
+        if (auto* body = thing->getComponent<Rigidbody>()) body->useGravity = false;
+        step(4);
+    }
 };
 
 TEST_P(IconContrastShot, TheIconReadsOverTheFlashlightsGlow) {
     const Aim& aim = GetParam();
-    openMainMenu();
-    world().findObjectOfType<game::LevelDifficul>()->DifficulNow(0);
-    menu().ChouseLevel(1);
-    run(1.1f);
-    step();
-    run(5);
-    ASSERT_EQ(world().activeScene(), 1);
-    game::setKeyboardMode(world(), true);
-
-    // In the hall, the flashlight on the plastered wall a step ahead, the thing before it.
-    SceneObject* player = world().findWithTag("Player");
-    player->transform().setPosition({0, 0.05f, 11.6f});
-    auto* look = player->getComponentInChildren<game::CameraFPS>(true);
-    look->_Playerfinal.y = 0;
-    look->camFinel.x = 0;
-    game::AllScore::Fanaric = 1;
-    world().findObjectOfType<game::JoystikMenu>()->_lighteactive = true;
-    step(3);
-    const Vec3 eye = world().findPathAny("Player/MainCamera")->transform().position();
-    SceneObject* thing = at(aim.thing);
-    if (!thing) thing = world().instantiate(TemplateRef{aim.thing});
-    ASSERT_TRUE(thing) << aim.thing;
-    thing->transform().setPosition(eye + Vec3(0, -0.12f, 1.2f));
-    if (auto* body = thing->getComponent<Rigidbody>()) body->useGravity = false;
-    step(4);
+    enterHall(true);
+    placeBeforeTheEye(aim.thing);
     const render::gl::Image img = draw(aim.name);
     SceneObject* icon = at(std::string("All MENU/ItemsUi/") + aim.icon);
     ASSERT_TRUE(icon && icon->activeInHierarchy()) << "aiming shows " << aim.icon;
@@ -65,18 +66,42 @@ TEST_P(IconContrastShot, TheIconReadsOverTheFlashlightsGlow) {
     const Rect r = rectOf(std::string("All MENU/ItemsUi/") + aim.icon);
     const Rect around{r.x - r.w, r.y - r.h * 0.5f, r.w * 3, r.h * 2};
     const int area = int(r.w * r.h);
-    const auto lit = [](const uint8_t* p) { return luma(p) > 80; };
+    const auto lit = [](const uint8_t* p) { return lumaOf(p) > 80; };
     // The glow is there: much of what is around the icon is bright.
     EXPECT_GT(count(img, around, lit) - count(img, r, lit), int(around.w * around.h - r.w * r.h) / 4)
         << "the flashlight does not light the wall behind the icon";
     // The icon shows bright on its plate, and the plate dark around it.
-    EXPECT_GT(count(img, r, [](const uint8_t* p) { return luma(p) > 200; }), area / 25) << "the icon does not show";
-    EXPECT_GT(count(img, r, [](const uint8_t* p) { return luma(p) < 60; }), area / 6) << "nothing dark sets it off against the glow";
+    EXPECT_GT(count(img, r, [](const uint8_t* p) { return lumaOf(p) > 200; }), area / 25) << "the icon does not show";
+    EXPECT_GT(count(img, r, [](const uint8_t* p) { return lumaOf(p) < 60; }), area / 6) << "nothing dark sets it off against the glow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aims, IconContrastShot,
                          ::testing::Values(Aim{"hand_detail", "ClockDetail", "Icon_Hand"},
                                            Aim{"fkey_crate", "Level1/Level1_Items/Crate_0", "Icon_FKey"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IconContrastShot, TheTouchTakeButtonSitsOnItsPlateWhileItIsShown) {
+    enterHall(false);
+    const std::string hand = "All MENU/JOYSTICK_can/HandRight/";
+    const auto shown = [&](const char* name) {
+        SceneObject* o = at(hand + name);
+        const Image* i = o ? o->getComponent<Image>() : nullptr;
+        return o && o->activeInHierarchy() && i && i->enabled();
+    };
+    EXPECT_FALSE(shown("Hand_Take")) << "nothing to take yet";
+    EXPECT_FALSE(shown("Hand_Take_Plate")) << "a plate without its button";
+    placeBeforeTheEye("ClockDetail");
+    ASSERT_TRUE(shown("Hand_Take")) << "aiming at the detail offers the take button";
+    EXPECT_TRUE(shown("Hand_Take_Plate")) << "the take button shows without its plate";
+    const render::gl::Image img = draw("take_touch");
+    // The plate darkens the view under the button, which beside it is lit.
+    const Rect button = rectOf(hand + "Hand_Take");
+    const Rect beside{button.x - button.w, button.y, button.w, button.h};
+    const int area = int(button.w * button.h);
+    const auto dark = [](const uint8_t* p) { return lumaOf(p) < 40; };
+    EXPECT_LT(count(img, beside, dark), area / 10) << "the view beside the button is dark: the picture shows nothing";
+    EXPECT_GT(count(img, button, dark), area / 5) << "nothing dark sets the button off";
+    EXPECT_GT(count(img, button, [](const uint8_t* p) { return lumaOf(p) > 110; }), area / 30) << "the button's hand does not show";
+}
 
 }  // namespace

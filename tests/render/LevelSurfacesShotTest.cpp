@@ -5,12 +5,9 @@
 // is not a flat colour. The pictures are kept in shotsDir() (surfaces_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "ContentShotFixture.h"
-#include "game/menu/LevelDifficul.h"
+#include "LevelShotFixture.h"
 #include "game/player/CameraFPS.h"
 #include "game/state/AllScore.h"
 #include "game/ui/JoystikMenu.h"
@@ -19,8 +16,6 @@ namespace {
 
 using namespace engine;
 
-float luma(const uint8_t* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
-
 struct Place {
     const char* name;
     int level;
@@ -28,20 +23,10 @@ struct Place {
     float yaw, pitch;  // degrees; yaw 0 looks north (+Z), pitch down
 };
 
-class LevelSurfacesShot : public ContentShot, public ::testing::WithParamInterface<Place> {
+class LevelSurfacesShot : public LevelShot, public ::testing::WithParamInterface<Place> {
 protected:
     std::string shotPrefix() const override { return "surfaces"; }
 
-    // Into the level in Ghost mode (nobody chases), past its fade.
-    void enterLevel(int level) {
-        openMainMenu();
-        world().findObjectOfType<game::LevelDifficul>()->DifficulNow(0);
-        menu().ChouseLevel(level);
-        run(1.1f);
-        step();
-        run(5);
-        ASSERT_EQ(world().activeScene(), level);
-    }
     render::gl::Image look(const Place& p) {
         SceneObject* player = world().findWithTag("Player");
         player->transform().setPosition(p.feet);
@@ -53,30 +38,6 @@ protected:
         run(0.3f);
         return draw(p.name);
     }
-    // The brightness's spread inside 16-pixel squares, averaged over the lit ones of a
-    // rectangle: light falling smoothly over a flat colour barely spreads inside a square;
-    // boards, stones, straws, seams and the edges of built shapes do.
-    static float grain(const render::gl::Image& img, const Rect& r, int* litBlocks) {
-        double sum = 0;
-        int blocks = 0;
-        for (int by = int(r.y); by + 16 <= int(r.y + r.h); by += 16)
-            for (int bx = int(r.x); bx + 16 <= int(r.x + r.w); bx += 16) {
-                double s = 0, q = 0;
-                for (int y = by; y < by + 16; ++y)
-                    for (int x = bx; x < bx + 16; ++x) {
-                        const float l = luma(img.at(x, y));
-                        s += l;
-                        q += double(l) * l;
-                    }
-                s /= 256;
-                q /= 256;
-                if (s < 20) continue;  // the dark around the light tells nothing of the surface
-                sum += std::sqrt(std::max(0.0, q - s * s));
-                ++blocks;
-            }
-        *litBlocks = blocks;
-        return blocks ? float(sum / blocks) : 0.0f;
-    }
 };
 
 TEST_P(LevelSurfacesShot, WhatTheFlashlightFallsOnShowsItsSurface) {
@@ -85,7 +46,7 @@ TEST_P(LevelSurfacesShot, WhatTheFlashlightFallsOnShowsItsSurface) {
     const render::gl::Image img = look(p);
     const Rect middle{kWidth * 0.3f, kHeight * 0.25f, kWidth * 0.4f, kHeight * 0.5f};
     int lit = 0;
-    const float g = grain(img, middle, &lit);
+    const float g = grain(img, middle, 20, &lit);  // the dark around the light tells nothing
     EXPECT_GT(lit, 40) << "the flashlight lights what is before the player";
     EXPECT_GT(g, 4.0f) << "a flat colour where a material or a built shape should show";
 }

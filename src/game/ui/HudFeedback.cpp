@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 #include "game/interaction/DragDropKey.h"
 
 namespace game {
@@ -36,9 +37,25 @@ void FaceTheViewer::onLateUpdate() {
     transform().setRotation(engine::quatLookRotation(glm::normalize(away)));
 }
 
+void PlateUnder::onLateUpdate() {
+    engine::Image* plate = object().getComponent<engine::Image>();
+    const engine::SceneObject* parent = object().parent();
+    if (!plate || !parent) return;
+    bool shown = false;
+    for (size_t c = 0; c < parent->transform().childCount(); ++c) {
+        const engine::SceneObject& s = parent->transform().child(c);
+        if (&s == &object() || s.name() != icon) continue;
+        const engine::Image* i = s.getComponent<engine::Image>();
+        shown = i && i->enabled() && s.activeSelf();
+        break;
+    }
+    if (plate->enabled() != shown) plate->setEnabled(shown);
+}
+
 void describeHudFeedback(engine::Registry& r) {
     r.type<SlotHighlight>("SlotHighlight", [](engine::TypeBuilder<SlotHighlight>& t) { t.field("selected", &SlotHighlight::selected); });
     r.type<FaceTheViewer>("FaceTheViewer");
+    r.type<PlateUnder>("PlateUnder", [](engine::TypeBuilder<PlateUnder>& t) { t.field("icon", &PlateUnder::icon); });
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 // Small pieces of the interface that tell the player where he stands: the inventory slot in his
-// hand lit up (SlotHighlight), and a label in the world that turns to face whoever looks at it,
-// so it reads the right way round from any side (FaceTheViewer).
+// hand lit up (SlotHighlight), a label in the world that turns to face whoever looks at it,
+// so it reads the right way round from any side (FaceTheViewer), and a dark plate that keeps
+// a touch button's icon readable over a bright view (PlateUnder).
 #pragma once
+
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -35,6 +38,16 @@ public:
 
 private:
     engine::Ref<engine::SceneObject> _eye;
+};
+
+// A dark plate under an icon of the touch controls, so that the icon reads over the
+// flashlight's glow: its own Image is shown exactly while the Image of the sibling named
+// `icon` is (a button the game shows and hides by enabling its Image).
+class PlateUnder : public engine::Component {
+public:
+    std::string icon;
+
+    void onLateUpdate() override;
 };
 
 void describeHudFeedback(engine::Registry& r);

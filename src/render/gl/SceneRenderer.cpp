@@ -458,7 +458,8 @@ bool SceneRenderer::init(std::string& error) {
     for (int textured = 0; textured < 2; ++textured)
         for (int haze = 0; haze < 2; ++haze)
             for (int points = 0; points <= 4; ++points)
-                if (!litProgram({points, 1, 1, haze == 1, true, textured == 1}, &error)) return false;
+                for (int spot = 0; spot < 2; ++spot)
+                    if (!litProgram({points, spot, 1, haze == 1, spot == 1, textured == 1}, &error)) return false;
     for (int haze = 0; haze < 2; ++haze)
         if (!sky_[haze].build(kSkyVertex, fragmentSource({0, 0, 0, haze == 1, false}, true).c_str(), error)) return false;
     if (!depth_.build(kDepthVertex, kDepthFragment, error)) return false;
@@ -587,10 +588,22 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
     points.clear();
     spots.clear();
     directional.clear();
-    if (hazeLight_ >= 0) spots.push_back(hazeLight_);
+    // A spot lights nothing outside its cone: a surface whose bounding sphere lies wholly
+    // outside it is drawn without it (and without its shadow).
+    const float radius = glm::length(half) * std::max({extent[0] / std::max(half[0], 1e-6f), extent[1] / std::max(half[1], 1e-6f),
+                                                        extent[2] / std::max(half[2], 1e-6f)});
+    auto inCone = [&](const engine::LightItem& l) {
+        const engine::Vec3 q = center - l.position;
+        const float dist = glm::length(q);
+        if (dist <= radius) return true;
+        const float toAxis = std::acos(std::clamp(glm::dot(q, unitDirection(l.direction)) / dist, -1.0f, 1.0f));
+        const float cone = std::acos(std::clamp(l.cosOuter, -1.0f, 1.0f));
+        return toAxis - std::asin(radius / dist) <= cone + 0.01f;
+    };
+    auto reaches = [&](const engine::LightItem& l) { return outside(l) <= l.range * l.range && inCone(l); };
     // The shadowed spot first when it reaches the surface: the program shadows its first spot.
-    if (shadowLight_ >= 0 && shadowLight_ != hazeLight_ && outside(frameLights_[size_t(shadowLight_)]) <= frameLights_[size_t(shadowLight_)].range * frameLights_[size_t(shadowLight_)].range)
-        spots.push_back(shadowLight_);
+    if (shadowLight_ >= 0 && reaches(frameLights_[size_t(shadowLight_)])) spots.push_back(shadowLight_);
+    if (hazeLight_ >= 0 && hazeLight_ != shadowLight_ && reaches(frameLights_[size_t(hazeLight_)])) spots.push_back(hazeLight_);
     for (int i = 0; i < int(frameLights_.size()); ++i) {
         if (i == hazeLight_ || i == shadowLight_) continue;
         const engine::LightItem& l = frameLights_[size_t(i)];
@@ -600,6 +613,7 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
         }
         const float d = outside(l);
         if (d > l.range * l.range) continue;
+        if (l.type == engine::LightType::Spot && !inCone(l)) continue;
         if (l.type == engine::LightType::Spot) {
             if (int(spots.size()) < kMaxSpots) spots.push_back(i);
         } else {
