@@ -10,6 +10,7 @@
 
 #include "ContentShotFixture.h"
 #include "GlFixture.h"
+#include "LevelShotFixture.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -26,7 +27,6 @@ using namespace engine;
 
 namespace {
 
-float luma(const uint8_t* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
 
 struct Place {
     const char* name;
@@ -58,33 +58,11 @@ protected:
         step(4);
         return draw(p.name);
     }
-    // The brightness's spread inside 16-pixel squares, averaged over a rectangle: light that
-    // falls off smoothly over a flat colour barely spreads within a square; boards, seams,
-    // grain and relief do.
-    static float grain(const render::gl::Image& img, const Rect& r) {
-        double sum = 0;
-        int blocks = 0;
-        for (int by = int(r.y); by + 16 <= int(r.y + r.h); by += 16)
-            for (int bx = int(r.x); bx + 16 <= int(r.x + r.w); bx += 16) {
-                double s = 0, q = 0;
-                for (int y = by; y < by + 16; ++y)
-                    for (int x = bx; x < bx + 16; ++x) {
-                        const float l = luma(&img.rgba[(size_t(y) * kWidth + size_t(x)) * 4]);
-                        s += l;
-                        q += double(l) * l;
-                    }
-                s /= 256;
-                q /= 256;
-                sum += std::sqrt(std::max(0.0, q - s * s));
-                ++blocks;
-            }
-        return blocks ? float(sum / blocks) : 0.0f;
-    }
     static float meanLuma(const render::gl::Image& img, const Rect& r) {
         double sum = 0;
         long n = 0;
         for (int y = int(r.y); y < int(r.y + r.h); ++y)
-            for (int x = int(r.x); x < int(r.x + r.w); ++x, ++n) sum += luma(&img.rgba[(size_t(y) * kWidth + size_t(x)) * 4]);
+            for (int x = int(r.x); x < int(r.x + r.w); ++x, ++n) sum += lumaOf(&img.rgba[(size_t(y) * kWidth + size_t(x)) * 4]);
         return n ? float(sum / double(n)) : 0.0f;
     }
 };
@@ -109,7 +87,8 @@ TEST_F(LooksShot, SurfacesUnderTheFlashlightShowTheirMaterials) {
         const Rect middle{kWidth * p.look.x, kHeight * p.look.y, kWidth * p.look.w, kHeight * p.look.h};
         EXPECT_GT(meanLuma(img, middle), 25) << "the flashlight lights what is before the player";
         if (std::string(p.name) != kRoom.name) {
-            EXPECT_GT(grain(img, middle), 3.0f) << "a flat colour where a material should show";
+            int squares = 0;
+            EXPECT_GT(grain(img, middle, 0, &squares), 3.0f) << "a flat colour where a material should show";
         }
     }
     // The hall's own lamps light it without the flashlight; the flashlight adds to them.
@@ -130,7 +109,7 @@ TEST_F(LooksShot, InTheDarkTheOutlineReadsAndTheCornersStayBlack) {
         std::vector<float> l;
         l.reserve(size_t(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) l.push_back(luma(&img.rgba[(size_t(y) * kWidth + size_t(x)) * 4]));
+            for (int x = 0; x < kWidth; ++x) l.push_back(lumaOf(&img.rgba[(size_t(y) * kWidth + size_t(x)) * 4]));
         std::sort(l.begin(), l.end());
         const float darkest = l[l.size() / 10], brighter = l[l.size() * 6 / 10];
         EXPECT_LT(darkest, 6) << "no part of the night is black";
@@ -164,8 +143,8 @@ TEST_F(LooksShot, TheFirstStartAsksForTheBrightness) {
     EXPECT_LT(asDrawn, 30 / 255.0f) << "but barely";
     const auto img = draw("calibration");
     const Rect sym = rectOf(screen + "/Panel/Symbol");
-    EXPECT_GT(count(img, sym, [](const uint8_t* p) { return luma(p) > 2; }), int(sym.w * sym.h) / 20) << "the symbol shows";
-    EXPECT_EQ(count(img, {0, 0, 100, 100}, [](const uint8_t* p) { return luma(p) > 2; }), 0) << "on black";
+    EXPECT_GT(count(img, sym, [](const uint8_t* p) { return lumaOf(p) > 2; }), int(sym.w * sym.h) / 20) << "the symbol shows";
+    EXPECT_EQ(count(img, {0, 0, 100, 100}, [](const uint8_t* p) { return lumaOf(p) > 2; }), 0) << "on black";
 
     // Darker and brighter: the setting follows the slider, and the symbol the setting.
     for (float v : {0.1f, 0.9f}) {
