@@ -1438,6 +1438,19 @@ Bot::Bot(engine::World& world, BotOptions options, std::ostream& out)
     : impl_(std::make_unique<Impl>(*this, world, options, out)) {}
 Bot::~Bot() = default;
 
+void Bot::timeUp() {
+    if (done_) return;
+    Impl& m = *impl_;
+    std::string why = "out of time after " + std::to_string(int(m.o.gameSecondsLimit)) + " s";
+    if (SceneObject* p = m.w.findWithTag("Player")) {
+        const Vec3 at = p->transform().position();
+        why += " standing at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
+    }
+    if (!reason_.empty()) why += "; " + reason_;
+    if (m.goal.target.get()) why += "; going for " + m.goal.why;
+    m.finish(false, why);
+}
+
 void Bot::act(float dt) {
     if (done_) return;
     Impl& m = *impl_;
@@ -1445,14 +1458,7 @@ void Bot::act(float dt) {
     m.releaseTaps();
     engine::World& w = m.w;
     if (w.time().time > m.o.gameSecondsLimit) {
-        std::string why = "out of time after " + std::to_string(int(m.o.gameSecondsLimit)) + " s";
-        if (SceneObject* p = w.findWithTag("Player")) {
-            const Vec3 at = p->transform().position();
-            why += " standing at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
-        }
-        if (!reason_.empty()) why += "; " + reason_;
-        if (m.goal.target.get()) why += "; going for " + m.goal.why;
-        m.finish(false, why);
+        timeUp();
         return;
     }
     const int active = w.activeScene();

@@ -50,6 +50,9 @@ public:
 
     // Reads the world and sets this frame's input. Call before every World::step.
     void act(float dt);
+    // Ends the run as failed, out of time, with where the bot stood and what it was doing: the
+    // runner's frame budget can run out before the game's clock (paused while a death fades).
+    void timeUp();
 
     bool done() const { return done_; }
     // The difficulty is chosen on the main menu.

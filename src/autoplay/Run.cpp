@@ -40,6 +40,7 @@ int run(engine::World& world, const RunOptions& o, std::ostream& out, std::ostre
         world.step(o.dt);
         if (recorder) recorder->frame(o.dt);
     }
+    if (!bot.done()) bot.timeUp();
     if (recorder) recorder->close();
     bot.printSummary(out);
     if (bot.succeeded()) return 0;

@@ -125,6 +125,25 @@ TEST_F(BotFixture, APlantedBlockIsReportedAsNotCompletableWithTheDoorAndTheKey) 
     EXPECT_LT(g->world->time().time, 900) << why;
 }
 
+// The runner's frames can run out before the game's clock does (the clock stands still while
+// the game is paused or a death fades, and a long frame counts only its capped part): the run
+// still fails with its reason, not with an empty one.
+TEST_F(BotFixture, ARunWhoseClockFallsBehindItsFramesEndsOutOfTimeWithItsReason) {
+    auto g = newGame(realProject(), 1);
+    ASSERT_TRUE(g);
+    autoplay::RunOptions o;
+    o.dt = 0.5f;  // frames of half a second: the game's clock takes a tenth of each
+    o.bot.difficulty = 1;
+    o.bot.gameSecondsLimit = 10;
+    o.scene = 1;
+    std::ostringstream out, err;
+    EXPECT_EQ(autoplay::run(*g->world, o, out, err), 1) << out.str();
+    EXPECT_LT(g->world->time().time, 10.0) << "the game's clock ran out first: this case is not the one meant";
+    const std::string why = err.str();
+    EXPECT_NE(why.find("out of time after 10 s"), std::string::npos) << why;
+    EXPECT_NE(out.str().find("result: not finished (out of time"), std::string::npos) << out.str();
+}
+
 TEST_F(BotFixture, ARecordedBotRunReplaysToTheSameState) {
     const std::string file = (dir / "run.scn").string();
     State recorded;
