@@ -68,6 +68,15 @@ protected:
         game::setKeyboardMode(*g->world, true);
         return g;
     }
+    // Into `level` from the main menu's level choice, past the privacy notice and the load (the
+    // detail spawner places one a 0.1 s): true when the level is the active scene.
+    static bool enterLevel(engine::Game& g, int level) {
+        game::MenuGlav* menu = g.world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
+        menu->PrivasiOk();
+        menu->ChouseLevel(level);
+        for (int i = 0; i < int(3.0f / kDt); ++i) g.world->step(kDt);
+        return g.world->activeScene() == level;
+    }
     static State state(engine::World& w) {
         State s;
         s.time = w.time().time;
@@ -183,11 +192,7 @@ TEST_F(BotFixture, TheFirstLevelsTenDetailsLieOnPointsTheSeedDraws) {
         auto g = newGame(realProject(), seed);
         std::set<std::string> points;
         if (!g) return points;
-        game::MenuGlav* menu = g->world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
-        menu->PrivasiOk();
-        menu->ChouseLevel(1);
-        for (int i = 0; i < int(3.0f / kDt); ++i) g->world->step(kDt);  // the spawner places one a 0.1 s
-        EXPECT_EQ(g->world->activeScene(), 1);
+        EXPECT_TRUE(enterLevel(*g, 1));
         for (engine::SceneObject* d : g->world->findAllWithTag("KeyNight")) {
             EXPECT_EQ(d->parent()->tag(), "KeySpPoint") << d->path();
             points.insert(d->parent()->name());
@@ -233,11 +238,7 @@ TEST(TrackTiming, AStretchIsClearOnlyWhileTheTrapStaysAwayForTheWholeCrossing) {
 TEST_F(BotFixture, TheHarrowsTrackRunsBetweenItsStops) {
     auto g = newGame(realProject(), 1);
     ASSERT_TRUE(g);
-    game::MenuGlav* menu = g->world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
-    menu->PrivasiOk();
-    menu->ChouseLevel(5);
-    for (int i = 0; i < int(3.0f / kDt); ++i) g->world->step(kDt);
-    ASSERT_EQ(g->world->activeScene(), 5);
+    ASSERT_TRUE(enterLevel(*g, 5));
     autoplay::interactions::Tracks tracks;
     const auto first = tracks.read(*g->world);
     ASSERT_EQ(first.size(), 1u);
@@ -280,11 +281,7 @@ TEST_F(BotFixture, TheBotOpensTheWorkshopDrawerAndTakesTheStudyKey) {
 TEST_F(BotFixture, AShutDoorsThinLeafClosesTheNarrowDoorwayUnderIt) {
     auto g = newGame(realProject(), 1);
     ASSERT_TRUE(g);
-    game::MenuGlav* menu = g->world->findPathAny("All MENU")->getComponent<game::MenuGlav>();
-    menu->PrivasiOk();
-    menu->ChouseLevel(2);
-    for (int i = 0; i < int(3.0f / kDt); ++i) g->world->step(kDt);
-    ASSERT_EQ(g->world->activeScene(), 2);
+    ASSERT_TRUE(enterLevel(*g, 2));
     engine::NavMesh* nav = engine::navMesh(*g->world);
     ASSERT_TRUE(nav && nav->hasMesh());
     engine::SceneObject* leaf = g->world->findPathAny("Level2/Farmhouse/Bedroom/N2/Door/Leaf");
