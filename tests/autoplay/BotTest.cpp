@@ -291,13 +291,16 @@ TEST_F(BotFixture, AShutDoorsThinLeafClosesTheNarrowDoorwayUnderIt) {
     for (auto* c : leaf->getComponentsInChildren<engine::Collider>())
         if (!c->isTrigger) closed.push_back({c->bounds().min, c->bounds().max});
     ASSERT_EQ(closed.size(), 1u);
-    const engine::Vec3 outside{-20, 0, 1.5f}, inside{-20, 0, -3};
-    engine::NavPath open, shut;
-    ASSERT_TRUE(nav->calculatePath(outside, inside, open));
-    EXPECT_TRUE(autoplay::interactions::crosses(open.corners, closed)) << "the open way is through the doorway";
-    ASSERT_TRUE(nav->calculatePathAvoiding(outside, inside, closed, shut));
-    EXPECT_FALSE(autoplay::interactions::crosses(shut.corners, closed));
-    EXPECT_GT(shut.length(), open.length() + 10) << "round by the kitchen";
+    const engine::Vec3 inside{-20, 0, -3};
+    // From the yard before the door, and from beside the door along the wall.
+    for (const engine::Vec3 outside : {engine::Vec3{-20, 0, 1.5f}, engine::Vec3{-18.4f, 0, -0.5f}}) {
+        engine::NavPath open, shut;
+        ASSERT_TRUE(nav->calculatePath(outside, inside, open));
+        EXPECT_TRUE(autoplay::interactions::crosses(open.corners, closed)) << "the open way is through the doorway";
+        ASSERT_TRUE(nav->calculatePathAvoiding(outside, inside, closed, shut));
+        EXPECT_FALSE(autoplay::interactions::crosses(shut.corners, closed)) << outside.x << ", " << outside.z;
+        EXPECT_GT(shut.length(), open.length() + 10) << "round by the kitchen, from " << outside.x << ", " << outside.z;
+    }
 }
 
 // The cellar's alcove gate stands in the wall of the long flooded corridor: shut, it closes the
