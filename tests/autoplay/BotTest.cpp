@@ -14,7 +14,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scenario/Scenario.h"
 #include "game/enemies/EnemyCore.h"
-#include "game/interaction/InventDoorKeys.h"
+#include "game/interaction/DragDropKey.h"
+#include "game/interaction/Item.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/FlowFixture.h"
 #include "game/ui/DesktopOptions.h"
@@ -272,7 +273,16 @@ TEST_F(BotFixture, TheBotOpensTheWorkshopDrawerAndTakesTheStudyKey) {
     engine::SceneObject* drawer = g->world->findPathAny("Level3/House/WorkshopDrawers/Drawer");
     ASSERT_TRUE(drawer);
     EXPECT_TRUE(drawer->getComponent<game::SkaffDoorOpen>()->_open) << out.str();
-    EXPECT_TRUE(game::InventDoorKeys::key(3)) << out.str();
+    // The key is in one of his slots (the key of a lock counts once it is in the hand).
+    engine::SceneObject* player = g->world->findWithTag("Player");
+    ASSERT_TRUE(player);
+    auto* hands = player->getComponentInChildren<game::DragDropKey>();
+    ASSERT_TRUE(hands);
+    bool carried = false;
+    for (const auto& slot : hands->_objInventar)
+        if (engine::SceneObject* so = slot.get())
+            if (auto* it = so->getComponent<game::Item>()) carried = carried || it->KeyIndex == 3;
+    EXPECT_TRUE(carried) << out.str();
     EXPECT_NE(out.str().find("goes for the drawer with the key for"), std::string::npos) << out.str();
 }
 
