@@ -155,6 +155,7 @@ struct Bot::Impl {
     float covered = 0;            // s waited there
     Witness witness;              // what the monsters did about him, told at a death
     std::string doing;            // what he is about this frame, for the death's lesson
+    std::string lastDoing;        // and the last frame he was about something (a death stops him)
     std::map<std::string, float> timeDoing;  // debugging: game seconds spent at each
 
     Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {}
@@ -1286,7 +1287,20 @@ struct Bot::Impl {
             return false;
         }
         const Vec3 m = t.enemy->transform().position();
-        if (t.small && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
+        // Not with a scarecrow in the beam behind it: the light holds the scarecrow, turns it
+        // to him and lengthens its sight.
+        bool beamClear = true;
+        {
+            const Vec3 d = m - pos;
+            const float n = std::max(0.1f, std::hypot(d.x, d.z));
+            for (auto* e : monsters()) {
+                if (e == t.enemy || dynamic_cast<game::EnemySmallHiha*>(e)) continue;
+                const Vec3 q = e->transform().position() - pos;
+                const float qn = std::hypot(q.x, q.z);
+                if (qn < 20 && qn > 0.1f && (q.x * d.x + q.z * d.z) / (qn * n) > 0.85f) beamClear = false;
+            }
+        }
+        if (t.small && beamClear && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
             // The small creature flees the light: face it with the flashlight on.
             lightHold = 3;
             doing = "lighting " + t.enemy->object().name();
@@ -1378,6 +1392,9 @@ struct Bot::Impl {
         SceneObject* player = w.findWithTag("Player");
         const Vec3 pos = player->transform().position();
         game::EnemyCore* e = sight.noticing(pos);
+        // The small creature is not hidden from while he has the flashlight: it is let come
+        // near enough to light, and it runs from the light.
+        if (e && game::AllScore::Fanaric != 0 && dynamic_cast<game::EnemySmallHiha*>(e)) e = nullptr;
         if (!e) {
             if (!coverAt) return false;
             clearFor += dt;  // a moment more, then on
@@ -1439,7 +1456,7 @@ struct Bot::Impl {
             if (!wasDead) {
                 ++r.deaths;
                 // Who killed him and how it came to it: for the log, and for a player's lesson.
-                event(witness.death(monsters(), player->transform().position(), doing + (goal.target.get() ? ", going for " + goal.why : "")));
+                event(witness.death(monsters(), player->transform().position(), lastDoing + (goal.target.get() ? ", going for " + goal.why : "")));
             }
             wasDead = true;
             stopMoving();
@@ -1667,6 +1684,7 @@ void Bot::act(float dt) {
         m.doing.clear();
         m.level(dt);
         if (m.debug) m.timeDoing[m.doing] += dt;
+        if (!m.doing.empty()) m.lastDoing = m.doing;
     }
     else if (active == 0) m.menu(dt);
 }
