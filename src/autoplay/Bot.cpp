@@ -775,7 +775,10 @@ struct Bot::Impl {
             }
             if (!found) path.corners.clear();
         }
-        if (climb.begin(path, pos) && climbing(*player, dt)) return;
+        if (climb.begin(path, pos)) {
+            event(climb.what());
+            if (climbing(*player, dt)) return;
+        }
         // The first corner is where the way was planned from, behind him by now.
         for (size_t i = 1; i < path.corners.size(); ++i)
             if (flat(path.corners[i], pos) > kCornerDone) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -97,6 +99,19 @@ bool Climb::begin(const engine::NavPath& path, const Vec3& feet) {
         return true;
     }
     return false;
+}
+
+std::string Climb::what() const {
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(1);
+    const Vec3& foot = stage_ == Stage::Down ? end_ : start_;
+    switch (stage_) {
+    case Stage::Up: o << "up the ladder at (" << foot.x << ", " << foot.z << ")"; break;
+    case Stage::Down: o << "down the ladder at (" << foot.x << ", " << foot.z << ")"; break;
+    case Stage::Warp: o << "into the teleporter at (" << start_.x << ", " << start_.z << ") to (" << end_.x << ", " << end_.z << ")"; break;
+    case Stage::None: break;
+    }
+    return o.str();
 }
 
 void Climb::stop(const ClimbControls& c) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -41,6 +42,8 @@ public:
     // stands. True when it has.
     bool begin(const engine::NavPath& path, const engine::Vec3& feet);
     bool active() const { return stage_ != Stage::None; }
+    // The crossing begun, for the progress lines: "up the ladder at (x, z)" and the like.
+    std::string what() const;
     // A crossing just ended (done or given up): the way is planned again from where he is.
     bool ended() {
         const bool e = ended_;

@@ -65,9 +65,9 @@ protected:
                 }};
     }
     // Walks to where the climbing route's way to `to` leaves the ground, crosses the link there
-    // and walks on to `to`; the seconds the crossing took, or a negative number when he did not
-    // get there (within `near` metres).
-    float crossTo(const Vec3& to, float seconds, float near) {
+    // (the crossing that begins is `crossing`) and walks on to `to`; the seconds the crossing
+    // took, or a negative number when he did not get there (within `near` metres).
+    float crossTo(const Vec3& to, float seconds, float near, const std::string& crossing) {
         engine::NavPath way;
         EXPECT_TRUE(nav().calculatePath(player(), to, way, NavRoute::Climbing));
         EXPECT_EQ(way.links.size(), 1u);
@@ -90,6 +90,7 @@ protected:
             step();
         }
         if (!climb.active()) return -1;
+        EXPECT_EQ(climb.what().rfind(crossing, 0), 0u) << climb.what();
         auto* ctl = world->findWithTag("Player")->getComponent<game::FPSCharControlerPlayer>();
         float t = 0;
         while (t < seconds && climb.busy(player(), ctl->_lestnicaVert, kDt, c)) {
@@ -197,10 +198,10 @@ TEST_F(ClimbFixture, TheBotClimbsTheLaddersUpAndDownAsAPlayerDoes) {
         world->findWithTag("Player")->transform().setPosition(l.start + away * 1.5f + Vec3(0, 0.05f, 0));
         step(10);
         const Vec3 below = player();
-        const float up = crossTo(l.end, 15, 0.5f);
+        const float up = crossTo(l.end, 15, 0.5f, "up the ladder");
         EXPECT_GT(up, 0) << "he stands at (" << player().x << ", " << player().y << ", " << player().z << ")";
         EXPECT_GT(player().y, l.start.y + 2.5f);
-        const float down = crossTo(below, 15, 0.5f);
+        const float down = crossTo(below, 15, 0.5f, "down the ladder");
         EXPECT_GT(down, 0) << "he stands at (" << player().x << ", " << player().y << ", " << player().z << ")";
         EXPECT_LT(player().y, l.start.y + 0.5f);
         EXPECT_EQ(game::AllScore::CurentPlayerHelth, crystals);
@@ -233,7 +234,7 @@ TEST_F(ClimbFixture, TheBotTakesTheCellarHatchToTheYard) {
     ASSERT_TRUE(before) << "no free side";
     world->findWithTag("Player")->transform().setPosition(*before + Vec3(0, 0.05f, 0));
     step(10);
-    EXPECT_GT(crossTo(hatch.end, 5, 1.5f), 0) << "he stands at (" << player().x << ", " << player().y << ", " << player().z << ")";
+    EXPECT_GT(crossTo(hatch.end, 5, 1.5f, "into the teleporter"), 0) << "he stands at (" << player().x << ", " << player().y << ", " << player().z << ")";
 }
 
 }  // namespace
