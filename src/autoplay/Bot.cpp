@@ -371,9 +371,16 @@ struct Bot::Impl {
                 if (SceneObject* so = s.get(); so && (!detailsOnly || so->tag() == "KeyNight")) ++n;
         return n;
     }
+    // Its flag is set, or it is carried: the flag of a carried key follows the slot in the hand,
+    // and its slot is selected before the lock (a key carried along with details is still his).
     bool keyHeld(int k) {
         const auto& keys = game::InventDoorKeys::keys;
-        return k <= 0 || (keys && k < int(keys->size()) && (*keys)[size_t(k)]);
+        if (k <= 0 || (keys && k < int(keys->size()) && (*keys)[size_t(k)])) return true;
+        if (auto* h = hands())
+            for (const auto& s : h->_objInventar)
+                if (SceneObject* so = s.get())
+                    if (auto* it = so->getComponent<game::Item>(); it && it->KeyIndex == k) return true;
+        return false;
     }
     int delivered() {
         const auto& got = *game::AllScore::_leveldetaleGet;
