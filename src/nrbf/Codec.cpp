@@ -3,17 +3,21 @@
 namespace nrbf {
 
 Array* Encoder::emptyArray(const TypeRef& item) {
-    auto it = emptyArrays_.find(item.name);
-    if (it == emptyArrays_.end()) it = emptyArrays_.emplace(item.name, graph_.array(item.asItem(), 0)).first;
-    return it->second;
+    for (const auto& [name, array] : emptyArrays_) {
+        if (name == item.name) return array;
+    }
+    Array* a = graph_.array(item.asItem(), 0);
+    emptyArrays_.emplace_back(graph_.text(item.name), a);
+    return a;
 }
 
 Object* Encoder::comparer(const TypeRef& key) {
-    auto it = comparers_.find(key.name);
-    if (it == comparers_.end()) {
-        it = comparers_.emplace(key.name, graph_.object(equalityComparerClass(key))).first;
+    for (const auto& [name, object] : comparers_) {
+        if (name == key.name) return object;
     }
-    return it->second;
+    Object* o = graph_.object(equalityComparerClass(key));
+    comparers_.emplace_back(graph_.text(key.name), o);
+    return o;
 }
 
 namespace {
@@ -41,15 +45,49 @@ const Object* Decoder::object(const Value& v, std::string_view className, std::s
 }
 
 const Object* Decoder::object(const Value& v, const ClassPtr& expected, std::string_view where) {
-    if (!ok()) return nullptr;
-    auto* o = std::get_if<Object*>(&v);
-    if (!o) return object(v, expected->name, expected->library, where);
-    for (const Match& m : matches_) {
-        if (m.found.get() == (*o)->cls.get() && m.expected == expected) return *o;
-    }
+    return fields(v, expected, where).object();
+}
+
+Fields Decoder::fields(const Value& v, const ClassPtr& expected, std::string_view where) {
+    if (Fields known = matched(v, expected)) return known;
     const Object* found = object(v, expected->name, expected->library, where);
-    if (found) matches_[nextMatch_++ % kMatches] = {found->cls, expected};
-    return found;
+    if (!found) return {};
+    // Where the file's class keeps each expected member: most often at the same place.
+    const std::vector<Member>& want = expected->members;
+    const std::vector<Member>& have = found->cls->members;
+    bool samePlaces = found->cls->distinctNames && want.size() <= have.size() && want.size() <= found->members.size();
+    for (std::size_t i = 0; samePlaces && i < want.size(); ++i) samePlaces = sameName(want[i].name, have[i].name);
+    const std::int32_t* layout = nullptr;
+    if (!samePlaces) {
+        auto places = std::make_unique<std::int32_t[]>(want.size() + 1);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const int at = found->cls->memberIndex(want[i].name);
+            places[i] = at >= 0 && static_cast<std::size_t>(at) < found->members.size() ? at : -1;
+        }
+        layout = places.get();
+        layouts_.push_back(std::move(places));
+    }
+    matches_[nextMatch_++ % kMatches] = {found->cls, expected, layout};
+    return Fields(found, expected.get(), layout);
+}
+
+const Value& Decoder::memberAnywhere(Fields& f, std::string_view name) {
+    static const Value kNull = Null{};
+    if (!f) return kNull;
+    const std::vector<Member>& want = f.expected_->members;
+    std::size_t i = f.next_;
+    if (i >= want.size() || !sameName(want[i].name, name)) {
+        const int at = f.expected_->memberIndex(name);
+        if (at < 0) return member(f.object_, name);  // not a member the class expects: by name in the file's
+        i = static_cast<std::size_t>(at);
+    }
+    f.next_ = i + 1;
+    const std::int32_t place = f.layout_ ? f.layout_[i] : static_cast<std::int32_t>(i);
+    if (place < 0) {
+        fail(f.object_->cls->name + ": the member " + std::string(name) + " is missing");
+        return kNull;
+    }
+    return f.object_->members[static_cast<std::size_t>(place)];
 }
 
 const Value& Decoder::member(const Object* o, std::string_view name) {

@@ -12,7 +12,9 @@
 // Neither supports cycles between containers; save records have none.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +48,8 @@ constexpr PrimitiveType primitiveCodeOf() {
 class Encoder {
 public:
     explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(32); }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
 
     Graph& graph() { return graph_; }
 
@@ -132,15 +136,40 @@ private:
     Object* comparer(const TypeRef& key);
 
     Graph& graph_;
-    PointerMap<Value> shared_;
+    // The tables below are small and live as long as one record's encoding: a buffer of the
+    // encoder's own holds them, rather than the heap.
+    alignas(std::max_align_t) std::byte buffer_[2048];
+    std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_, heapBlocks()};
+    PointerMap<Value> shared_{&memory_};
     std::unordered_map<std::string, ClassPtr> classes_;
-    std::unordered_map<std::string, Array*> emptyArrays_;
-    std::unordered_map<std::string, Object*> comparers_;
+    // By the element type's or key type's name: a record has a few of each.
+    std::pmr::vector<std::pair<std::string_view, Array*>> emptyArrays_{&memory_};
+    std::pmr::vector<std::pair<std::string_view, Object*>> comparers_{&memory_};
+};
+
+// An object of the file matched to the class a decoder expects, whose members are found by
+// their place in that class (the file's class may order them otherwise or lack some).
+class Fields {
+public:
+    Fields() = default;
+    const Object* object() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    friend class Decoder;
+    Fields(const Object* o, const ClassInfo* expected, const std::int32_t* layout)
+        : object_(o), expected_(expected), layout_(layout) {}
+    const Object* object_ = nullptr;
+    const ClassInfo* expected_ = nullptr;
+    const std::int32_t* layout_ = nullptr;  // the file's place of each expected member; null: the same places
+    std::size_t next_ = 0;                  // the expected member after the last one asked for
 };
 
 class Decoder {
 public:
     Decoder() { shared_.reserve(32); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Keeps the first failure only.
@@ -157,8 +186,24 @@ public:
     // is known again by address (both classes are held, so neither address is reused): the
     // long generic names are compared once per class, not once per object.
     const Object* object(const Value& v, const ClassPtr& expected, std::string_view where);
+    // `v` as an instance of `expected`, for reading its members by name through Fields; an
+    // empty Fields (and a failure) otherwise.
+    Fields fields(const Value& v, const ClassPtr& expected, std::string_view where);
     // A member's value; a failure and a null value when the class has no such member.
     const Value& member(const Object* o, std::string_view name);
+    // The same for a member of the expected class: members asked for in the class's order are
+    // found without comparing the file's names again.
+    const Value& member(Fields& f, std::string_view name) {
+        if (f.object_ && !f.layout_) {
+            const std::size_t i = f.next_;
+            const std::vector<Member>& want = f.expected_->members;
+            if (i < want.size() && sameName(want[i].name, name)) {
+                f.next_ = i + 1;
+                return f.object_->members[i];
+            }
+        }
+        return memberAnywhere(f, name);
+    }
 
     template <class T>
     T primitive(const Value& v, std::string_view where) {
@@ -173,8 +218,21 @@ public:
         if (const T* p = std::get_if<T>(&v)) return *p;  // the path is built only for an error
         return primitive<T>(v, memberPath(o, name));
     }
+    template <class T>
+    T primitive(Fields& f, std::string_view name) {
+        if (!f) return T{};
+        const Value& v = member(f, name);
+        if (const T* p = std::get_if<T>(&v)) return *p;
+        return primitive<T>(v, memberPath(f.object_, name));
+    }
     // A null string reads as "".
     std::string string(const Value& v, std::string_view where);
+    std::string string(Fields& f, std::string_view name) {
+        if (!f) return {};
+        const Value& v = member(f, name);
+        if (auto* s = std::get_if<String*>(&v)) return (*s)->text;
+        return string(v, memberPath(f.object_, name));
+    }
     std::string string(const Object* o, std::string_view name) {
         if (!o) return {};
         const Value& v = member(o, name);
@@ -208,14 +266,14 @@ public:
     template <class T, class ItemFn>
     std::shared_ptr<List<T>> list(const Value& v, const ClassPtr& listCls, ItemFn&& decodeItem, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, listCls, where);
-        if (!o) return nullptr;
-        return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
-            const Value& itemsValue = member(o, "_items");
+        Fields f = fields(v, listCls, where);
+        if (!f) return nullptr;
+        return shared<List<T>>(f.object(), [&]() -> std::shared_ptr<List<T>> {
+            const Value& itemsValue = member(f, "_items");
             auto* direct = std::get_if<Array*>(&itemsValue);
             const Array* items = direct && (*direct)->lengths.size() == 1 ? *direct : array(itemsValue, std::string(where) + "._items");
-            auto size = primitive<std::int32_t>(o, "_size");
-            auto version = primitive<std::int32_t>(o, "_version");
+            auto size = primitive<std::int32_t>(f, "_size");
+            auto version = primitive<std::int32_t>(f, "_version");
             if (!items || !ok()) return nullptr;
             if (size < 0 || static_cast<std::size_t>(size) > items->items.size()) {
                 fail(std::string(where) + ": a list of " + std::to_string(size) + " items in an array of " +
@@ -242,19 +300,26 @@ public:
     std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const ClassPtr& dictionaryCls, const ClassPtr& pairClass,
                                                  KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, dictionaryCls, where);
-        if (!o) return nullptr;
-        return shared<Dictionary<K, V>>(o, [&]() -> std::shared_ptr<Dictionary<K, V>> {
-            auto version = primitive<std::int32_t>(o, "Version");
-            auto hashSize = primitive<std::int32_t>(o, "HashSize");
+        Fields f = fields(v, dictionaryCls, where);
+        if (!f) return nullptr;
+        return shared<Dictionary<K, V>>(f.object(), [&]() -> std::shared_ptr<Dictionary<K, V>> {
+            auto version = primitive<std::int32_t>(f, "Version");
+            auto hashSize = primitive<std::int32_t>(f, "HashSize");
             std::vector<std::pair<K, V>> pairs;
             if (hashSize != 0 && ok()) {
-                std::string pairsWhere = std::string(where) + ".KeyValuePairs";
-                const Array* a = array(member(o, "KeyValuePairs"), pairsWhere);
+                // The place is spelt out only for a failure.
+                auto pairsWhere = [&] { return std::string(where) + ".KeyValuePairs"; };
+                const Value& pairsValue = member(f, "KeyValuePairs");
+                auto* direct = std::get_if<Array*>(&pairsValue);
+                const Array* a = direct && (*direct)->lengths.size() == 1 ? *direct : array(pairsValue, pairsWhere());
+                if (a) pairs.reserve(a->items.size());
                 for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
-                    const Object* p = object(a->items[i], pairClass, pairsWhere);
+                    const Value& item = a->items[i];
+                    Fields p = matched(item, pairClass);
+                    if (!p) p = fields(item, pairClass, pairsWhere());
                     if (!p) break;
-                    pairs.emplace_back(decodeKey(*this, member(p, "key")), decodeValue(*this, member(p, "value")));
+                    auto key = decodeKey(*this, member(p, "key"));
+                    pairs.emplace_back(std::move(key), decodeValue(*this, member(p, "value")));
                 }
             }
             if (!ok()) return nullptr;
@@ -287,7 +352,22 @@ public:
     }
 
 private:
+    // `v` as an instance of `expected` when its class was found to match before; empty (and no
+    // failure) otherwise.
+    Fields matched(const Value& v, const ClassPtr& expected) const {
+        auto* o = std::get_if<Object*>(&v);
+        if (!o || !ok()) return {};
+        const ClassInfo* found = (*o)->cls.get();
+        // Newest first: objects of a class mostly come together.
+        for (std::size_t k = 0; k < kMatches && k < nextMatch_; ++k) {
+            const Match& m = matches_[(nextMatch_ - 1 - k) % kMatches];
+            if (m.found.get() == found && m.expected == expected) return Fields(*o, expected.get(), m.layout);
+        }
+        return {};
+    }
     const Array* array(const Value& v, std::string_view where);
+    // member(Fields&) for a member out of order, a file's class laid out otherwise, or a failure.
+    const Value& memberAnywhere(Fields& f, std::string_view name);
     void mismatch(std::string_view where, std::string_view expected, const Value& found);
     static std::string memberPath(const Object* o, std::string_view name) {
         return o->cls->name + "." + std::string(name);
@@ -295,13 +375,18 @@ private:
 
     struct Match {
         ClassPtr found, expected;
+        const std::int32_t* layout = nullptr;  // as in Fields
     };
-    static constexpr std::size_t kMatches = 8;
+    static constexpr std::size_t kMatches = 16;
+    // The layouts of matches whose members are not in the expected places.
+    std::vector<std::unique_ptr<std::int32_t[]>> layouts_;
 
     std::string error_;
     Match matches_[kMatches];  // the classes found to match, the latest ones
     std::size_t nextMatch_ = 0;
-    PointerMap<std::shared_ptr<void>> shared_;
+    alignas(std::max_align_t) std::byte buffer_[2048];  // holds shared_, as the encoder's does
+    std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_, heapBlocks()};
+    PointerMap<std::shared_ptr<void>> shared_{&memory_};
     const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found
     std::size_t lastMember_ = 0;
 };

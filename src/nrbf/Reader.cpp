@@ -33,18 +33,18 @@ public:
 
     // Entries are only ever added, each whole before the count that shows it: a reader looks
     // without a lock.
-    std::shared_ptr<ClassInfo> find(const std::string& key) const {
+    std::shared_ptr<ClassInfo> find(std::string_view key) const {
         const std::size_t n = count_.load(std::memory_order_acquire);
         for (std::size_t i = 0; i < n; ++i) {
             if (entries_[i].first == key) return entries_[i].second;
         }
         return nullptr;
     }
-    void add(const std::string& key, std::shared_ptr<ClassInfo> cls) {
+    void add(std::string_view key, std::shared_ptr<ClassInfo> cls) {
         std::lock_guard<std::mutex> lock(mutex_);
         const std::size_t n = count_.load(std::memory_order_relaxed);
         if (n >= kMaxEntries) return;
-        entries_[n] = {key, std::move(cls)};
+        entries_[n] = {std::string(key), std::move(cls)};
         count_.store(n + 1, std::memory_order_release);
     }
 
@@ -410,6 +410,27 @@ private:
         }
         return t;
     }
+    // The type an array's items have, read after its kind: the kept one when the program keeps
+    // it (nothing copied), else `made`.
+    const TypeSpec& itemType(BinaryType kind, const char* what, TypeSpec& made) {
+        PrimitiveType primitive = PrimitiveType::None;
+        std::string_view name, library;
+        switch (kind) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: primitive = primitiveCode(what); break;
+            case BinaryType::SystemClass: name = view(what); break;
+            case BinaryType::Class: {
+                name = view(what);
+                std::size_t at = pos_;
+                library = libraryName(i32(what), at);
+                break;
+            }
+            default: break;
+        }
+        if (const TypeSpec* kept = findKeptType(kind, primitive, name, library)) return *kept;
+        made = TypeSpec{kind, primitive, std::string(name), std::string(library)};
+        return made;
+    }
     BinaryType binaryType(const char* what) {
         std::size_t at = pos_;
         std::uint8_t b = u8(what);
@@ -639,7 +660,8 @@ private:
         auto type = static_cast<RecordType>(t);
         const char* what = "an array record";
         std::int32_t id = i32(what);
-        TypeSpec item;
+        TypeSpec made;  // the item type when the program does not keep it yet
+        const TypeSpec* item = nullptr;
         ArrayShape shape = ArrayShape::Single;
         std::int32_t lengthStore[kMaxRank];
         std::int32_t lowerBoundStore[kMaxRank];
@@ -661,14 +683,13 @@ private:
                 shape == ArrayShape::RectangularOffset) {
                 for (std::int32_t i = 0; i < rank; ++i) lowerBoundStore[bounds++] = i32(what);
             }
-            item = typeInfo(binaryType(what), what);
+            item = &itemType(binaryType(what), what, made);
         } else {
             lengthStore[dims++] = i32(what);
-            if (type == RecordType::ArraySinglePrimitive) {
-                item = TypeSpec::primitiveOf(primitiveCode(what));
-            } else {
-                item = type == RecordType::ArraySingleString ? TypeSpec::string() : TypeSpec::object();
-            }
+            const BinaryType kind = type == RecordType::ArraySinglePrimitive ? BinaryType::Primitive
+                                    : type == RecordType::ArraySingleString  ? BinaryType::String
+                                                                             : BinaryType::Object;
+            item = &itemType(kind, what, made);
         }
         // The item count saturates rather than overflows (each factor is below 2^31, so the
         // product of a capped count and one factor fits); the checks below refuse it anyway.
@@ -679,9 +700,9 @@ private:
             if (n < 0) fail(at, "an array with the negative length " + std::to_string(n));
         }
         for (std::int32_t n : lengths) total = std::min(kHuge, total * static_cast<std::size_t>(n));
-        bool raw = item.kind == BinaryType::Primitive;
-        if (raw && total > remaining() / minimumSize(item.primitive)) {
-            fail(at, "an array of " + std::to_string(total) + " " + std::string(primitiveName(item.primitive)) +
+        bool raw = item->kind == BinaryType::Primitive;
+        if (raw && total > remaining() / minimumSize(item->primitive)) {
+            fail(at, "an array of " + std::to_string(total) + " " + std::string(primitiveName(item->primitive)) +
                          " values, but only " + std::to_string(remaining()) + " bytes are left");
         }
         if (total > limits_.maxValues - values_) {
@@ -689,8 +710,8 @@ private:
                          std::to_string(limits_.maxValues - values_) + " items the reader still allows");
         }
         const std::span<const std::int32_t> lowerBounds(lowerBoundStore, bounds);
-        Array* a = raw ? graph_->unfilledArray(std::move(item), shape, lengths, lowerBounds)
-                       : graph_->array(std::move(item), shape, lengths, lowerBounds);
+        Array* a = raw ? graph_->unfilledArray(*item, shape, lengths, lowerBounds)
+                       : graph_->array(*item, shape, lengths, lowerBounds);
         define(id, a, at);
         if (raw) {
             rawItems(*a, total);
@@ -719,12 +740,12 @@ private:
     std::pmr::monotonic_buffer_resource scratch_;       // the tables below, freed at once
     std::pmr::vector<Value> table_{&scratch_};          // ids 1 to tableIds_ (null: not defined yet)
     std::pmr::vector<Value> structTable_{&scratch_};    // ids -1 to -tableIds_
-    IdMap<Value> objects_;                              // the other ids (structs have negative ones)
-    IdMap<std::shared_ptr<ClassInfo>> classes_;         // class records by the id of their object
-    IdMap<std::string> libraries_;
+    IdMap<Value> objects_{&scratch_};                   // the other ids (structs have negative ones)
+    IdMap<std::shared_ptr<ClassInfo>> classes_{&scratch_};  // class records by the id of their object
+    IdMap<std::string> libraries_{&scratch_};
     std::pmr::vector<Fixup> fixups_{&scratch_};
-    std::string key_;                                // the class record being looked up
-    std::vector<const ClassInfo*> sharedClasses_;    // this document's classes that the cache holds
+    std::pmr::string key_{&scratch_};                  // the class record being looked up
+    std::pmr::vector<const ClassInfo*> sharedClasses_{&scratch_};  // this document's classes that the cache holds
     std::vector<std::pair<const ClassInfo*, std::shared_ptr<ClassInfo>>> retyped_;  // shared ones found to be structs
     std::size_t nodes_ = 0;
     std::size_t values_ = 0;

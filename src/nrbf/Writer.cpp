@@ -424,13 +424,15 @@ private:
     std::int64_t counter_ = 1;
     const void* prev_ = nullptr;
     std::int32_t prevId_ = 0;
-    PointerMap<std::int32_t> ids_;
-    std::vector<Value> queue_;  // objects to write at top level, in first-seen order
+    // The tables below live as long as one write: blocks a thread keeps hold them.
+    std::pmr::monotonic_buffer_resource scratch_{16384, heapBlocks()};
+    PointerMap<std::int32_t> ids_{&scratch_};
+    std::pmr::vector<Value> queue_{&scratch_};  // objects to write at top level, in first-seen order
     std::vector<std::pair<std::string, std::int32_t>> libraries_;
     std::deque<std::string> libraryKeys_;  // their addresses stand for the libraries in lookups
-    std::vector<Written> classes_;
-    PointerMap<std::int32_t> classesByInfo_;  // the records above, by class object
-    PointerMap<std::int32_t> libraryAt_;      // library ids by the address of a name
+    std::pmr::vector<Written> classes_{&scratch_};
+    PointerMap<std::int32_t> classesByInfo_{&scratch_};  // the records above, by class object
+    PointerMap<std::int32_t> libraryAt_{&scratch_};      // library ids by the address of a name
     std::int32_t pendingNulls_ = 0;
     int depth_ = 0;
 };
