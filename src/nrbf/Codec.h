@@ -193,7 +193,7 @@ public:
     const Value& member(const Object* o, std::string_view name);
     // The same for a member of the expected class: members asked for in the class's order are
     // found without comparing the file's names again.
-    const Value& member(Fields& f, std::string_view name) {
+    [[gnu::always_inline]] const Value& member(Fields& f, std::string_view name) {
         if (f.object_ && !f.layout_) {
             const std::size_t i = f.next_;
             const std::vector<Member>& want = f.expected_->members;

@@ -118,18 +118,39 @@ Value* Object::member(std::string_view name) {
 
 Array::Array(const TypeSpec& itemType, ArrayShape s, std::span<const std::int32_t> lens,
              std::span<const std::int32_t> lows, std::pmr::memory_resource* memory)
-    : item(itemType), shape(s), lengths(lens.begin(), lens.end(), memory),
-      lowerBounds(lows.begin(), lows.end(), memory), items(memory) {
-    if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    : item(itemType), shape(s), items(memory) {
+    setDimensions(lens, lows);
     items.assign(itemCount(lengths).value_or(0), item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}});
 }
 
 Array::Array(Unfilled, const TypeSpec& itemType, ArrayShape s, std::span<const std::int32_t> lens,
              std::span<const std::int32_t> lows, std::pmr::memory_resource* memory)
-    : item(itemType), shape(s), lengths(lens.begin(), lens.end(), memory),
-      lowerBounds(lows.begin(), lows.end(), memory), items(memory) {
-    if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    : item(itemType), shape(s), items(memory) {
+    setDimensions(lens, lows);
     items.reserve(itemCount(lengths).value_or(0));
+}
+
+void Array::setDimensions(std::span<const std::int32_t> lens, std::span<const std::int32_t> lows) {
+    const std::size_t rank = lens.size();
+    std::int32_t* store = one_;
+    if (rank > 1) {
+        store = static_cast<std::int32_t*>(items.get_allocator().resource()->allocate(2 * rank * sizeof(std::int32_t), alignof(std::int32_t)));
+    }
+    std::copy(lens.begin(), lens.end(), store);
+    if (lows.size() == rank) {
+        std::copy(lows.begin(), lows.end(), store + rank);
+    } else {
+        std::fill(store + rank, store + 2 * rank, 0);
+    }
+    lengths = {store, rank};
+    lowerBounds = {store + rank, rank};
+}
+
+Array::~Array() {
+    if (lengths.size() > 1) {
+        items.get_allocator().resource()->deallocate(const_cast<std::int32_t*>(lengths.data()), 2 * lengths.size() * sizeof(std::int32_t),
+                                                     alignof(std::int32_t));
+    }
 }
 
 std::optional<std::size_t> Array::itemCount(std::span<const std::int32_t> lengths) {
@@ -162,6 +183,13 @@ public:
             if (same(*types_[i])) return types_[i];
         }
         return nullptr;
+    }
+    bool holds(const TypeSpec* t) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (types_[i] == t) return true;
+        }
+        return false;
     }
     const TypeSpec* keep(const TypeSpec& t) {
         if (const TypeSpec* known = find([&](const TypeSpec& k) { return &k == &t || k == t; })) return known;
@@ -244,6 +272,8 @@ class HeapBlocks final : public std::pmr::memory_resource {
 
 const TypeSpec* keptType(const TypeSpec& t) { return keptTypes().keep(t); }
 
+bool isKeptType(const TypeSpec* t) { return keptTypes().holds(t); }
+
 const TypeSpec* findKeptType(BinaryType kind, PrimitiveType primitive, std::string_view className,
                              std::string_view library) {
     return keptTypes().find([&](const TypeSpec& k) {
@@ -277,6 +307,7 @@ Object* Graph::object(ClassPtr cls, const std::vector<Value>& members) {
 }
 
 const TypeSpec& Graph::itemType(const TypeSpec& t) {
+    if (isKeptType(&t)) return t;
     if (const TypeSpec* kept = keptType(t)) return *kept;
     for (const TypeSpec& own : types_) {
         if (own == t) return own;

@@ -95,7 +95,7 @@ inline constexpr std::string_view kMscorlib =
 
 // Whether two names are the same: member and class names are short, and a few word compares
 // (the first and last words overlapping) beat a call to memcmp for them.
-inline bool sameName(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool sameName(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
     const char* p = a.data();
@@ -155,6 +155,8 @@ struct TypeSpec {
 // keeping it first if need be; nullptr once the program keeps as many as it will (then a graph
 // keeps its own copy).
 const TypeSpec* keptType(const TypeSpec& t);
+// Whether `t` is one of the kept types itself.
+bool isKeptType(const TypeSpec* t);
 // The kept type with these parts, without making a TypeSpec to compare; nullptr when none is.
 const TypeSpec* findKeptType(BinaryType kind, PrimitiveType primitive, std::string_view className,
                              std::string_view library);
@@ -253,8 +255,8 @@ public:
     Value* member(std::string_view name);
 };
 
-// The lengths or lower bounds of an array's dimensions, in its graph's memory.
-using Dimensions = std::pmr::vector<std::int32_t>;
+// The lengths or lower bounds of an array's dimensions, held by the array itself.
+using Dimensions = std::span<const std::int32_t>;
 
 class Array {
 public:
@@ -266,6 +268,9 @@ public:
     struct Unfilled {};
     Array(Unfilled, const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
           std::span<const std::int32_t> lowerBounds, std::pmr::memory_resource* memory);
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
+    ~Array();
     const TypeSpec& item;                  // Primitive, String, Object, SystemClass, Class...
     ArrayShape shape = ArrayShape::Single;
     Dimensions lengths;                    // one per dimension
@@ -276,6 +281,10 @@ public:
     // The product of the lengths; nullopt for a negative length or more than 2^31 - 1 items
     // (then an array is made without items, and the writer refuses it).
     static std::optional<std::size_t> itemCount(std::span<const std::int32_t> lengths);
+
+private:
+    void setDimensions(std::span<const std::int32_t> lengths, std::span<const std::int32_t> lowerBounds);
+    std::int32_t one_[2] = {0, 0};  // the length and lower bound of a one-dimensional array
 };
 
 // Nodes of one kind, in the order they were made, in runs carved from a monotonic memory

@@ -33,10 +33,11 @@ public:
 
     // Entries are only ever added, each whole before the count that shows it: a reader looks
     // without a lock.
-    std::shared_ptr<ClassInfo> find(std::string_view key) const {
+    // The entry stays where it is, unchanged, for the rest of the program.
+    const std::shared_ptr<ClassInfo>* find(std::string_view key) const {
         const std::size_t n = count_.load(std::memory_order_acquire);
         for (std::size_t i = 0; i < n; ++i) {
-            if (entries_[i].first == key) return entries_[i].second;
+            if (entries_[i].first == key) return &entries_[i].second;
         }
         return nullptr;
     }
@@ -454,23 +455,32 @@ private:
                 fail(metaAt, "a ClassWithId record refers to the class of object " + std::to_string(meta) +
                                  ", which no earlier class record describes");
             }
+            spend((*known)->members.size(), at);
+            if (!inlineRecord || (*known)->valueType || !isShared(**known)) return readMembers(*known, id, at, depth, inlineRecord);
             cls = *known;
+            auto own = std::make_shared<ClassInfo>(*cls);
+            retyped_.emplace_back(cls.get(), own);
+            classes_.forEachValue([&](std::shared_ptr<ClassInfo>& c) {
+                if (c == cls) c = own;
+            });
+            cls = own;
         } else {
             bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
             bool user = type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes;
             std::size_t end = 0;
             const bool keyed = typed && cacheKey(user, inlineRecord, end);
-            if (std::shared_ptr<ClassInfo> known = keyed ? classCache().find(key_) : nullptr) {
+            if (const std::shared_ptr<ClassInfo>* known = keyed ? classCache().find(key_) : nullptr) {
                 // A description that reads cleanly: only the value budget can refuse it.
-                spend(known->members.size(), at);
+                spend((*known)->members.size(), at);
                 pos_ = end;
-                if (std::find(sharedClasses_.begin(), sharedClasses_.end(), known.get()) != sharedClasses_.end()) {
-                    known = std::make_shared<ClassInfo>(*known);  // described twice: two classes, as read
-                } else {
-                    sharedClasses_.push_back(known.get());
+                if (isShared(**known)) {
+                    cls = std::make_shared<ClassInfo>(**known);  // described twice: two classes, as read
+                    setClass(id, cls);
+                    return readMembers(cls, id, at, depth, inlineRecord);
                 }
-                setClass(id, known);
-                return readMembers(known, id, at, depth, inlineRecord);
+                sharedClasses_.push_back(known->get());
+                setClass(id, *known);
+                return readMembers(*known, id, at, depth, inlineRecord);
             }
             cls = std::make_shared<ClassInfo>();
             cls->name = str("a class name");
@@ -499,17 +509,6 @@ private:
                 cls->valueType = inlineRecord;
                 classCache().add(key_, cls);
                 sharedClasses_.push_back(cls.get());
-            }
-        }
-        if (type == RecordType::ClassWithId) {
-            spend(cls->members.size(), at);
-            if (inlineRecord && !cls->valueType && isShared(*cls)) {
-                auto own = std::make_shared<ClassInfo>(*cls);
-                retyped_.emplace_back(cls.get(), own);
-                classes_.forEachValue([&](std::shared_ptr<ClassInfo>& c) {
-                    if (c == cls) c = own;
-                });
-                cls = own;
             }
         }
         return readMembers(cls, id, at, depth, inlineRecord);
@@ -603,17 +602,20 @@ private:
     }
 
     // An instance of `cls` (a struct when met inline) and its members' values.
+    // `cls` may live in the reader's tables, which the members read can change: once the
+    // object holds its class, the object's hold is used.
     Object* readMembers(const std::shared_ptr<ClassInfo>& cls, std::int32_t id, std::size_t at, std::size_t depth,
                         bool inlineRecord) {
         if (inlineRecord) cls->valueType = true;
         Object* o = graph_->blankObject(cls);  // every member is read below
         define(id, o, at);
-        for (std::size_t i = 0; i < cls->members.size(); ++i) {
-            const TypeSpec& memberType = cls->members[i].type;
+        const ClassInfo& c = *o->cls;
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const TypeSpec& memberType = c.members[i].type;
             if (memberType.kind == BinaryType::Primitive) {
                 primitiveInto(memberType.primitive, o->members[i]);
             } else if (slot(&o->members[i], depth + 1, false) != 1) {
-                fail(at, "a null run inside the members of " + cls->name);
+                fail(at, "a null run inside the members of " + c.name);
             }
         }
         return o;
