@@ -1,5 +1,9 @@
 #include "nrbf/Codec.h"
 
+#include <array>
+#include <atomic>
+#include <mutex>
+
 namespace nrbf {
 
 Array* Encoder::emptyArray(const TypeRef& item) {
@@ -48,27 +52,88 @@ const Object* Decoder::object(const Value& v, const ClassPtr& expected, std::str
     return fields(v, expected, where).object();
 }
 
+namespace {
+// Where a file's class keeps each member of the expected class: null when at the same places,
+// else one place per expected member (-1: missing). `members`: how many values its objects hold.
+std::unique_ptr<std::int32_t[]> layoutOf(const ClassInfo& found, std::size_t members, const ClassInfo& expected) {
+    const std::vector<Member>& want = expected.members;
+    const std::vector<Member>& have = found.members;
+    bool samePlaces = found.distinctNames && want.size() <= have.size() && want.size() <= members;
+    for (std::size_t i = 0; samePlaces && i < want.size(); ++i) samePlaces = sameName(want[i].name, have[i].name);
+    if (samePlaces) return nullptr;
+    auto places = std::make_unique<std::int32_t[]>(want.size() + 1);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const int at = found.memberIndex(want[i].name);
+        places[i] = at >= 0 && static_cast<std::size_t>(at) < members ? at : -1;
+    }
+    return places;
+}
+
+// The matches of file classes to expected classes made before, for the whole program: the
+// classes a reader keeps for the game's files are the same objects from one file to the next,
+// and their long names are compared once, not once per file. Both classes are held, so neither
+// address is reused while an entry stands. Entries are only ever added, each whole before the
+// count that shows it: a look needs no lock.
+class KnownMatches {
+public:
+    static constexpr std::size_t kMax = 128;
+    struct Entry {
+        ClassPtr found, expected;
+        std::unique_ptr<std::int32_t[]> layout;
+    };
+
+    const Entry* find(const ClassInfo* found, const ClassInfo* expected) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (entries_[i].found.get() == found && entries_[i].expected.get() == expected) return &entries_[i];
+        }
+        return nullptr;
+    }
+    const Entry* add(const ClassPtr& found, const ClassPtr& expected) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const Entry* known = find(found.get(), expected.get())) return known;
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n >= kMax) return nullptr;
+        entries_[n] = {found, expected, layoutOf(*found, found->members.size(), *expected)};
+        count_.store(n + 1, std::memory_order_release);
+        return &entries_[n];
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<Entry, kMax> entries_;
+    std::atomic<std::size_t> count_{0};
+};
+
+KnownMatches& knownMatches() {
+    static KnownMatches* const known = new KnownMatches;  // never destroyed: decoders may outlive statics
+    return *known;
+}
+}  // namespace
+
 Fields Decoder::fields(const Value& v, const ClassPtr& expected, std::string_view where) {
     if (Fields known = matched(v, expected)) return known;
-    const Object* found = object(v, expected->name, expected->library, where);
-    if (!found) return {};
-    // Where the file's class keeps each expected member: most often at the same place.
-    const std::vector<Member>& want = expected->members;
-    const std::vector<Member>& have = found->cls->members;
-    bool samePlaces = found->cls->distinctNames && want.size() <= have.size() && want.size() <= found->members.size();
-    for (std::size_t i = 0; samePlaces && i < want.size(); ++i) samePlaces = sameName(want[i].name, have[i].name);
+    const Object* o = nullptr;
     const std::int32_t* layout = nullptr;
-    if (!samePlaces) {
-        auto places = std::make_unique<std::int32_t[]>(want.size() + 1);
-        for (std::size_t i = 0; i < want.size(); ++i) {
-            const int at = found->cls->memberIndex(want[i].name);
-            places[i] = at >= 0 && static_cast<std::size_t>(at) < found->members.size() ? at : -1;
+    auto* candidate = std::get_if<Object*>(&v);
+    // Objects whose values are as many as their class's members: their class's match stands
+    // for all of them.
+    const bool whole = ok() && candidate && (*candidate)->members.size() == (*candidate)->cls->members.size();
+    if (const KnownMatches::Entry* e = whole ? knownMatches().find((*candidate)->cls.get(), expected.get()) : nullptr) {
+        o = *candidate;
+        layout = e->layout.get();
+    } else {
+        o = object(v, expected->name, expected->library, where);
+        if (!o) return {};
+        if (const KnownMatches::Entry* added = whole ? knownMatches().add(o->cls, expected) : nullptr) {
+            layout = added->layout.get();
+        } else if (auto places = layoutOf(*o->cls, o->members.size(), *expected)) {
+            layout = places.get();
+            layouts_.push_back(std::move(places));
         }
-        layout = places.get();
-        layouts_.push_back(std::move(places));
     }
-    matches_[nextMatch_++ % kMatches] = {found->cls, expected, layout};
-    return Fields(found, expected.get(), layout);
+    if (whole) matches_[nextMatch_++ % kMatches] = {o->cls, expected, layout};
+    return Fields(o, expected.get(), layout);
 }
 
 const Value& Decoder::memberAnywhere(Fields& f, std::string_view name) {

@@ -358,6 +358,8 @@ private:
         auto* o = std::get_if<Object*>(&v);
         if (!o || !ok()) return {};
         const ClassInfo* found = (*o)->cls.get();
+        // A match stands for the objects with as many values as their class has members.
+        if ((*o)->members.size() != found->members.size()) return {};
         // Newest first: objects of a class mostly come together.
         for (std::size_t k = 0; k < kMatches && k < nextMatch_; ++k) {
             const Match& m = matches_[(nextMatch_ - 1 - k) % kMatches];
