@@ -47,7 +47,7 @@ constexpr PrimitiveType primitiveCodeOf() {
 
 class Encoder {
 public:
-    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(32); }
+    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(64); }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
@@ -91,19 +91,25 @@ public:
     template <class T, class ItemFn>
     Value list(const std::shared_ptr<List<T>>& list, const TypeRef& item, ItemFn&& encodeItem) {
         if (!list) return Null{};
+        const ListTypes types(item);
+        return this->list(list, types, std::forward<ItemFn>(encodeItem));
+    }
+    // The same with the list's types looked up before, once for many lists.
+    template <class T, class ItemFn>
+    Value list(const std::shared_ptr<List<T>>& list, const ListTypes& types, ItemFn&& encodeItem) {
+        if (!list) return Null{};
         return shared(list.get(), [&] {
-            const ClassPtr& cls = listClass(item);
             Array* items = nullptr;
             if (list->capacity() == 0) {
-                items = emptyArray(item);
+                items = emptyArray(types.item);
             } else {
-                items = graph_.array(item.asItem(), list->capacity());
+                items = graph_.array(types.items(), list->capacity());
                 for (std::size_t i = 0; i < list->items().size(); ++i) items->items[i] = encodeItem(*this, (*list)[i]);
-                if (item.kind == TypeRef::Kind::Class && item.valueType) {
+                if (types.item.kind == TypeRef::Kind::Class && types.item.valueType) {
                     for (std::size_t i = list->items().size(); i < items->items.size(); ++i) items->items[i] = encodeItem(*this, T{});
                 }
             }
-            return Value{graph_.object(cls, {items, list->size(), list->version()})};
+            return Value{graph_.object(types.cls, {items, list->size(), list->version()})};
         });
     }
 
@@ -112,18 +118,23 @@ public:
     Value dictionary(const std::shared_ptr<Dictionary<K, V>>& dict, const TypeRef& key, const TypeRef& value,
                      KeyFn&& encodeKey, ValueFn&& encodeValue) {
         if (!dict) return Null{};
+        const DictionaryTypes types(key, value);
+        return dictionary(dict, types, std::forward<KeyFn>(encodeKey), std::forward<ValueFn>(encodeValue));
+    }
+    // The same with the dictionary's types looked up before.
+    template <class K, class V, class KeyFn, class ValueFn>
+    Value dictionary(const std::shared_ptr<Dictionary<K, V>>& dict, const DictionaryTypes& types, KeyFn&& encodeKey,
+                     ValueFn&& encodeValue) {
+        if (!dict) return Null{};
         return shared(dict.get(), [&] {
-            bool withPairs = dict->hashSize() != 0;
-            Object* o = graph_.object(dictionaryClass(key, value, withPairs));
-            o->members[0] = dict->version();
-            o->members[1] = comparer(key);
-            o->members[2] = dict->hashSize();
+            const bool withPairs = dict->hashSize() != 0;
+            Object* o = withPairs ? graph_.object(types.withPairs, {dict->version(), comparer(types.key), dict->hashSize(), Null{}})
+                                  : graph_.object(types.withoutPairs, {dict->version(), comparer(types.key), dict->hashSize()});
             if (withPairs) {
-                const ClassPtr& pair = keyValuePairClass(key, value);
-                Array* pairs = graph_.array(keyValuePairOf(key, value).asItem(), dict->count());
+                Array* pairs = graph_.array(types.pairs(), dict->count());
                 std::size_t i = 0;
                 dict->forEach([&](const K& k, const V& v) {
-                    pairs->items[i++] = graph_.object(pair, {encodeKey(*this, k), encodeValue(*this, v)});
+                    pairs->items[i++] = graph_.object(types.pair, {encodeKey(*this, k), encodeValue(*this, v)});
                 });
                 o->members[3] = pairs;
             }
@@ -138,7 +149,7 @@ private:
     Graph& graph_;
     // The tables below are small and live as long as one record's encoding: a buffer of the
     // encoder's own holds them, rather than the heap.
-    alignas(std::max_align_t) std::byte buffer_[2048];
+    alignas(std::max_align_t) std::byte buffer_[4096];
     std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_, heapBlocks()};
     PointerMap<Value> shared_{&memory_};
     std::unordered_map<std::string, ClassPtr> classes_;
@@ -167,7 +178,7 @@ private:
 
 class Decoder {
 public:
-    Decoder() { shared_.reserve(32); }
+    Decoder() { shared_.reserve(64); }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
     bool ok() const { return error_.empty(); }
@@ -386,7 +397,7 @@ private:
     std::string error_;
     Match matches_[kMatches];  // the classes found to match, the latest ones
     std::size_t nextMatch_ = 0;
-    alignas(std::max_align_t) std::byte buffer_[2048];  // holds shared_, as the encoder's does
+    alignas(std::max_align_t) std::byte buffer_[4096];  // holds shared_, as the encoder's does
     std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_, heapBlocks()};
     PointerMap<std::shared_ptr<void>> shared_{&memory_};
     const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found

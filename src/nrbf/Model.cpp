@@ -156,6 +156,10 @@ Array::~Array() {
 std::optional<std::size_t> Array::itemCount(std::span<const std::int32_t> lengths) {
     // No array of the format holds more items than an Int32 can count.
     constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    if (lengths.size() == 1) {
+        if (lengths[0] < 0) return std::nullopt;
+        return static_cast<std::size_t>(lengths[0]);
+    }
     std::size_t total = lengths.empty() ? 0 : 1;
     for (std::int32_t n : lengths) {
         if (n < 0) return std::nullopt;

@@ -161,10 +161,17 @@ Value encodeEnemy(Encoder& e, const Progress::EnemySaveData& s) {
 Value encodeInt(Encoder&, int i) { return Value{std::int32_t{i}}; }
 
 template <class T, class Item>
-Value encodeMap(Encoder& e, const std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>>& map, const TypeRef& item, Item encodeItem) {
-    return e.dictionary(map, kIntT, nrbf::listOf(item), encodeInt,
-                        [&](Encoder& enc, const SharedList<T>& l) { return enc.list(l, item, encodeItem); });
+Value encodeMap(Encoder& e, const std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>>& map, const nrbf::DictionaryTypes& types,
+                const nrbf::ListTypes& list, Item encodeItem) {
+    return e.dictionary(map, types, encodeInt, [&](Encoder& enc, const SharedList<T>& l) { return enc.list(l, list, encodeItem); });
 }
+
+// The types of a map from scene to a list of records, looked up once.
+struct MapTypes {
+    explicit MapTypes(const TypeRef& item) : list(item), map(kIntT, nrbf::listOf(item)) {}
+    nrbf::ListTypes list;
+    nrbf::DictionaryTypes map;
+};
 
 std::vector<std::uint8_t> finish(const Value& root, std::string& error) {
     nrbf::WriteResult w = nrbf::write(root);
@@ -332,20 +339,22 @@ std::vector<std::uint8_t> writeProgressRecord(const Progress& d, std::string& er
     nrbf::Graph g;
     Encoder e(g);
     StringSharing sharing(d._sharedStrings.get());
+    static const nrbf::ListTypes kStrings(kStringT), kInts(kIntT), kEnemies(kEnemyT);
+    static const MapTypes kPoints(kPointT), kItems(kPrefGoT), kDoors(kDoorT);
     auto strings = [&](const SharedList<std::string>& l) {
-        return e.list(l, kStringT, [&](Encoder& enc, const std::string& s) {
+        return e.list(l, kStrings, [&](Encoder& enc, const std::string& s) {
             return sharing.string(enc, l.get(), static_cast<std::size_t>(&s - l->items().data()), s);
         });
     };
     auto prefGo = [&](Encoder& enc, const std::shared_ptr<PrefGo>& p) { return encodePrefGo(enc, p, sharing); };
     Value root = g.object(kProgress,
         {d.LevelTest, e.primitiveArray(d._saveOnLevelVs), d._LevelIndexVs, d._fanaricVs, strings(d._detaleNameFree),
-         strings(d._detaleNamePoint), e.list(d._pointNamberId, kIntT, encodeInt), strings(d._detaleNameInventar),
+         strings(d._detaleNamePoint), e.list(d._pointNamberId, kInts, encodeInt), strings(d._detaleNameInventar),
          e.primitiveArray(d._keyGetOnlevel), e.primitiveArray(d._zaglushkaDerev), e.primitiveArray(d._leveldetaleGetVs),
          d.CurentPlayerHelthSv, e.primitiveArray(d._doorOpenSV), d._ghostTutorialOk, d._ghostKristall, d._ghostTimer,
          d._ghosOk, d._playerDiedAll, d._pauseButton, d._kompasButton, e.primitiveArray(d.LevelADSOpen),
-         encodeMap(e, d._playerPoss, kPointT, encodePoint), encodeMap(e, d._diction, kPrefGoT, prefGo),
-         encodeMap(e, d._doorzaglushak, kDoorT, encodeDoor), e.list(d._enemysData, kEnemyT, encodeEnemy)});
+         encodeMap(e, d._playerPoss, kPoints.map, kPoints.list, encodePoint), encodeMap(e, d._diction, kItems.map, kItems.list, prefGo),
+         encodeMap(e, d._doorzaglushak, kDoors.map, kDoors.list, encodeDoor), e.list(d._enemysData, kEnemies, encodeEnemy)});
     return finish(root, error);
 }
 
