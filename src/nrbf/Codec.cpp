@@ -114,25 +114,28 @@ KnownMatches& knownMatches() {
 Fields Decoder::fields(const Value& v, const ClassPtr& expected, std::string_view where) {
     if (Fields known = matched(v, expected)) return known;
     const Object* o = nullptr;
-    const std::int32_t* layout = nullptr;
     auto* candidate = std::get_if<Object*>(&v);
     // Objects whose values are as many as their class's members: their class's match stands
     // for all of them.
     const bool whole = ok() && candidate && (*candidate)->members.size() == (*candidate)->cls->members.size();
-    if (const KnownMatches::Entry* e = whole ? knownMatches().find((*candidate)->cls.get(), expected.get()) : nullptr) {
+    const KnownMatches::Entry* e = whole ? knownMatches().find((*candidate)->cls.get(), expected.get()) : nullptr;
+    if (e) {
         o = *candidate;
-        layout = e->layout.get();
     } else {
         o = object(v, expected->name, expected->library, where);
         if (!o) return {};
-        if (const KnownMatches::Entry* added = whole ? knownMatches().add(o->cls, expected) : nullptr) {
-            layout = added->layout.get();
-        } else if (auto places = layoutOf(*o->cls, o->members.size(), *expected)) {
-            layout = places.get();
-            layouts_.push_back(std::move(places));
-        }
+        if (whole) e = knownMatches().add(o->cls, expected);
     }
-    if (whole) matches_[nextMatch_++ % kMatches] = {o->cls, expected, layout};
+    if (e) {
+        matches_[nextMatch_++ % kMatches] = {e->found.get(), e->expected.get(), e->layout.get()};
+        return Fields(o, expected.get(), e->layout.get());
+    }
+    // Not kept (an object short of values, or the program keeps no more): this object's own.
+    const std::int32_t* layout = nullptr;
+    if (auto places = layoutOf(*o->cls, o->members.size(), *expected)) {
+        layout = places.get();
+        layouts_.push_back(std::move(places));
+    }
     return Fields(o, expected.get(), layout);
 }
 

@@ -230,11 +230,11 @@ public:
         return primitive<T>(v, memberPath(o, name));
     }
     template <class T>
-    T primitive(Fields& f, std::string_view name) {
+    [[gnu::always_inline]] T primitive(Fields& f, std::string_view name) {
         if (!f) return T{};
         const Value& v = member(f, name);
         if (const T* p = std::get_if<T>(&v)) return *p;
-        return primitive<T>(v, memberPath(f.object_, name));
+        return notPrimitive<T>(v, f.object_, name);
     }
     // A null string reads as "".
     std::string string(const Value& v, std::string_view where);
@@ -363,6 +363,11 @@ public:
     }
 
 private:
+    // The failure of primitive(Fields&), out of the way of the values read.
+    template <class T>
+    [[gnu::noinline]] T notPrimitive(const Value& v, const Object* o, std::string_view name) {
+        return primitive<T>(v, memberPath(o, name));
+    }
     // `v` as an instance of `expected` when its class was found to match before; empty (and no
     // failure) otherwise.
     Fields matched(const Value& v, const ClassPtr& expected) const {
@@ -374,7 +379,7 @@ private:
         // Newest first: objects of a class mostly come together.
         for (std::size_t k = 0; k < kMatches && k < nextMatch_; ++k) {
             const Match& m = matches_[(nextMatch_ - 1 - k) % kMatches];
-            if (m.found.get() == found && m.expected == expected) return Fields(*o, expected.get(), m.layout);
+            if (m.found == found && m.expected == expected.get()) return Fields(*o, expected.get(), m.layout);
         }
         return {};
     }
@@ -386,8 +391,10 @@ private:
         return o->cls->name + "." + std::string(name);
     }
 
+    // A match the program keeps (which holds both classes, so their addresses stay theirs).
     struct Match {
-        ClassPtr found, expected;
+        const ClassInfo* found = nullptr;
+        const ClassInfo* expected = nullptr;
         const std::int32_t* layout = nullptr;  // as in Fields
     };
     static constexpr std::size_t kMatches = 16;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -54,6 +55,43 @@ private:
     std::array<std::pair<std::string, std::shared_ptr<ClassInfo>>, kMaxEntries> entries_;
     std::atomic<std::size_t> count_{0};
 };
+
+// The library names of the files read, each kept once for the program (a save file names one
+// library): only ever added, each whole before the count that shows it, so a look needs no lock.
+class LibraryNames {
+public:
+    static constexpr std::size_t kMax = 64;
+
+    // The kept name equal to `name`, keeping it first if need be; nullptr once full.
+    const std::string* keep(std::string_view name) {
+        if (const std::string* known = find(name)) return known;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const std::string* known = find(name)) return known;
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n >= kMax) return nullptr;
+        names_[n] = &store_.emplace_back(name);
+        count_.store(n + 1, std::memory_order_release);
+        return names_[n];
+    }
+
+private:
+    const std::string* find(std::string_view name) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (*names_[i] == name) return names_[i];
+        }
+        return nullptr;
+    }
+    std::mutex mutex_;
+    std::deque<std::string> store_;  // entries stay where they are as others are added
+    std::array<const std::string*, kMax> names_{};
+    std::atomic<std::size_t> count_{0};
+};
+
+LibraryNames& libraryNames() {
+    static LibraryNames* const names = new LibraryNames;  // never destroyed: readers may outlive statics
+    return *names;
+}
 
 ClassCache& classCache() {
     static ClassCache* const cache = new ClassCache;  // never destroyed: documents may outlive statics
@@ -375,16 +413,18 @@ private:
         values_ += values;
     }
     const std::string& libraryName(std::int32_t id, std::size_t at) {
-        const std::string* name = libraries_.find(id);
-        if (!name) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
-        return *name;
+        const Library* library = libraries_.find(id);
+        if (!library) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
+        return *library->name;
     }
 
     // ---- records ----
     void library(std::size_t at) {
         std::int32_t id = i32("a BinaryLibrary record");
-        std::string name = str("a BinaryLibrary record");
-        if (!libraries_.tryEmplace(id, std::move(name)).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
+        std::string_view name = view("a BinaryLibrary record");
+        Library l{libraryNames().keep(name), true};
+        if (!l.name) l = {ownLibraries_.emplace_back(std::make_unique<std::string>(name)).get(), false};
+        if (!libraries_.tryEmplace(id, l).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
 
     String* readString(std::size_t at) {
@@ -530,6 +570,12 @@ private:
         std::size_t p = pos_;
         auto skipString = [&]() {
             std::uint32_t length = 0;
+            if (p < in_.size() && in_[p] < 0x80) {  // most names are shorter than 128 bytes
+                length = in_[p++];
+                if (length > in_.size() - p) return false;
+                p += length;
+                return true;
+            }
             for (int shift = 0;; shift += 7) {
                 if (shift > 28 || p >= in_.size()) return false;
                 const std::uint8_t b = in_[p++];
@@ -543,7 +589,11 @@ private:
         auto readI32 = [&](std::int32_t& v) {
             if (in_.size() - p < 4) return false;
             std::uint32_t u = 0;
-            for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in_[p + i]) << (8 * i);
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&u, in_.data() + p, 4);
+            } else {
+                for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in_[p + i]) << (8 * i);
+            }
             p += 4;
             v = static_cast<std::int32_t>(u);
             return true;
@@ -552,11 +602,16 @@ private:
         key_.push_back(user ? 'u' : 's');
         key_.push_back(inlineRecord ? 'i' : 'r');
         auto addLibrary = [&](std::int32_t libraryId) {
-            const std::string* name = libraries_.find(libraryId);
-            if (!name) return false;
-            key_ += std::to_string(name->size());
+            const Library* library = libraries_.find(libraryId);
+            if (!library) return false;
+            if (library->kept) {  // a kept name is known by its address, in every file
+                key_.push_back('@');
+                key_.append(reinterpret_cast<const char*>(&library->name), sizeof library->name);
+                return true;
+            }
+            key_ += std::to_string(library->name->size());
             key_.push_back(':');
-            key_ += *name;
+            key_ += *library->name;
             return true;
         };
         const std::size_t start = p;
@@ -744,7 +799,12 @@ private:
     std::pmr::vector<Value> structTable_{&scratch_};    // ids -1 to -tableIds_
     IdMap<Value> objects_{&scratch_};                   // the other ids (structs have negative ones)
     IdMap<std::shared_ptr<ClassInfo>> classes_{&scratch_};  // class records by the id of their object
-    IdMap<std::string> libraries_{&scratch_};
+    struct Library {
+        const std::string* name = nullptr;
+        bool kept = false;  // one of libraryNames(), else in ownLibraries_
+    };
+    IdMap<Library> libraries_{&scratch_};
+    std::vector<std::unique_ptr<std::string>> ownLibraries_;  // names once the program keeps no more
     std::pmr::vector<Fixup> fixups_{&scratch_};
     std::pmr::string key_{&scratch_};                  // the class record being looked up
     std::pmr::vector<const ClassInfo*> sharedClasses_{&scratch_};  // this document's classes that the cache holds
