@@ -271,6 +271,16 @@ static class Peer {
         return new BinaryFormatter().Deserialize(new MemoryStream(bytes));
     }
 
+    // Microseconds per run of n serializations of o, then of n deserializations of bytes.
+    static void Time(object o, byte[] bytes, int n, out double ser, out double de) {
+        var w = Stopwatch.StartNew();
+        for (int i = 0; i < n; i++) Serialize(o);
+        ser = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+        w.Restart();
+        for (int i = 0; i < n; i++) Deserialize(bytes);
+        de = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+    }
+
     static int Main(string[] args) {
         try {
             switch (args.Length > 0 ? args[0] : "") {
@@ -296,12 +306,8 @@ static class Peer {
                     object o = Cases.Make(args[1]);
                     int n = int.Parse(args[2], CultureInfo.InvariantCulture);
                     byte[] bytes = Serialize(o);
-                    var w = Stopwatch.StartNew();
-                    for (int i = 0; i < n; i++) Serialize(o);
-                    double ser = w.Elapsed.TotalMilliseconds * 1000.0 / n;
-                    w.Restart();
-                    for (int i = 0; i < n; i++) Deserialize(bytes);
-                    double de = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+                    double ser, de;
+                    Time(o, bytes, n, out ser, out de);
                     Console.WriteLine("{0} bytes, serialize {1:F1} us, deserialize {2:F1} us", bytes.Length, ser, de);
                     return 0;
                 }
@@ -314,13 +320,8 @@ static class Peer {
                     Console.Out.Flush();
                     string line;
                     while ((line = Console.In.ReadLine()) != null) {
-                        int n = int.Parse(line, CultureInfo.InvariantCulture);
-                        var w = Stopwatch.StartNew();
-                        for (int i = 0; i < n; i++) Serialize(o);
-                        double ser = w.Elapsed.TotalMilliseconds * 1000.0 / n;
-                        w.Restart();
-                        for (int i = 0; i < n; i++) Deserialize(bytes);
-                        double de = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+                        double ser, de;
+                        Time(o, bytes, int.Parse(line, CultureInfo.InvariantCulture), out ser, out de);
                         Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0:F3} {1:F3}", ser, de));
                         Console.Out.Flush();
                     }
