@@ -393,9 +393,9 @@ struct Bot::Impl {
     std::vector<Door> shutDoors() {
         std::vector<Door> out;
         for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>()) {
-            // Ajar counts as shut: a door stopped on its way (something touched it) leaves no
-            // room to pass; E closes it, and E again opens it wide.
-            if (!d->_door || (d->_open && !d->_opennow && d->i >= 0.8f * float(d->_angldoor))) continue;
+            // Ajar counts as shut: a door stopped early on its way (something touched it)
+            // leaves no room to pass; E closes it, and E again opens it wide.
+            if (!d->_door || interactions::passable(*d)) continue;
             Door door{&d->object(), d, {}, nullptr, std::max(0, d->ZamokIndex)};
             for (auto* c : d->object().getComponentsInChildren<engine::Collider>()) {
                 if (c->isTrigger || !c->inWorld()) continue;
@@ -729,21 +729,29 @@ struct Bot::Impl {
                             leaves.push_back({b.min - Vec3(0.2f, 0, 0.2f), b.max + Vec3(0.2f, 0, 0.2f)});
                         }
                 }
+                for (const auto& b : interactions::openGateLeaves(w))
+                    if (flat((b.min + b.max) * 0.5f, pos) < 6) leaves.push_back({b.min - Vec3(0.2f, 0, 0.2f), b.max + Vec3(0.2f, 0, 0.2f)});
                 // Never through a pit or a trap, nor through a shut door but the one he goes to.
-                const auto pits = deadly();
-                leaves.insert(leaves.end(), pits.begin(), pits.end());
+                std::vector<engine::NavMesh::Box> hard = deadly();
                 for (const Door& d : shutDoors())
-                    if (d.object != goal.target.get() && d.padlock != goal.target.get()) leaves.insert(leaves.end(), d.boxes.begin(), d.boxes.end());
-                if (!leaves.empty()) found = nav->calculatePathAvoiding(pos, at, leaves, path);
-                // Round the leaves only when that way gets there: a leaf beside a doorway
-                // may close the whole doorway to the mesh, and the way through it is free.
-                if (found && (path.corners.empty() || flat(path.corners.back(), at) > 1.0f)) {
-                    engine::NavPath plain;
-                    if (nav->calculatePath(pos, at, plain) && !plain.corners.empty() &&
-                        flat(plain.corners.back(), at) < flat(path.corners.empty() ? pos : path.corners.back(), at))
-                        path = plain;
+                    if (d.object != goal.target.get() && d.padlock != goal.target.get()) hard.insert(hard.end(), d.boxes.begin(), d.boxes.end());
+                // Round the leaves only when that way gets there: a leaf beside a doorway may
+                // close the whole doorway to the mesh, and the way through it is free. Then
+                // the way round the shut doors and the pits alone, and the plain way only when
+                // neither gets nearer (his goal beside a shut leaf).
+                std::vector<engine::NavMesh::Box> both = hard;
+                both.insert(both.end(), leaves.begin(), leaves.end());
+                auto gap = [&](const engine::NavPath& p) { return p.corners.empty() ? 1e9f : flat(p.corners.back(), at); };
+                if (!both.empty()) found = nav->calculatePathAvoiding(pos, at, both, path) && !path.corners.empty();
+                if (!leaves.empty() && !hard.empty() && (!found || gap(path) > 1.0f)) {
+                    engine::NavPath round;
+                    if (nav->calculatePathAvoiding(pos, at, hard, round) && gap(round) < (found ? gap(path) : 1e9f)) path = round, found = true;
                 }
-                if (!found) found = nav->calculatePath(pos, at, path);
+                if (!found || gap(path) > 1.0f) {
+                    engine::NavPath plain;
+                    if (nav->calculatePath(pos, at, plain) && gap(plain) + 0.5f < (found ? gap(path) : 1e9f)) path = plain, found = true;
+                }
+                leaves = std::move(both);
                 // A corner beside an open leaf is moved off it: the mesh does not know the
                 // leaf, and his body does not pass between it and the frame.
                 for (size_t i = 1; found && i < path.corners.size(); ++i)
