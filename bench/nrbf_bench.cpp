@@ -82,10 +82,20 @@ BENCHMARK(BM_ReadGraphOnly)->Unit(benchmark::kMicrosecond);
 
 std::string quote(const std::string& s) { return "'" + s + "'"; }
 
+// A folder of the benchmark's own, removed when the program ends.
+struct ScratchFolder {
+    fs::path path = fs::temp_directory_path() / ("morv-bench-peer-" + std::to_string(::getpid()));
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 // Builds the peer (tests/nrbf/peer) with mcs; the path of its program, or "" when it cannot.
 std::string buildPeer() {
     if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0) return {};
-    fs::path dir = fs::temp_directory_path() / ("morv-bench-peer-" + std::to_string(::getpid()));
+    static const ScratchFolder folder;
+    const fs::path& dir = folder.path;
     fs::create_directories(dir);
     // The assembly must be named Morvaneth, the library the save files name.
     std::string cmd = "mcs -nologo -out:" + quote((dir / "Morvaneth.exe").string());
