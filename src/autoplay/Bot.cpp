@@ -1,6 +1,7 @@
 // The bot's play. Every decision is made from what the world shows this frame; every action is
 // input: keys held or tapped, mouse motion for the look, pointer presses on the menus.
 #include "autoplay/Bot.h"
+#include "autoplay/Climb.h"
 #include "autoplay/Interactions.h"
 #include "autoplay/Survival.h"
 
@@ -53,6 +54,8 @@ namespace {
 
 constexpr float kReach = 1.5f;        // m: where it stops to take or use something
 constexpr float kCornerDone = 0.35f;  // m: a path corner this close is passed
+// He goes where a player goes: up ladders and through teleporters too.
+constexpr engine::NavRoute kRoute = engine::NavRoute::Climbing;
 
 float wrap180(float a) {
     while (a > 180) a -= 360;
@@ -158,7 +161,9 @@ struct Bot::Impl {
     std::string lastDoing;        // and the last frame he was about something (a death stops him)
     std::map<std::string, float> timeDoing;  // debugging: game seconds spent at each
 
-    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {}
+    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {
+        installLinks(w);  // ladders and teleporters on his way (the levels load later)
+    }
 
     engine::Input& in() { return engine::input(w); }
 
@@ -494,12 +499,12 @@ struct Bot::Impl {
         std::vector<engine::NavMesh::Box> closed;
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
-        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach)[0]) return false;
+        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach, kRoute)[0]) return false;
         // The mesh's doorway may slip past a leaf's box: the way itself must not pass one.
         if (closed.empty()) return true;
         engine::NavPath way;
-        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way) || way.corners.empty())
-            if (!nav->calculatePath(p->transform().position(), at, way) || way.corners.empty()) return true;
+        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way, kRoute) || way.corners.empty())
+            if (!nav->calculatePath(p->transform().position(), at, way, kRoute) || way.corners.empty()) return true;
         return !interactions::crosses(way.corners, closed);
     }
     // Reachable to take: walkable up to a spot from which no wall stands between the hand and
@@ -513,7 +518,7 @@ struct Bot::Impl {
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
         engine::NavPath way;
-        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way) && !way.corners.empty();
+        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way, kRoute) && !way.corners.empty();
         if (debug && interactions::drawerHolding(thing))
             out << "    take " << pathOf(thing) << " found " << found << " end " << (found ? way.corners.back().x : 0) << ", " << (found ? way.corners.back().z : 0)
                 << " hand " << (found && interactions::withinHand(w, way.corners.back(), thing)) << "\n";
@@ -524,7 +529,7 @@ struct Bot::Impl {
         engine::NavMesh* nav = engine::navMesh(w);
         SceneObject* p = w.findWithTag("Player");
         engine::NavPath path;
-        if (!nav || !p || !nav->calculatePath(p->transform().position(), at, path) || path.corners.empty())
+        if (!nav || !p || !nav->calculatePath(p->transform().position(), at, path, kRoute) || path.corners.empty())
             return flat(p ? p->transform().position() : at, at) * 3;
         return path.length() + flat(path.corners.back(), at);
     }
@@ -793,12 +798,23 @@ struct Bot::Impl {
     }
     std::optional<Vec3> retreatTo;
     float retreatLook = 0;
+    // The crossing of a ladder or a teleporter on the way; the way is planned again after it.
+    Climb climb;
+    bool climbing(SceneObject& player, float dt) {
+        auto* ctl = player.getComponent<game::FPSCharControlerPlayer>();
+        const ClimbControls c{[this](Key k, bool down) { key(k, down); }, [this](const Vec3& at) { return lookAt(at, false, 6); }};
+        const bool on = climb.busy(player.transform().position(), ctl && ctl->_lestnicaVert, dt, c);
+        if (climb.ended()) pathAge = 0, still = 0, bestLeft = 1e9f;
+        return on;
+    }
     // `hurry`: running for his life, he moves while he turns.
     void walkTo(const Vec3& at, float dt, bool hurry = false) {
         SceneObject* player = w.findWithTag("Player");
         engine::NavMesh* nav = engine::navMesh(w);
         if (!player) return;
         const Vec3 pos = player->transform().position();
+        // Up or down a ladder, into a teleporter: the crossing holds the keys until it is over.
+        if (climbing(*player, dt)) return;
         Vec3 next = at;
         // The way, planned again four times a second or when the goal moves. Open doors' leaves
         // stand where the mesh was built without them: the way goes round them.
@@ -830,14 +846,14 @@ struct Bot::Impl {
                 std::vector<engine::NavMesh::Box> both = hard;
                 both.insert(both.end(), leaves.begin(), leaves.end());
                 auto gap = [&](const engine::NavPath& p) { return p.corners.empty() ? 1e9f : flat(p.corners.back(), at); };
-                if (!both.empty()) found = nav->calculatePathAvoiding(pos, at, both, path) && !path.corners.empty();
+                if (!both.empty()) found = nav->calculatePathAvoiding(pos, at, both, path, kRoute) && !path.corners.empty();
                 if (!leaves.empty() && !hard.empty() && (!found || gap(path) > 1.0f)) {
                     engine::NavPath round;
-                    if (nav->calculatePathAvoiding(pos, at, hard, round) && gap(round) < (found ? gap(path) : 1e9f)) path = round, found = true;
+                    if (nav->calculatePathAvoiding(pos, at, hard, round, kRoute) && gap(round) < (found ? gap(path) : 1e9f)) path = round, found = true;
                 }
                 if (!found || gap(path) > 1.0f) {
                     engine::NavPath plain;
-                    if (nav->calculatePath(pos, at, plain) && gap(plain) + 0.5f < (found ? gap(path) : 1e9f)) path = plain, found = true;
+                    if (nav->calculatePath(pos, at, plain, kRoute) && gap(plain) + 0.5f < (found ? gap(path) : 1e9f)) path = plain, found = true;
                 }
                 leaves = std::move(both);
                 // A corner beside an open leaf is moved off it: the mesh does not know the
@@ -854,6 +870,10 @@ struct Bot::Impl {
                     }
             }
             if (!found) path.corners.clear();
+        }
+        if (climb.begin(path, pos)) {
+            event(climb.what());
+            if (climbing(*player, dt)) return;
         }
         // The first corner is where the way was planned from, behind him by now.
         for (size_t i = 1; i < path.corners.size(); ++i)
