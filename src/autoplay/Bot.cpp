@@ -1,6 +1,7 @@
 // The bot's play. Every decision is made from what the world shows this frame; every action is
 // input: keys held or tapped, mouse motion for the look, pointer presses on the menus.
 #include "autoplay/Bot.h"
+#include "autoplay/Climb.h"
 #include "autoplay/Interactions.h"
 #include "autoplay/Survival.h"
 
@@ -53,6 +54,8 @@ namespace {
 
 constexpr float kReach = 1.5f;        // m: where it stops to take or use something
 constexpr float kCornerDone = 0.35f;  // m: a path corner this close is passed
+// He goes where a player goes: up ladders and through teleporters too.
+constexpr engine::NavRoute kRoute = engine::NavRoute::Climbing;
 
 float wrap180(float a) {
     while (a > 180) a -= 360;
@@ -155,9 +158,12 @@ struct Bot::Impl {
     float covered = 0;            // s waited there
     Witness witness;              // what the monsters did about him, told at a death
     std::string doing;            // what he is about this frame, for the death's lesson
+    std::string lastDoing;        // and the last frame he was about something (a death stops him)
     std::map<std::string, float> timeDoing;  // debugging: game seconds spent at each
 
-    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {}
+    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {
+        installLinks(w);  // ladders and teleporters on his way (the levels load later)
+    }
 
     engine::Input& in() { return engine::input(w); }
 
@@ -493,12 +499,12 @@ struct Bot::Impl {
         std::vector<engine::NavMesh::Box> closed;
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
-        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach)[0]) return false;
+        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach, kRoute)[0]) return false;
         // The mesh's doorway may slip past a leaf's box: the way itself must not pass one.
         if (closed.empty()) return true;
         engine::NavPath way;
-        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way) || way.corners.empty())
-            if (!nav->calculatePath(p->transform().position(), at, way) || way.corners.empty()) return true;
+        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way, kRoute) || way.corners.empty())
+            if (!nav->calculatePath(p->transform().position(), at, way, kRoute) || way.corners.empty()) return true;
         return !interactions::crosses(way.corners, closed);
     }
     // Reachable to take: walkable up to a spot from which no wall stands between the hand and
@@ -512,7 +518,7 @@ struct Bot::Impl {
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
         engine::NavPath way;
-        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way) && !way.corners.empty();
+        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way, kRoute) && !way.corners.empty();
         if (debug && interactions::drawerHolding(thing))
             out << "    take " << pathOf(thing) << " found " << found << " end " << (found ? way.corners.back().x : 0) << ", " << (found ? way.corners.back().z : 0)
                 << " hand " << (found && interactions::withinHand(w, way.corners.back(), thing)) << "\n";
@@ -523,7 +529,7 @@ struct Bot::Impl {
         engine::NavMesh* nav = engine::navMesh(w);
         SceneObject* p = w.findWithTag("Player");
         engine::NavPath path;
-        if (!nav || !p || !nav->calculatePath(p->transform().position(), at, path) || path.corners.empty())
+        if (!nav || !p || !nav->calculatePath(p->transform().position(), at, path, kRoute) || path.corners.empty())
             return flat(p ? p->transform().position() : at, at) * 3;
         return path.length() + flat(path.corners.back(), at);
     }
@@ -828,12 +834,23 @@ struct Bot::Impl {
     }
     std::optional<Vec3> retreatTo;
     float retreatLook = 0;
+    // The crossing of a ladder or a teleporter on the way; the way is planned again after it.
+    Climb climb;
+    bool climbing(SceneObject& player, float dt) {
+        auto* ctl = player.getComponent<game::FPSCharControlerPlayer>();
+        const ClimbControls c{[this](Key k, bool down) { key(k, down); }, [this](const Vec3& at) { return lookAt(at, false, 6); }};
+        const bool on = climb.busy(player.transform().position(), ctl && ctl->_lestnicaVert, dt, c);
+        if (climb.ended()) pathAge = 0, still = 0, bestLeft = 1e9f;
+        return on;
+    }
     // `hurry`: running for his life, he moves while he turns.
     void walkTo(const Vec3& at, float dt, bool hurry = false) {
         SceneObject* player = w.findWithTag("Player");
         engine::NavMesh* nav = engine::navMesh(w);
         if (!player) return;
         const Vec3 pos = player->transform().position();
+        // Up or down a ladder, into a teleporter: the crossing holds the keys until it is over.
+        if (climbing(*player, dt)) return;
         Vec3 next = at;
         // The way, planned again four times a second or when the goal moves. Open doors' leaves
         // stand where the mesh was built without them: the way goes round them.
@@ -865,14 +882,14 @@ struct Bot::Impl {
                 std::vector<engine::NavMesh::Box> both = hard;
                 both.insert(both.end(), leaves.begin(), leaves.end());
                 auto gap = [&](const engine::NavPath& p) { return p.corners.empty() ? 1e9f : flat(p.corners.back(), at); };
-                if (!both.empty()) found = nav->calculatePathAvoiding(pos, at, both, path) && !path.corners.empty();
+                if (!both.empty()) found = nav->calculatePathAvoiding(pos, at, both, path, kRoute) && !path.corners.empty();
                 if (!leaves.empty() && !hard.empty() && (!found || gap(path) > 1.0f)) {
                     engine::NavPath round;
-                    if (nav->calculatePathAvoiding(pos, at, hard, round) && gap(round) < (found ? gap(path) : 1e9f)) path = round, found = true;
+                    if (nav->calculatePathAvoiding(pos, at, hard, round, kRoute) && gap(round) < (found ? gap(path) : 1e9f)) path = round, found = true;
                 }
                 if (!found || gap(path) > 1.0f) {
                     engine::NavPath plain;
-                    if (nav->calculatePath(pos, at, plain) && gap(plain) + 0.5f < (found ? gap(path) : 1e9f)) path = plain, found = true;
+                    if (nav->calculatePath(pos, at, plain, kRoute) && gap(plain) + 0.5f < (found ? gap(path) : 1e9f)) path = plain, found = true;
                 }
                 leaves = std::move(both);
                 // A corner beside an open leaf is moved off it: the mesh does not know the
@@ -889,6 +906,10 @@ struct Bot::Impl {
                     }
             }
             if (!found) path.corners.clear();
+        }
+        if (climb.begin(path, pos)) {
+            event(climb.what());
+            if (climbing(*player, dt)) return;
         }
         // The first corner is where the way was planned from, behind him by now.
         for (size_t i = 1; i < path.corners.size(); ++i)
@@ -1322,7 +1343,20 @@ struct Bot::Impl {
             return false;
         }
         const Vec3 m = t.enemy->transform().position();
-        if (t.small && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
+        // Not with a scarecrow in the beam behind it: the light holds the scarecrow, turns it
+        // to him and lengthens its sight.
+        bool beamClear = true;
+        {
+            const Vec3 d = m - pos;
+            const float n = std::max(0.1f, std::hypot(d.x, d.z));
+            for (auto* e : monsters()) {
+                if (e == t.enemy || dynamic_cast<game::EnemySmallHiha*>(e)) continue;
+                const Vec3 q = e->transform().position() - pos;
+                const float qn = std::hypot(q.x, q.z);
+                if (qn < 20 && qn > 0.1f && (q.x * d.x + q.z * d.z) / (qn * n) > 0.85f) beamClear = false;
+            }
+        }
+        if (t.small && beamClear && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
             // The small creature flees the light: face it with the flashlight on.
             lightHold = 3;
             doing = "lighting " + t.enemy->object().name();
@@ -1414,6 +1448,9 @@ struct Bot::Impl {
         SceneObject* player = w.findWithTag("Player");
         const Vec3 pos = player->transform().position();
         game::EnemyCore* e = sight.noticing(pos);
+        // The small creature is not hidden from while he has the flashlight: it is let come
+        // near enough to light, and it runs from the light.
+        if (e && game::AllScore::Fanaric != 0 && dynamic_cast<game::EnemySmallHiha*>(e)) e = nullptr;
         if (!e) {
             if (!coverAt) return false;
             clearFor += dt;  // a moment more, then on
@@ -1493,7 +1530,7 @@ struct Bot::Impl {
             if (!wasDead) {
                 ++r.deaths;
                 // Who killed him and how it came to it: for the log, and for a player's lesson.
-                event(witness.death(monsters(), player->transform().position(), doing + (goal.target.get() ? ", going for " + goal.why : "")));
+                event(witness.death(monsters(), player->transform().position(), lastDoing + (goal.target.get() ? ", going for " + goal.why : "")));
             }
             wasDead = true;
             stopMoving();
@@ -1728,6 +1765,7 @@ void Bot::act(float dt) {
         m.doing.clear();
         m.level(dt);
         if (m.debug) m.timeDoing[m.doing] += dt;
+        if (!m.doing.empty()) m.lastDoing = m.doing;
     }
     else if (active == 0) m.menu(dt);
 }

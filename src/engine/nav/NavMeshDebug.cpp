@@ -254,7 +254,8 @@ private:
 
 }  // namespace
 
-bool NavMesh::calculatePathAvoiding(const Vec3& from, const Vec3& to, const std::vector<Box>& closed, NavPath& path) const {
+bool NavMesh::calculatePathAvoiding(const Vec3& from, const Vec3& to, const std::vector<Box>& closed, NavPath& path,
+                                     NavRoute route) const {
     dtNavMesh* mesh = impl_->mesh.get();
     if (!mesh) return false;
     // The shut polygons are taken out of the walk for this one query (flags 0 pass no filter).
@@ -266,13 +267,13 @@ bool NavMesh::calculatePathAvoiding(const Vec3& from, const Vec3& to, const std:
         saved.emplace_back(ref, flags);
         mesh->setPolyFlags(ref, 0);
     }
-    const bool ok = calculatePath(from, to, path);
+    const bool ok = calculatePath(from, to, path, route);
     for (const auto& [ref, flags] : saved) mesh->setPolyFlags(ref, flags);
     return ok;
 }
 
 std::vector<bool> NavMesh::reachableFrom(const Vec3& from, const std::vector<Box>& closed, const std::vector<Vec3>& points,
-                                         float reach) const {
+                                         float reach, NavRoute route) const {
     std::vector<bool> out(points.size(), false);
     const dtNavMesh* mesh = impl_->mesh.get();
     const dtNavMeshQuery* q = impl_->query.get();
@@ -296,7 +297,10 @@ std::vector<bool> NavMesh::reachableFrom(const Vec3& from, const std::vector<Box
             const dtMeshTile* nt = nullptr;
             const dtPoly* np = nullptr;
             mesh->getTileAndPolyByRefUnsafe(next, &nt, &np);
-            if (np->getType() != DT_POLYTYPE_GROUND || closing.shut(next)) continue;
+            // The links are crossed on the climbing route alone (and one way where they lead one way:
+            // Detour links a one-way link's far end to nothing back).
+            const bool link = np->getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+            if ((link && route != NavRoute::Climbing) || (!link && np->getType() != DT_POLYTYPE_GROUND) || closing.shut(next)) continue;
             seen.insert(next);
             open.push_back(next);
         }
