@@ -298,15 +298,16 @@ void UiService::layout() {
     for (const Root& r : roots_) top.put(r.canvas->handle()), top.put(r.canvas->scaleFor(screen_), 0.0f);
     bool dirty = !laidOut_ || top.h != rootDigest_;
     rootDigest_ = top.h;
-    const bool sameHierarchy = tapesVersion_ == world_.hierarchyVersion();
     tapes_.resize(roots_.size());
     for (size_t i = 0; i < roots_.size(); ++i) {
         Tape& t = tapes_[i];
         const uint64_t shape = t.shape, values = t.values;
         const Canvas* c = roots_[i].canvas;
-        if (!sameHierarchy || t.canvas != c || !replay(t.steps, t.values)) {
+        const uint64_t stamp = c->object().subtreeVersion();
+        if (t.canvas != c || t.stamp != stamp || !replay(t.steps, t.values)) {
             Digest d;
             t.canvas = c;
+            t.stamp = stamp;
             t.steps.clear();
             record(roots_[i].canvas->object(), true, d, t.steps);
             t.shape = d.h;
@@ -314,7 +315,6 @@ void UiService::layout() {
         }
         dirty = dirty || t.shape != shape || t.values != values;
     }
-    tapesVersion_ = world_.hierarchyVersion();
     if (dirty) {
         for (const auto& item : items_)
             if (Graphic* g = item.graphic.get()) g->drawn = false;

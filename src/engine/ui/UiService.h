@@ -9,9 +9,10 @@
 // The pass is done again only when something it reads has changed: each canvas keeps what
 // its elements were laid out from (objects, order, activity, scales, rectangles, colours,
 // tints, best-fit texts) and compares it every frame; a canvas that differs (its dirty flag),
-// a canvas more or less, or a new screen size lays the interface out again. While the world's
-// hierarchy stays the same (no object or component made, removed, moved, (de)activated), the
-// comparison reads only the values, from a list of them made by the last walk of the tree.
+// a canvas more or less, or a new screen size lays the interface out again. While a canvas's
+// subtree keeps its shape (no object or component made or removed there, moved in, out or
+// along, (de)activated: SceneObject::subtreeVersion), the comparison reads only the values,
+// from a list of them made by the last walk of the tree.
 //
 // Pointer routing (the desktop front end calls pointerDown/Move/Up with the mouse or the
 // fingers; tests may too):
@@ -166,6 +167,7 @@ private:
     };
     struct Tape {
         const Canvas* canvas = nullptr;
+        uint64_t stamp = 0;  // the canvas object's subtreeVersion() when walked
         std::vector<Step> steps;
         uint64_t shape = 0, values = 0;
     };
@@ -222,7 +224,6 @@ private:
     uint64_t rootsVersion_ = 0;
     uint64_t rootDigest_ = 0;              // the screen, the canvases and their scales
     std::vector<Tape> tapes_;              // one per root canvas: its dirty flag is a new shape or value
-    uint64_t tapesVersion_ = ~0ull;        // the world's hierarchy the tapes were walked in
     bool laidOut_ = false;
     uint64_t passes_ = 0;
     uint32_t measureVersion_ = 0;
