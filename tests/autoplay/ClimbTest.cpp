@@ -210,6 +210,55 @@ TEST_F(ClimbFixture, TheBotClimbsTheLaddersUpAndDownAsAPlayerDoes) {
     }
 }
 
+// A player who stands at a ladder's foot facing it and only holds W goes up and steps off onto
+// its landing: the ladder itself holds him while he climbs (forward and up go together on a
+// ladder), so he does not walk out of the back of its volume and drop where no wall stands
+// behind it (the barn's loft, the tower; the tunnel's and the well's ladders stand against walls).
+TEST_F(ClimbFixture, APlayerHoldingWClimbsOntoTheLanding) {
+    struct Case {
+        int level;
+        const char* ladder;
+        Vec3 foot;
+    } cases[] = {
+        {2, "the barn's loft ladder", {22.5f, 0, 21}},
+        {3, "the tower's ladder", {12.5f, 0, 7}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ladder);
+        TearDown();
+        SetUp();
+        enter(k.level);
+        game::setKeyboardMode(*world, true);
+        const engine::NavLink l = ladderNear(k.foot);
+        Vec3 toward(l.end.x - l.start.x, 0, l.end.z - l.start.z);
+        toward = glm::normalize(toward);
+        engine::SceneObject* p = world->findWithTag("Player");
+        p->transform().setPosition(l.start - toward * 0.6f + Vec3(0, 0.05f, 0));
+        auto* look = p->getComponent<game::CameraFPS>();
+        look->_Playerfinal.y = float(std::atan2(toward.x, toward.z) * 180 / M_PI);
+        look->camFinel.x = 0;
+        step(10);
+        const int crystals = game::AllScore::CurentPlayerHelth;
+        engine::input(*world).setKey(engine::Key::W, true);
+        // W is let go once he has left the ladder high up (beyond the landing lies more level).
+        auto* body = p->getComponent<game::FPSCharControlerPlayer>();
+        float top = player().y;
+        bool climbed = false;
+        for (int i = 0; i < int(8 / kDt) && !game::FPSCharControlerPlayer::_playerdead; ++i) {
+            step(1);
+            top = std::max(top, player().y);
+            climbed = climbed || body->_lestnicaVert;
+            if (climbed && !body->_lestnicaVert && player().y > l.end.y - 0.3f) break;
+        }
+        engine::input(*world).setKey(engine::Key::W, false);
+        step(30);
+        EXPECT_GT(player().y, l.end.y - 0.3f) << "he rose to " << top << " and stands at (" << player().x << ", " << player().y << ", "
+                                              << player().z << "); the landing is at " << l.end.y;
+        EXPECT_EQ(game::AllScore::CurentPlayerHelth, crystals);
+        EXPECT_FALSE(game::FPSCharControlerPlayer::_playerdead);
+    }
+}
+
 // The cellar hatch of the farm: walked into, it takes him to the yard by the well.
 TEST_F(ClimbFixture, TheBotTakesTheCellarHatchToTheYard) {
     enter(2);
