@@ -1,6 +1,7 @@
 // The bot's play. Every decision is made from what the world shows this frame; every action is
 // input: keys held or tapped, mouse motion for the look, pointer presses on the menus.
 #include "autoplay/Bot.h"
+#include "autoplay/Climb.h"
 #include "autoplay/Interactions.h"
 #include "autoplay/Survival.h"
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -52,6 +54,8 @@ namespace {
 
 constexpr float kReach = 1.5f;        // m: where it stops to take or use something
 constexpr float kCornerDone = 0.35f;  // m: a path corner this close is passed
+// He goes where a player goes: up ladders and through teleporters too.
+constexpr engine::NavRoute kRoute = engine::NavRoute::Climbing;
 
 float wrap180(float a) {
     while (a > 180) a -= 360;
@@ -152,8 +156,13 @@ struct Bot::Impl {
     double sightAt = -1;
     std::optional<Vec3> coverAt;  // where he waits out of a noticing monster's sight
     float covered = 0;            // s waited there
+    Witness witness;              // what the monsters did about him, told at a death
+    std::string doing;            // what he is about this frame, for the death's lesson
+    std::map<std::string, float> timeDoing;  // debugging: game seconds spent at each
 
-    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {}
+    Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {
+        installLinks(w);  // ladders and teleporters on his way (the levels load later)
+    }
 
     engine::Input& in() { return engine::input(w); }
 
@@ -188,6 +197,52 @@ struct Bot::Impl {
         return controller.get() != nullptr;
     }
 
+    // The scene's components of one kind (doors, wardrobes, deadly zones), looked for again
+    // every two seconds, in a new scene, and as soon as one known is gone: a scan of the whole
+    // scene costs more than the rest of the bot's frame, and these do not come and go.
+    template <class T>
+    struct Listed {
+        std::vector<Ref<T>> refs;
+        std::vector<T*> now;
+        double at = -1;
+        int scene = -1;
+    };
+    template <class T>
+    const std::vector<T*>& listed(Listed<T>& c) {
+        const double t = w.time().time;
+        bool gone = false;
+        c.now.clear();
+        for (const auto& r : c.refs)
+            if (T* x = r.get()) c.now.push_back(x);
+            else gone = true;
+        if (gone || c.at < 0 || t - c.at > 2 || t < c.at || c.scene != w.activeScene()) {
+            c.at = t;
+            c.scene = w.activeScene();
+            c.now = w.findObjectsOfType<T>();
+            c.refs.assign(c.now.begin(), c.now.end());
+        }
+        return c.now;
+    }
+    Listed<game::SkaffDoorOpen> doorList;
+    Listed<game::SkafHide> wardrobeList;
+    Listed<game::DamagOnTrig> zoneList;
+    const std::vector<game::SkaffDoorOpen*>& doors() { return listed(doorList); }
+    const std::vector<game::SkafHide*>& wardrobes() { return listed(wardrobeList); }
+    Listed<game::Item> itemList;  // keys, switches, the flashlight (a dropped one is found within 2 s)
+    const std::vector<game::Item*>& items() { return listed(itemList); }
+
+    // The shut doors' and gates' solid boxes, read again twice a second: the flight, the cover
+    // and the wardrobes are sought on this side of them.
+    std::vector<engine::NavMesh::Box> closedList;
+    double closedAt = -1;
+    const std::vector<engine::NavMesh::Box>& closed() {
+        if (closedAt < 0 || w.time().time - closedAt > 0.5 || w.time().time < closedAt) {
+            closedAt = w.time().time;
+            closedList.clear();
+            for (const Door& d : shutDoors()) closedList.insert(closedList.end(), d.boxes.begin(), d.boxes.end());
+        }
+        return closedList;
+    }
     // A key down or up as a player's finger: a change only, never a second press of a held key.
     void key(Key k, bool down) {
         if (keyDown[size_t(k)] == down) return;
@@ -247,6 +302,8 @@ struct Bot::Impl {
         bot.succeeded_ = ok;
         bot.reason_ = why;
         event(ok ? "finished: " + why : "FAILED: " + why);
+        if (debug)
+            for (const auto& [what, secs] : timeDoing) out << "  " << std::setw(7) << secs << " s " << (what.empty() ? "(other)" : what) << "\n";
     }
 
     // ---- pointer presses on laid-out objects, as a finger or the mouse would ----
@@ -368,7 +425,13 @@ struct Bot::Impl {
     }
     bool keyHeld(int k) {
         const auto& keys = game::InventDoorKeys::keys;
-        return k <= 0 || (keys && k < int(keys->size()) && (*keys)[size_t(k)]);
+        if (k <= 0 || (keys && k < int(keys->size()) && (*keys)[size_t(k)])) return true;
+        // A key carried in a slot opens its lock once selected (a wardrobe put it away).
+        if (auto* h = hands())
+            for (const auto& s : h->_objInventar)
+                if (SceneObject* so = s.get())
+                    if (auto* it = so->getComponent<game::Item>(); it && it->KeyIndex == k && so->tag() != "KeyNight") return true;
+        return false;
     }
     int delivered() {
         const auto& got = *game::AllScore::_leveldetaleGet;
@@ -392,10 +455,10 @@ struct Bot::Impl {
     };
     std::vector<Door> shutDoors() {
         std::vector<Door> out;
-        for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>()) {
-            // Ajar counts as shut: a door stopped on its way (something touched it) leaves no
-            // room to pass; E closes it, and E again opens it wide.
-            if (!d->_door || (d->_open && !d->_opennow && d->i >= 0.8f * float(d->_angldoor))) continue;
+        for (auto* d : doors()) {
+            // Ajar counts as shut: a door stopped early on its way (something touched it)
+            // leaves no room to pass; E closes it, and E again opens it wide.
+            if (!d->_door || interactions::passable(*d)) continue;
             Door door{&d->object(), d, {}, nullptr, std::max(0, d->ZamokIndex)};
             for (auto* c : d->object().getComponentsInChildren<engine::Collider>()) {
                 if (c->isTrigger || !c->inWorld()) continue;
@@ -404,8 +467,28 @@ struct Bot::Impl {
             }
             if (!door.boxes.empty()) out.push_back(std::move(door));
         }
-        for (auto& g : interactions::shutGates(w)) out.push_back({g.object, nullptr, std::move(g.boxes), g.padlock, g.key});
+        for (const auto& g : gates()) out.push_back({g.object, nullptr, g.boxes, g.padlock, g.key});
         return out;
+    }
+    // The shut gates, read again every second (or when one is gone): finding them scans the
+    // scene's gates and its items.
+    std::vector<interactions::Gate> gateList;
+    std::vector<Ref<SceneObject>> gateRefs;
+    double gatesAt = -1;
+    const std::vector<interactions::Gate>& gates() {
+        bool gone = false;
+        for (const auto& r : gateRefs) gone = gone || !r.get();
+        const double t = w.time().time;
+        if (gone || gatesAt < 0 || t - gatesAt > 1 || t < gatesAt) {
+            gatesAt = t;
+            gateList = interactions::shutGates(w);
+            gateRefs.clear();
+            for (const auto& g : gateList) {
+                gateRefs.emplace_back(g.object);
+                if (g.padlock) gateRefs.emplace_back(g.padlock);
+            }
+        }
+        return gateList;
     }
 
     bool reachable(const Vec3& at, const std::vector<Door>& shut, const Door* except = nullptr) {
@@ -415,12 +498,12 @@ struct Bot::Impl {
         std::vector<engine::NavMesh::Box> closed;
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
-        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach)[0]) return false;
+        if (!nav->reachableFrom(p->transform().position(), closed, {at}, kReach, kRoute)[0]) return false;
         // The mesh's doorway may slip past a leaf's box: the way itself must not pass one.
         if (closed.empty()) return true;
         engine::NavPath way;
-        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way) || way.corners.empty())
-            if (!nav->calculatePath(p->transform().position(), at, way) || way.corners.empty()) return true;
+        if (!nav->calculatePathAvoiding(p->transform().position(), at, closed, way, kRoute) || way.corners.empty())
+            if (!nav->calculatePath(p->transform().position(), at, way, kRoute) || way.corners.empty()) return true;
         return !interactions::crosses(way.corners, closed);
     }
     // Reachable to take: walkable up to a spot from which no wall stands between the hand and
@@ -434,7 +517,7 @@ struct Bot::Impl {
         for (const Door& d : shut)
             if (&d != except) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
         engine::NavPath way;
-        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way) && !way.corners.empty();
+        const bool found = nav->calculatePathAvoiding(p->transform().position(), at, closed, way, kRoute) && !way.corners.empty();
         if (debug && interactions::drawerHolding(thing))
             out << "    take " << pathOf(thing) << " found " << found << " end " << (found ? way.corners.back().x : 0) << ", " << (found ? way.corners.back().z : 0)
                 << " hand " << (found && interactions::withinHand(w, way.corners.back(), thing)) << "\n";
@@ -445,7 +528,7 @@ struct Bot::Impl {
         engine::NavMesh* nav = engine::navMesh(w);
         SceneObject* p = w.findWithTag("Player");
         engine::NavPath path;
-        if (!nav || !p || !nav->calculatePath(p->transform().position(), at, path) || path.corners.empty())
+        if (!nav || !p || !nav->calculatePath(p->transform().position(), at, path, kRoute) || path.corners.empty())
             return flat(p ? p->transform().position() : at, at) * 3;
         return path.length() + flat(path.corners.back(), at);
     }
@@ -479,7 +562,7 @@ struct Bot::Impl {
                     return {Ref<SceneObject>(h), Act::Use, "open " + (h == d.object ? d.object->name() : h->name() + " of " + d.object->name())};
                 continue;
             }
-            for (auto* it : w.findObjectsOfType<game::Item>()) {
+            for (auto* it : items()) {
                 if (it->KeyIndex != k || isUnder(it->object(), *player) || givenUp(it->object())) continue;
                 const bool carriedKey = it->_choseMove == game::ChouseMove::_dragDropKey;
                 if (carriedKey && full) continue;
@@ -502,7 +585,7 @@ struct Bot::Impl {
     // The volumes that kill or hurt whoever steps in (pits, traps), a little larger.
     std::vector<engine::NavMesh::Box> deadly() {
         std::vector<engine::NavMesh::Box> out;
-        for (auto* z : w.findObjectsOfType<game::DamagOnTrig>()) {
+        for (auto* z : listed(zoneList)) {
             if (!z->isActiveAndEnabled() || interactions::moves(*z)) continue;  // timed, not walked round
             for (auto* c : z->object().getComponents<engine::Collider>())
                 if (c->inWorld()) {
@@ -524,7 +607,10 @@ struct Bot::Impl {
         float extra = 0;
         for (auto* e : monsters()) {
             if (o.difficulty == 0 && !dynamic_cast<game::WMEnemyAI*>(e)) continue;
-            if (flat(e->transform().position(), at) < 6) extra += 40;
+            // The small creature runs from the light: with the flashlight it is driven off.
+            const bool drivenOff = game::AllScore::Fanaric != 0 && dynamic_cast<game::EnemySmallHiha*>(e);
+            const Vec3 q = e->transform().position();
+            if (flat(q, at) < 6 && std::abs(q.y - at.y) < 2.5f) extra += drivenOff ? 15 : 40;  // on his floor
         }
         if (sight.sees(at, 0, false)) extra += 20;  // in its view
         return extra;
@@ -556,7 +642,7 @@ struct Bot::Impl {
         };
         // The flashlight first: the monsters are met with it.
         if (game::AllScore::Fanaric == 0)
-            for (auto* it : w.findObjectsOfType<game::Item>())
+            for (auto* it : items())
                 if (it->_choseMove == game::ChouseMove::_Fanarik && !givenUp(it->object()) &&
                     reachable(it->object().transform().position(), shut))
                     return {Ref<SceneObject>(&it->object()), Act::Use, "the flashlight"};
@@ -650,7 +736,7 @@ struct Bot::Impl {
               << at(b.door->object->transform().position()) << ", shut";
             if (k > 0 && !keyHeld(k)) {
                 bool keyExists = false;
-                for (auto* it : w.findObjectsOfType<game::Item>())
+                for (auto* it : items())
                     if (it->KeyIndex == k && it->_choseMove == game::ChouseMove::_dragDropKey && it->object().activeInHierarchy())
                         keyExists = keyExists || reachable(it->object().transform().position(), shut);
                 r << ", which needs key " << k << (keyExists ? " (it can be reached, but the door did not open)" : ", and no key " + std::to_string(k) + " can be reached");
@@ -673,20 +759,25 @@ struct Bot::Impl {
     // steps into one's view, as a player waits for the watcher to turn away; not for ever.
     bool holdBack(const Vec3& pos, const Vec3& next, float dt) {
         bool near = false;
-        for (auto* e : monsters()) near = near || flat(e->transform().position(), pos) < 14;
+        for (auto* e : monsters())
+            if (o.difficulty > 0 || dynamic_cast<game::WMEnemyAI*>(e)) near = near || flat(e->transform().position(), pos) < 14;
         crouch(near);
         std::vector<Vec3> route{pos};
         for (size_t i = 1; i < path.corners.size(); ++i)
             if (route.size() > 1 || flat(path.corners[i], next) < 1e-3f) route.push_back(path.corners[i]);
         if (route.size() == 1) route.push_back(next);
         const bool low = crouched();
-        if (sight.exposure(route, 4, 2.5f, 4, low) < 0) {
+        // Seen from far off he is outrun (and hides); seen from near he is caught: only a way
+        // that comes into a monster's sight from near is waited for.
+        constexpr float kCaughtFrom = 8;
+        if (sight.exposure(route, 4, 2.5f, 4, low, nullptr, kCaughtFrom) < 0) {
             waited = std::max(0.0f, waited - dt);
             return false;
         }
         // Where he stands is not watched itself: he waits there.
-        if (waited < 12 && !sight.sees(pos, 0, low) && !sight.sees(pos, 1.5f, low)) {
+        if (waited < 12 && !sight.sees(pos, 0, low, kCaughtFrom) && !sight.sees(pos, 1.5f, low, kCaughtFrom)) {
             waited += dt;
+            doing = "waiting for a watcher to look away";
             stopMoving();
             lookAt(Vec3(next.x, eye().y, next.z), false, 30);
             return true;
@@ -698,6 +789,7 @@ struct Bot::Impl {
         }
         retreatLook -= dt;
         if (retreatTo && flat(pos, *retreatTo) > 0.4f) {
+            doing = "backing into cover";
             walkTo(*retreatTo, dt, true);
             return true;
         }
@@ -705,12 +797,23 @@ struct Bot::Impl {
     }
     std::optional<Vec3> retreatTo;
     float retreatLook = 0;
+    // The crossing of a ladder or a teleporter on the way; the way is planned again after it.
+    Climb climb;
+    bool climbing(SceneObject& player, float dt) {
+        auto* ctl = player.getComponent<game::FPSCharControlerPlayer>();
+        const ClimbControls c{[this](Key k, bool down) { key(k, down); }, [this](const Vec3& at) { return lookAt(at, false, 6); }};
+        const bool on = climb.busy(player.transform().position(), ctl && ctl->_lestnicaVert, dt, c);
+        if (climb.ended()) pathAge = 0, still = 0, bestLeft = 1e9f;
+        return on;
+    }
     // `hurry`: running for his life, he moves while he turns.
     void walkTo(const Vec3& at, float dt, bool hurry = false) {
         SceneObject* player = w.findWithTag("Player");
         engine::NavMesh* nav = engine::navMesh(w);
         if (!player) return;
         const Vec3 pos = player->transform().position();
+        // Up or down a ladder, into a teleporter: the crossing holds the keys until it is over.
+        if (climbing(*player, dt)) return;
         Vec3 next = at;
         // The way, planned again four times a second or when the goal moves. Open doors' leaves
         // stand where the mesh was built without them: the way goes round them.
@@ -721,7 +824,7 @@ struct Bot::Impl {
             bool found = false;
             if (nav) {
                 std::vector<engine::NavMesh::Box> leaves;
-                for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>()) {
+                for (auto* d : doors()) {
                     if (!d->_open) continue;
                     for (auto* c : d->object().getComponentsInChildren<engine::Collider>())
                         if (!c->isTrigger && c->inWorld() && flat(c->bounds().center(), pos) < 6) {
@@ -729,21 +832,29 @@ struct Bot::Impl {
                             leaves.push_back({b.min - Vec3(0.2f, 0, 0.2f), b.max + Vec3(0.2f, 0, 0.2f)});
                         }
                 }
+                for (const auto& b : interactions::openGateLeaves(w))
+                    if (flat((b.min + b.max) * 0.5f, pos) < 6) leaves.push_back({b.min - Vec3(0.2f, 0, 0.2f), b.max + Vec3(0.2f, 0, 0.2f)});
                 // Never through a pit or a trap, nor through a shut door but the one he goes to.
-                const auto pits = deadly();
-                leaves.insert(leaves.end(), pits.begin(), pits.end());
+                std::vector<engine::NavMesh::Box> hard = deadly();
                 for (const Door& d : shutDoors())
-                    if (d.object != goal.target.get() && d.padlock != goal.target.get()) leaves.insert(leaves.end(), d.boxes.begin(), d.boxes.end());
-                if (!leaves.empty()) found = nav->calculatePathAvoiding(pos, at, leaves, path);
-                // Round the leaves only when that way gets there: a leaf beside a doorway
-                // may close the whole doorway to the mesh, and the way through it is free.
-                if (found && (path.corners.empty() || flat(path.corners.back(), at) > 1.0f)) {
-                    engine::NavPath plain;
-                    if (nav->calculatePath(pos, at, plain) && !plain.corners.empty() &&
-                        flat(plain.corners.back(), at) < flat(path.corners.empty() ? pos : path.corners.back(), at))
-                        path = plain;
+                    if (d.object != goal.target.get() && d.padlock != goal.target.get()) hard.insert(hard.end(), d.boxes.begin(), d.boxes.end());
+                // Round the leaves only when that way gets there: a leaf beside a doorway may
+                // close the whole doorway to the mesh, and the way through it is free. Then
+                // the way round the shut doors and the pits alone, and the plain way only when
+                // neither gets nearer (his goal beside a shut leaf).
+                std::vector<engine::NavMesh::Box> both = hard;
+                both.insert(both.end(), leaves.begin(), leaves.end());
+                auto gap = [&](const engine::NavPath& p) { return p.corners.empty() ? 1e9f : flat(p.corners.back(), at); };
+                if (!both.empty()) found = nav->calculatePathAvoiding(pos, at, both, path, kRoute) && !path.corners.empty();
+                if (!leaves.empty() && !hard.empty() && (!found || gap(path) > 1.0f)) {
+                    engine::NavPath round;
+                    if (nav->calculatePathAvoiding(pos, at, hard, round, kRoute) && gap(round) < (found ? gap(path) : 1e9f)) path = round, found = true;
                 }
-                if (!found) found = nav->calculatePath(pos, at, path);
+                if (!found || gap(path) > 1.0f) {
+                    engine::NavPath plain;
+                    if (nav->calculatePath(pos, at, plain, kRoute) && gap(plain) + 0.5f < (found ? gap(path) : 1e9f)) path = plain, found = true;
+                }
+                leaves = std::move(both);
                 // A corner beside an open leaf is moved off it: the mesh does not know the
                 // leaf, and his body does not pass between it and the frame.
                 for (size_t i = 1; found && i < path.corners.size(); ++i)
@@ -759,15 +870,22 @@ struct Bot::Impl {
             }
             if (!found) path.corners.clear();
         }
+        if (climb.begin(path, pos)) {
+            event(climb.what());
+            if (climbing(*player, dt)) return;
+        }
         // The first corner is where the way was planned from, behind him by now.
         for (size_t i = 1; i < path.corners.size(); ++i)
             if (flat(path.corners[i], pos) > kCornerDone) {
                 next = path.corners[i];
                 break;
             }
-        if (!hurry && o.difficulty > 0 && holdBack(pos, next, dt)) return;
+        if (!hurry && holdBack(pos, next, dt)) return;
         // An open leaf between him and the next corner: round its free end.
-        if (auto round = interactions::roundLeaf(w, pos, next)) next = *round;
+        bool leafNear = false;  // (the leaf's round is worked out only beside an open door)
+        for (auto* d : doors()) leafNear = leafNear || (d->_door && d->_open && flat(d->object().transform().position(), pos) <= 3);
+        if (leafNear)
+            if (auto round = interactions::roundLeaf(w, pos, next)) next = *round;
         // A trap on its track is crossed while it is away, as a player who watches it does.
         {
             std::vector<Vec3> ahead;
@@ -855,6 +973,7 @@ struct Bot::Impl {
             return;
         }
         stopMoving();
+        doing = "at it";
         if (pressWait > 0) {
             pressWait -= dt;
             return;
@@ -905,7 +1024,9 @@ struct Bot::Impl {
         const bool aimed = lookAt(aimPoint(*s), true, 3);
         if (goal.act == Act::Take) {
             // F with nothing in sight would drop what is carried: take only while the game
-            // shows that the thing is in sight (the take prompt).
+            // shows that the thing is in sight (the take prompt). Crouched, a thing on a
+            // table is out of sight: he stands up to take it.
+            crouch(false);
             auto* h = hands();
             aimWait += dt;
             if (h && h->LookItem && aimed) {
@@ -993,7 +1114,7 @@ struct Bot::Impl {
             if ((noticed || near) && d < t.distance) t = {e, d, dynamic_cast<game::EnemySmallHiha*>(e) != nullptr};
         }
         // One whose walk comes right to him catches him unseeing: out of its way at once.
-        if (!t.enemy && o.difficulty > 0)
+        if (!t.enemy)
             if (game::EnemyCore* e = sight.closeBy(pos, 1.5f))
                 t = {e, flat(e->transform().position(), pos), dynamic_cast<game::EnemySmallHiha*>(e) != nullptr};
         // A monster that saw him a moment ago is still after him, seen or not this frame.
@@ -1016,14 +1137,24 @@ struct Bot::Impl {
     SceneObject* bestWardrobe(const Vec3& monster, float& margin, const game::EnemyCore* chaser = nullptr) {
         SceneObject* best = nullptr;
         margin = -1e9f;
-        for (auto* h : w.findObjectsOfType<game::SkafHide>()) {
-            if (!h->object().activeInHierarchy()) continue;
-            const Vec3 spot = hideSpot(h->object());
+        std::vector<game::SkafHide*> hides;
+        std::vector<Vec3> spots;
+        for (auto* h : wardrobes())
+            if (h->object().activeInHierarchy()) hides.push_back(h), spots.push_back(hideSpot(h->object()));
+        // Not one behind a shut door.
+        std::vector<bool> open(spots.size(), true);
+        SceneObject* me = w.findWithTag("Player");
+        if (engine::NavMesh* nav = engine::navMesh(w); nav && me && !closed().empty())
+            open = nav->reachableFrom(me->transform().position(), closed(), spots, 0.6f);
+        for (size_t i = 0; i < hides.size(); ++i) {
+            game::SkafHide* h = hides[i];
+            if (!open[i]) continue;
+            const Vec3 spot = spots[i];
             // Not past another monster on the way.
             engine::NavPath way;
             SceneObject* player = w.findWithTag("Player");
             engine::NavMesh* nav = engine::navMesh(w);
-            if (o.difficulty > 0 && player && nav && nav->calculatePath(player->transform().position(), spot, way) &&
+            if (player && nav && nav->calculatePath(player->transform().position(), spot, way) &&
                 sight.meets(way.corners, 7, chaser))
                 continue;
             const float mine = walkLength(spot) / 7.0f;
@@ -1046,6 +1177,7 @@ struct Bot::Impl {
         const auto pits = deadly();
         Vec3 best = from;
         float bestScore = -1e9f;
+        std::vector<std::pair<Vec3, float>> spots;  // where, and how far out it was sought
         for (int i = 0; i < 16; ++i) {
             const float a = float(i) * float(M_PI) / 8;
             const Vec3 dir(std::sin(a), 0, std::cos(a));
@@ -1055,7 +1187,22 @@ struct Bot::Impl {
                 if (!nav || !nav->samplePosition(from + dir * r, 1.0f, hit) || inside(pits, hit.position)) continue;
                 bool throughPit = false;
                 for (float k = 0.1f; k <= 1.0f && !throughPit; k += 0.1f) throughPit = inside(pits, from + (hit.position - from) * k);
-                if (throughPit) continue;
+                if (!throughPit) spots.emplace_back(hit.position, r);
+            }
+        }
+        // Not beyond a shut door or gate, where the flight would end against it.
+        std::vector<bool> open(spots.size(), true);
+        if (nav && !closed().empty()) {
+            std::vector<Vec3> points;
+            for (const auto& s : spots) points.push_back(s.first);
+            open = nav->reachableFrom(from, closed(), points, 0.5f);
+        }
+        for (size_t i = 0; i < spots.size(); ++i) {
+            if (!open[i]) continue;
+            {
+                const auto [at, r] = spots[i];
+                engine::NavHit hit;
+                hit.position = at;
                 const float len = walkLength(hit.position);
                 if (len > r * 1.8f) continue;  // behind a wall: a long way round
                 // Where he is there soonest before the monster: no corner it cuts him off in.
@@ -1069,6 +1216,11 @@ struct Bot::Impl {
         }
         return best;
     }
+    Ref<SceneObject> wardrobeRef;  // the wardrobe the flight goes for, and how much sooner he is there
+    Ref<engine::Component> wardrobeFrom;
+    float wardrobeMargin = 0;
+    double wardrobeAt = -1;
+    bool wardrobeHad = false;
     bool lit() {
         SceneObject* p = w.findWithTag("Player");
         auto* light = p ? p->getComponentInChildren<game::Fonarik>() : nullptr;
@@ -1090,6 +1242,7 @@ struct Bot::Impl {
             // Hidden: out again once no monster chases and none stands near.
             stopMoving();
             hidden += dt;
+            doing = waitingFor ? "waiting in a wardrobe for the way to clear" : "hidden in a wardrobe";
             // Out once none chases and none is near or looking this way from close by.
             bool clear = true;
             for (auto* e : monsters()) {
@@ -1118,6 +1271,18 @@ struct Bot::Impl {
                 }
             }
             bool leave = (hidden > 45 && outSafe) || hidden > 120 || (clear && hidden > 4 && !waitingFor);
+            // A place watched this long is left for later, as a player turns to the rest of the
+            // level; the receptacle cannot wait: he goes at it, ready to run.
+            if (waitingFor && hidden > 30 && outSafe) {
+                leave = true;
+                if (SceneObject* g = goal.target.get(); g && goal.act != Act::Deliver) {
+                    given.push_back({Ref<SceneObject>(g), w.time().time + 60});
+                    event("leaves " + pathOf(*g) + " for later: too well watched");
+                    goal = {};
+                } else {
+                    committedUntil = w.time().time + 10;
+                }
+            }
             if (waitingFor && hidden > 1.5f && outSafe && danger(*waitingFor) < 40) {
                 bool chased = false;
                 for (auto* e : monsters()) chased = chased || e->_Playeractiv;
@@ -1144,6 +1309,7 @@ struct Bot::Impl {
         if (t.small && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
             // The small creature flees the light: face it with the flashlight on.
             lightHold = 3;
+            doing = "lighting " + t.enemy->object().name();
             stopMoving();
             lookAt(m + Vec3(0, 0.4f, 0), true, 8);
             if (!lit()) tap(Key::Mouse1);
@@ -1156,6 +1322,7 @@ struct Bot::Impl {
             blockedWay = false;
         }
         fleeing += dt;
+        doing = "getting away from " + t.enemy->object().name();
         // Run only from one that chases: running is heard far off and draws the others; out of
         // the way of one that has not seen him he steals away crouched, unheard.
         const bool chased = t.enemy->_Playeractiv;
@@ -1183,7 +1350,17 @@ struct Bot::Impl {
             }
         }
         float margin = 0;
-        SceneObject* wardrobe = bestWardrobe(m, margin, t.enemy);
+        // The choice looked at again five times a second, not every frame.
+        if (w.time().time - wardrobeAt > 0.2 || w.time().time < wardrobeAt || wardrobeFrom.get() != t.enemy ||
+            (wardrobeRef.get() == nullptr && wardrobeHad)) {
+            wardrobeAt = w.time().time;
+            wardrobeFrom = Ref<engine::Component>(t.enemy);
+            SceneObject* best = bestWardrobe(m, wardrobeMargin, t.enemy);
+            wardrobeRef = Ref<SceneObject>(best);
+            wardrobeHad = best != nullptr;
+        }
+        SceneObject* wardrobe = wardrobeRef.get();
+        margin = wardrobeMargin;
         if (wardrobe && hide && hide->_shkhideCam.get() && margin > -1.0f) {
             // In the wardrobe's doorway: one still frame first (hidden while walking, he
             // would still be heard), then H.
@@ -1201,6 +1378,7 @@ struct Bot::Impl {
         // A wardrobe is worth it when the monster is close and he is there before it; from one
         // far off he runs out of its sight.
         if (wardrobe && margin > 0.5f) {
+            doing = "running from " + t.enemy->object().name() + " to a wardrobe";
             walkTo(hideSpot(*wardrobe), dt, true);
             return true;
         }
@@ -1224,6 +1402,7 @@ struct Bot::Impl {
             if (!coverAt) return false;
             clearFor += dt;  // a moment more, then on
             if (clearFor > 0.8f) coverAt.reset();
+            doing = "waiting in cover";
             stopMoving();
             return true;
         }
@@ -1240,6 +1419,7 @@ struct Bot::Impl {
             }
         }
         covered += dt;
+        doing = "stepping out of the sight of " + e->object().name();
         if (covered > 20) {
             coverAt.reset();
             return false;
@@ -1252,6 +1432,7 @@ struct Bot::Impl {
         stopMoving();
         key(Key::LeftShift, false);
         crouch(true);
+        doing = "in cover from " + e->object().name();
         return true;
     }
 
@@ -1277,15 +1458,8 @@ struct Bot::Impl {
         if (game::FPSCharControlerPlayer::_playerdead) {
             if (!wasDead) {
                 ++r.deaths;
-                // Who was near: for the log, and for a player's lesson.
-                std::string by;
-                float nearest = 1e9f;
-                const Vec3 p = player->transform().position();
-                for (auto* e : monsters())
-                    if (const float d = flat(e->transform().position(), p); d < nearest) nearest = d, by = e->object().name();
-                std::ostringstream at;
-                at << std::fixed << std::setprecision(1) << " at (" << p.x << ", " << p.z << ")";
-                event("died" + at.str() + (nearest < 4 ? ", caught by " + by : ""));
+                // Who killed him and how it came to it: for the log, and for a player's lesson.
+                event(witness.death(monsters(), player->transform().position(), doing + (goal.target.get() ? ", going for " + goal.why : "")));
             }
             wasDead = true;
             stopMoving();
@@ -1296,6 +1470,7 @@ struct Bot::Impl {
             wasDead = false;
             event("revived");
         }
+        witness.update(monsters(), player->transform().position(), dt);
         // Hidden in a wardrobe, the controller is off: he waits there, then leaves.
         if (game::PlayerHide* hide = hiding(); hide && hide->_hide) {
             survive(dt);
@@ -1304,10 +1479,12 @@ struct Bot::Impl {
         if (w.time().time - sightAt > 0.25 || w.time().time < sightAt) {
             sightAt = w.time().time;
             sight.update(monsters(), o.difficulty == 0);
+            sight.setClosed(closed());
         }
         if (!ctl->enabled()) return;  // the level's start, a cut, a fade
+        doing = "walking";
         // Driven off the goal, he comes at it afresh (from its side, the presses counted anew).
-        if (survive(dt) || (o.difficulty > 0 && takeCover(dt))) {
+        if (survive(dt) || takeCover(dt)) {
             tries = 0;
             return;
         }
@@ -1340,7 +1517,7 @@ struct Bot::Impl {
                 debugT = 2;
                 const Vec3 p = player->transform().position();
                 out << "  at (" << p.x << ", " << p.y << ", " << p.z << ") goal " << (s ? pathOf(*s) : "-") << " act " << int(goal.act)
-                    << " tries " << tries << " carried " << carried(false) << "\n";
+                    << " tries " << tries << " carried " << carried(false) << " doing " << doing << "\n";
                 if (auto* dd = s ? s->getComponent<game::SkaffDoorOpen>() : nullptr)
                     out << "    door i " << dd->i << " open " << dd->_open << " now " << dd->_opennow << " active " << dd->doorActiv << " lock " << dd->ZamokIndex << "\n";
                 out << "    way";
@@ -1360,7 +1537,10 @@ struct Bot::Impl {
             idle += dt;
             // Nothing to do for a while, nothing in hand and the level not complete: what
             // blocks it is reported, and the level is not completable.
-            if (idle > 5 && carried(true) == 0 && delivered() < needed()) finish(false, "not completable: " + blockReport());
+            // A goal given up on for a while comes back: wait for it first.
+            bool later = false;
+            for (const auto& g : given) later = later || (g.object.get() && w.time().time < g.until);
+            if (idle > 5 && !later && carried(true) == 0 && delivered() < needed()) finish(false, "not completable: " + blockReport());
             return;
         }
         idle = 0;
@@ -1368,11 +1548,11 @@ struct Bot::Impl {
         Vec3 at = goal.act == Act::Deliver ? s->transform().position() : aimPoint(*s);
         // A place a monster stands by or watches is gone to when it looks away, as a careful
         // player times a patrol: from the wardrobe nearest to it, or from where he stands.
-        if (o.difficulty > 0 && w.time().time > committedUntil && goal.act != Act::Drop &&
+        if (w.time().time > committedUntil && goal.act != Act::Drop &&
             flat(player->transform().position(), at) > 3 && danger(at) >= 40) {
             SceneObject* nearest = nullptr;
             float best = 10;
-            for (auto* h : w.findObjectsOfType<game::SkafHide>())
+            for (auto* h : wardrobes())
                 if (h->object().activeInHierarchy())
                     if (const float d = flat(h->object().transform().position(), at); d < best) best = d, nearest = &h->object();
             if (nearest && walkLength(hideSpot(*nearest)) < walkLength(at) + 6) {
@@ -1390,13 +1570,18 @@ struct Bot::Impl {
                     event("waits in " + (nearest->parent() ? nearest->parent()->name() : nearest->name()) + " for the way to clear");
                     return;
                 }
+                doing = "going to wait in a wardrobe";
                 return walkTo(hideSpot(*nearest), dt);
             }
             if (danger(player->transform().position()) < 20 && watched < 20) {
                 watched += dt;
+                doing = "waiting for the goal to clear";
                 stopMoving();
                 return;
             }
+            // Waited long enough: he goes at it now, ready to run, and does not stop again
+            // on the way.
+            if (watched >= 20) committedUntil = w.time().time + 15;
         }
         watched = 0;
         // A door is used from a step away, out of its swing (a leaf that touches him stops).
@@ -1498,7 +1683,11 @@ void Bot::act(float dt) {
         }
         return;
     }
-    if (isLevel && active == m.scene) m.level(dt);
+    if (isLevel && active == m.scene) {
+        m.doing.clear();
+        m.level(dt);
+        if (m.debug) m.timeDoing[m.doing] += dt;
+    }
     else if (active == 0) m.menu(dt);
 }
 

@@ -78,7 +78,15 @@ SceneObject* drawerHolding(const SceneObject& thing) {
     return nullptr;
 }
 
+bool passable(const game::SkaffDoorOpen& d) {
+    // A kit leaf 1.46 m wide leaves 0.85 m of the doorway free at 65 degrees: room for his
+    // body (0.7 m) to pass.
+    constexpr float kWide = 65;
+    return d._door && d._open && d.i >= std::min(kWide, 0.8f * float(d._angldoor));
+}
+
 bool opened(const SceneObject& s) {
+    if (auto* d = s.getComponent<game::SkaffDoorOpen>(); d && d->_door) return passable(*d);
     if (auto* d = s.getComponent<game::SkaffDoorOpen>(); d && !d->_door) return d->_open && !d->_opennow;
     if (auto* it = s.getComponent<game::Item>(); it && it->_choseMove == game::ChouseMove::_zamokEvent) return it->_zamokOky;
     return false;
@@ -110,23 +118,42 @@ bool segmentsMeet(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
 }  // namespace
 
 std::optional<Vec3> roundLeaf(engine::World& w, const Vec3& from, const Vec3& to) {
-    for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>()) {
-        if (!d->_door || !d->_open) continue;
-        const SceneObject& leaf = d->object();
-        const Vec3 hinge = leaf.transform().position();
-        if (std::hypot(hinge.x - from.x, hinge.z - from.z) > 3) continue;
-        float width = 0;
-        for (auto* c : leaf.getComponents<engine::Collider>())
-            if (!c->isTrigger && c->inWorld()) width = std::max(width, std::max(c->bounds().size().x, c->bounds().size().z));
-        if (width <= 0) continue;
-        const Vec3 r = leaf.transform().right();
+    // A leaf from its hinge along the hinge object's +X, as wide as its solid parts reach.
+    auto round = [&](const SceneObject& hingeObject, bool childrenToo) -> std::optional<Vec3> {
+        const Vec3 hinge = hingeObject.transform().position();
+        if (std::hypot(hinge.x - from.x, hinge.z - from.z) > 3) return std::nullopt;
+        const Vec3 r = hingeObject.transform().right();
         const float n = std::max(1e-4f, std::hypot(r.x, r.z));
         const Vec3 along(r.x / n, 0, r.z / n);
+        float width = 0;
+        const auto colliders = childrenToo ? hingeObject.getComponentsInChildren<engine::Collider>() : hingeObject.getComponents<engine::Collider>();
+        for (auto* c : colliders)
+            if (!c->isTrigger && c->inWorld()) {
+                const engine::Bounds b = c->bounds();
+                for (const float x : {b.min.x, b.max.x})
+                    for (const float z : {b.min.z, b.max.z}) width = std::max(width, dotFlat(Vec3(x, 0, z) - hinge, along));
+            }
+        if (width <= 0) return std::nullopt;
         const Vec3 end = hinge + along * width;
-        if (!segmentsMeet(from, to, hinge, end)) continue;
+        if (!segmentsMeet(from, to, hinge, end)) return std::nullopt;
         return end + along * 0.7f;
-    }
+    };
+    for (auto* d : w.findObjectsOfType<game::SkaffDoorOpen>())
+        if (d->_door && d->_open)
+            if (auto p = round(d->object(), false)) return p;
+    // A gate that an event swung open turns about its own origin too.
+    for (auto* g : w.findObjectsOfType<game::DoorOpenOnEvent>())
+        if (g->_doorOpn && g->object().activeInHierarchy())
+            if (auto p = round(g->object(), true)) return p;
     return std::nullopt;
+}
+
+std::vector<Box> openGateLeaves(engine::World& w) {
+    std::vector<Box> out;
+    for (auto* g : w.findObjectsOfType<game::DoorOpenOnEvent>())
+        if (g->_doorOpn && g->object().activeInHierarchy())
+            for (const Box& b : solidBoxes(g->object())) out.push_back(b);
+    return out;
 }
 
 int lockKey(const SceneObject& s) {

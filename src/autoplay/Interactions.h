@@ -19,6 +19,7 @@ class Component;
 
 namespace game {
 class DamagOnTrig;
+class SkaffDoorOpen;
 }
 
 namespace autoplay::interactions {
@@ -40,7 +41,12 @@ engine::SceneObject* shutDrawerOver(const engine::SceneObject& thing);
 // The drawer a thing lies in, open or shut, or null.
 engine::SceneObject* drawerHolding(const engine::SceneObject& thing);
 
-// Whether a drawer is open or a padlock is off: pressing it again would only close it.
+// Whether a hinged door stands open wide enough to walk through: opened at least most of its
+// swing, or stopped there by what its leaf met (a chair, a crate). Pressed again, it would close.
+bool passable(const game::SkaffDoorOpen& door);
+
+// Whether a drawer is open, a padlock off or a door passable: pressing it again would only
+// close it.
 bool opened(const engine::SceneObject& s);
 
 // Whether a hinged door's leaf swings to the side of `at` as it opens, and whether `at` is in
@@ -48,10 +54,14 @@ bool opened(const engine::SceneObject& s);
 bool swingsTowards(const engine::SceneObject& leaf, const engine::Vec3& at);
 bool inSwing(const engine::SceneObject& leaf, const engine::Vec3& at);
 
-// Where to step round an open door's leaf that stands between `from` and `to` (the mesh is
+// Where to step round an open door's or gate's leaf that stands between `from` and `to` (the mesh is
 // built without the leaves, and an open leaf and the wall beside it make a pocket): past the
 // leaf's free end. Empty when no leaf is in the way.
 std::optional<engine::Vec3> roundLeaf(engine::World& w, const engine::Vec3& from, const engine::Vec3& to);
+
+// Where the leaves of the gates that an event swung open stand (the mesh is built without
+// them, as it is without a door's leaf).
+std::vector<Box> openGateLeaves(engine::World& w);
 
 // The key a lock takes (a locked door's or a padlock's); 0 for a lock that takes none, -1 for
 // what is no lock.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -104,7 +106,7 @@ bool Foresight::lineOfSight(const game::EnemyCore& e, const Vec3& eye, const Vec
     return hit.distance > len - 0.6f || (o && (o->tag() == "Player" || o->tag() == "Enemy" || o->tag() == "KeyNight"));
 }
 
-game::EnemyCore* Foresight::sees(const Vec3& at, float after, bool crouched) const {
+game::EnemyCore* Foresight::sees(const Vec3& at, float after, bool crouched, float within) const {
     const Vec3 body = at + Vec3(0, (crouched ? kCrouched : kStanding) + kUpperAim, 0);
     for (const Track& t : tracks_) {
         game::EnemyCore* e = t.enemy();
@@ -114,7 +116,7 @@ game::EnemyCore* Foresight::sees(const Vec3& at, float after, bool crouched) con
         // Beside it he is caught whichever way it looks: it turns, or it hears him.
         if (d < kClose && std::abs(p.at.y - at.y) < 2) return e;
         // A little beyond its range: it walks on while he does.
-        if (d >= t.range + 1) continue;
+        if (d >= t.range + 1 || d >= within) continue;
         if (!p.anyWay && d > 1.0f) {
             const float c = (p.facing.x * (at.x - p.at.x) + p.facing.z * (at.z - p.at.z)) / d;
             if (c <= t.cosHalf - 0.1f) continue;
@@ -125,14 +127,14 @@ game::EnemyCore* Foresight::sees(const Vec3& at, float after, bool crouched) con
 }
 
 float Foresight::exposure(const std::vector<Vec3>& route, float speed, float dwell, float horizon, bool crouched,
-                          Vec3* where) const {
+                          Vec3* where, float within) const {
     if (route.empty()) return -1;
     constexpr float kStep = 0.4f;  // s between two looks along the walk
     float time = 0;
     Vec3 at = route.front();
     size_t next = 1;
     while (time <= horizon) {
-        if (sees(at, time, crouched)) {
+        if (sees(at, time, crouched, within)) {
             if (where) *where = at;
             return time;
         }
@@ -181,13 +183,22 @@ std::optional<Vec3> Foresight::cover(const Vec3& from, float speed, float stay, 
             spots.push_back({hit.position, flat(hit.position, from)});
         }
     std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.walk < b.walk; });
+    // Never beyond a shut door or gate: the mesh passes it, he does not.
+    std::vector<bool> open(spots.size(), true);
+    if (!closed_.empty()) {
+        std::vector<Vec3> points;
+        for (const Spot& s : spots) points.push_back(s.at);
+        open = nav->reachableFrom(from, closed_, points, 0.5f);
+    }
     int paths = 0;
-    for (const Spot& s : spots) {
-        if (!safe(s.at, s.walk / speed)) continue;
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& s = spots[i];
+        if (!open[i] || !safe(s.at, s.walk / speed)) continue;
         // Reached by a short walk, not round a wall.
         engine::NavPath p;
         if (++paths > 6) break;
-        if (!nav->calculatePath(from, s.at, p) || p.corners.empty() || flat(p.corners.back(), s.at) > 0.5f) continue;
+        const bool found = closed_.empty() ? nav->calculatePath(from, s.at, p) : nav->calculatePathAvoiding(from, s.at, closed_, p);
+        if (!found || p.corners.empty() || flat(p.corners.back(), s.at) > 0.5f) continue;
         const float walk = p.length();
         if (walk > s.walk * 1.6f + 1) continue;
         // Not past a monster on the way (seen on the way out of its view he may be: he is now).
@@ -249,6 +260,56 @@ game::EnemyCore* Foresight::noticing(const Vec3& at) const {
         return m;
     }
     return nullptr;
+}
+
+void Witness::update(const std::vector<game::EnemyCore*>& monsters, const Vec3& player, float dt) {
+    std::erase_if(seen_, [](const Seen& s) { return !s.monster.get(); });
+    for (game::EnemyCore* e : monsters) {
+        auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.monster.get() == e; });
+        if (it == seen_.end()) it = seen_.insert(seen_.end(), Seen{engine::Ref<engine::Component>(e)});
+        if (e->ok) {
+            if (it->seen <= 0) it->firstSeenAt = flat(e->transform().position(), player);
+            it->seen += dt;
+            it->notSeen = 0;
+        } else {
+            it->notSeen += dt;
+            if (it->notSeen > 1) it->seen = 0;
+        }
+        it->chased = e->_Playeractiv ? it->chased + dt : 0;
+    }
+}
+
+std::string Witness::death(const std::vector<game::EnemyCore*>& monsters, const Vec3& player, const std::string& doing) const {
+    game::EnemyCore* killer = nullptr;
+    float nearest = 1e9f;
+    for (game::EnemyCore* e : monsters) {
+        const engine::NavMeshAgent* a = e->navagent.get();
+        const float d = flat(e->transform().position(), player);
+        if (a && !a->enabled()) {  // it stopped to kill
+            killer = e;
+            nearest = d;
+            break;
+        }
+        if (d < nearest) nearest = d, killer = e;
+    }
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(1) << "died at (" << player.x << ", " << player.z << ")";
+    if (killer && nearest < 4) {
+        o << ", caught by " << killer->object().name();
+        const auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.monster.get() == killer; });
+        if (it != seen_.end() && it->chased > 0)
+            o << " chasing him for " << it->chased << " s";
+        else if (killer->_enemylisten)
+            o << " coming to a sound";
+        else if (killer->_fonaricHelth)
+            o << " held by the light";
+        else
+            o << " on its patrol";
+        if (it != seen_.end() && it->seen > 0) o << ", its eyes on him " << it->seen << " s from " << it->firstSeenAt << " m";
+        else o << ", not seeing him before";
+    }
+    if (!doing.empty()) o << "; he was " << doing;
+    return o.str();
 }
 
 }  // namespace autoplay

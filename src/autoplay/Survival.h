@@ -10,10 +10,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMesh.h"
 
 namespace engine {
 class Component;
@@ -34,13 +36,14 @@ public:
     void update(const std::vector<game::EnemyCore*>& monsters, bool ghost);
 
     // The monster whose eyes reach a body standing at `at` (its feet) `after` seconds from now,
-    // or nullptr. `crouched`: the body is low.
-    game::EnemyCore* sees(const engine::Vec3& at, float after, bool crouched) const;
+    // or nullptr. `crouched`: the body is low. `within`: only a monster that near him counts.
+    game::EnemyCore* sees(const engine::Vec3& at, float after, bool crouched, float within = 1e9f) const;
     // Seconds from now until a walk along `route` (from its first point, at `speed`, then
     // `dwell` seconds standing at its end) first comes into a monster's sight within `horizon`
-    // seconds; -1 when it stays unseen. `where` gets the place.
+    // seconds; -1 when it stays unseen. `where` gets the place. `within`: only sight from that
+    // near counts (a monster that sees him from far off is outrun; from near it catches him).
     float exposure(const std::vector<engine::Vec3>& route, float speed, float dwell, float horizon, bool crouched,
-                   engine::Vec3* where = nullptr) const;
+                   engine::Vec3* where = nullptr, float within = 1e9f) const;
     // The nearest place (by walk) around `from` that no monster sees while he gets there and
     // for `stay` seconds after, within `radius` metres; none when there is none.
     std::optional<engine::Vec3> cover(const engine::Vec3& from, float speed, float stay, float radius, bool crouched) const;
@@ -53,6 +56,9 @@ public:
     // A monster that has begun to notice him standing at `at` (it sees him now or its notice
     // time gathers while he is in its view cone) and does not chase yet; nullptr when none.
     game::EnemyCore* noticing(const engine::Vec3& at) const;
+
+    // The shut doors and gates (their solid boxes): no cover is sought beyond them.
+    void setClosed(std::vector<engine::NavMesh::Box> closed) { closed_ = std::move(closed); }
 
     // Monster-predictions made, for the benchmark's curiosity and the tests.
     int tracks() const { return int(tracks_.size()); }
@@ -79,6 +85,29 @@ private:
 
     engine::World& w_;
     std::vector<Track> tracks_;
+    std::vector<engine::NavMesh::Box> closed_;
+};
+
+// What each monster has been doing about him, kept while he plays, so that a death can be told
+// with its lesson: which monster, in what state, how long it had seen or chased him, and from
+// how far it had first seen him.
+class Witness {
+public:
+    // Once a frame while he is alive.
+    void update(const std::vector<game::EnemyCore*>& monsters, const engine::Vec3& player, float dt);
+    // The death just now: the killer (the monster that stopped to kill, else the nearest one)
+    // and what it had been doing. `doing`: what the bot was about.
+    std::string death(const std::vector<game::EnemyCore*>& monsters, const engine::Vec3& player, const std::string& doing) const;
+
+private:
+    struct Seen {
+        engine::Ref<engine::Component> monster;
+        float seen = 0;       // s of sight in a row (its eyes on him this frame and the ones before)
+        float chased = 0;     // s of the chase so far
+        float firstSeenAt = -1;  // m off when its sight began
+        float notSeen = 0;    // s since it last saw him
+    };
+    std::vector<Seen> seen_;
 };
 
 }  // namespace autoplay

@@ -12,7 +12,9 @@
 // Neither supports cycles between containers; save records have none.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,7 +47,9 @@ constexpr PrimitiveType primitiveCodeOf() {
 
 class Encoder {
 public:
-    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(32); }
+    explicit Encoder(Graph& graph) : graph_(graph) { shared_.reserve(64); }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
 
     Graph& graph() { return graph_; }
 
@@ -87,19 +91,25 @@ public:
     template <class T, class ItemFn>
     Value list(const std::shared_ptr<List<T>>& list, const TypeRef& item, ItemFn&& encodeItem) {
         if (!list) return Null{};
+        const ListTypes types(item);
+        return this->list(list, types, std::forward<ItemFn>(encodeItem));
+    }
+    // The same with the list's types looked up before, once for many lists.
+    template <class T, class ItemFn>
+    Value list(const std::shared_ptr<List<T>>& list, const ListTypes& types, ItemFn&& encodeItem) {
+        if (!list) return Null{};
         return shared(list.get(), [&] {
-            const ClassPtr& cls = listClass(item);
             Array* items = nullptr;
             if (list->capacity() == 0) {
-                items = emptyArray(item);
+                items = emptyArray(types.item);
             } else {
-                items = graph_.array(item.asItem(), list->capacity());
+                items = graph_.array(types.items(), list->capacity());
                 for (std::size_t i = 0; i < list->items().size(); ++i) items->items[i] = encodeItem(*this, (*list)[i]);
-                if (item.kind == TypeRef::Kind::Class && item.valueType) {
+                if (types.item.kind == TypeRef::Kind::Class && types.item.valueType) {
                     for (std::size_t i = list->items().size(); i < items->items.size(); ++i) items->items[i] = encodeItem(*this, T{});
                 }
             }
-            return Value{graph_.object(cls, {items, list->size(), list->version()})};
+            return Value{graph_.object(types.cls, {items, list->size(), list->version()})};
         });
     }
 
@@ -108,18 +118,23 @@ public:
     Value dictionary(const std::shared_ptr<Dictionary<K, V>>& dict, const TypeRef& key, const TypeRef& value,
                      KeyFn&& encodeKey, ValueFn&& encodeValue) {
         if (!dict) return Null{};
+        const DictionaryTypes types(key, value);
+        return dictionary(dict, types, std::forward<KeyFn>(encodeKey), std::forward<ValueFn>(encodeValue));
+    }
+    // The same with the dictionary's types looked up before.
+    template <class K, class V, class KeyFn, class ValueFn>
+    Value dictionary(const std::shared_ptr<Dictionary<K, V>>& dict, const DictionaryTypes& types, KeyFn&& encodeKey,
+                     ValueFn&& encodeValue) {
+        if (!dict) return Null{};
         return shared(dict.get(), [&] {
-            bool withPairs = dict->hashSize() != 0;
-            Object* o = graph_.object(dictionaryClass(key, value, withPairs));
-            o->members[0] = dict->version();
-            o->members[1] = comparer(key);
-            o->members[2] = dict->hashSize();
+            const bool withPairs = dict->hashSize() != 0;
+            Object* o = withPairs ? graph_.object(types.withPairs, {dict->version(), comparer(types.key), dict->hashSize(), Null{}})
+                                  : graph_.object(types.withoutPairs, {dict->version(), comparer(types.key), dict->hashSize()});
             if (withPairs) {
-                const ClassPtr& pair = keyValuePairClass(key, value);
-                Array* pairs = graph_.array(keyValuePairOf(key, value).asItem(), dict->count());
+                Array* pairs = graph_.array(types.pairs(), dict->count());
                 std::size_t i = 0;
                 dict->forEach([&](const K& k, const V& v) {
-                    pairs->items[i++] = graph_.object(pair, {encodeKey(*this, k), encodeValue(*this, v)});
+                    pairs->items[i++] = graph_.object(types.pair, {encodeKey(*this, k), encodeValue(*this, v)});
                 });
                 o->members[3] = pairs;
             }
@@ -132,15 +147,40 @@ private:
     Object* comparer(const TypeRef& key);
 
     Graph& graph_;
-    PointerMap<Value> shared_;
+    // The tables below are small and live as long as one record's encoding: a buffer of the
+    // encoder's own holds them, rather than the heap.
+    alignas(std::max_align_t) std::byte buffer_[4096];
+    std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_, heapBlocks()};
+    PointerMap<Value> shared_{&memory_};
     std::unordered_map<std::string, ClassPtr> classes_;
-    std::unordered_map<std::string, Array*> emptyArrays_;
-    std::unordered_map<std::string, Object*> comparers_;
+    // By the element type's or key type's name: a record has a few of each.
+    std::pmr::vector<std::pair<std::string_view, Array*>> emptyArrays_{&memory_};
+    std::pmr::vector<std::pair<std::string_view, Object*>> comparers_{&memory_};
+};
+
+// An object of the file matched to the class a decoder expects, whose members are found by
+// their place in that class (the file's class may order them otherwise or lack some).
+class Fields {
+public:
+    Fields() = default;
+    const Object* object() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    friend class Decoder;
+    Fields(const Object* o, const ClassInfo* expected, const std::int32_t* layout)
+        : object_(o), expected_(expected), layout_(layout) {}
+    const Object* object_ = nullptr;
+    const ClassInfo* expected_ = nullptr;
+    const std::int32_t* layout_ = nullptr;  // the file's place of each expected member; null: the same places
+    std::size_t next_ = 0;                  // the expected member after the last one asked for
 };
 
 class Decoder {
 public:
-    Decoder() { shared_.reserve(32); }
+    Decoder() { shared_.reserve(64); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     // Keeps the first failure only.
@@ -157,8 +197,24 @@ public:
     // is known again by address (both classes are held, so neither address is reused): the
     // long generic names are compared once per class, not once per object.
     const Object* object(const Value& v, const ClassPtr& expected, std::string_view where);
+    // `v` as an instance of `expected`, for reading its members by name through Fields; an
+    // empty Fields (and a failure) otherwise.
+    Fields fields(const Value& v, const ClassPtr& expected, std::string_view where);
     // A member's value; a failure and a null value when the class has no such member.
     const Value& member(const Object* o, std::string_view name);
+    // The same for a member of the expected class: members asked for in the class's order are
+    // found without comparing the file's names again.
+    [[gnu::always_inline]] const Value& member(Fields& f, std::string_view name) {
+        if (f.object_ && !f.layout_) {
+            const std::size_t i = f.next_;
+            const std::vector<Member>& want = f.expected_->members;
+            if (i < want.size() && sameName(want[i].name, name)) {
+                f.next_ = i + 1;
+                return f.object_->members[i];
+            }
+        }
+        return memberAnywhere(f, name);
+    }
 
     template <class T>
     T primitive(const Value& v, std::string_view where) {
@@ -173,8 +229,21 @@ public:
         if (const T* p = std::get_if<T>(&v)) return *p;  // the path is built only for an error
         return primitive<T>(v, memberPath(o, name));
     }
+    template <class T>
+    [[gnu::always_inline]] T primitive(Fields& f, std::string_view name) {
+        if (!f) return T{};
+        const Value& v = member(f, name);
+        if (const T* p = std::get_if<T>(&v)) return *p;
+        return notPrimitive<T>(v, f.object_, name);
+    }
     // A null string reads as "".
     std::string string(const Value& v, std::string_view where);
+    std::string string(Fields& f, std::string_view name) {
+        if (!f) return {};
+        const Value& v = member(f, name);
+        if (auto* s = std::get_if<String*>(&v)) return (*s)->text;
+        return string(v, memberPath(f.object_, name));
+    }
     std::string string(const Object* o, std::string_view name) {
         if (!o) return {};
         const Value& v = member(o, name);
@@ -208,14 +277,14 @@ public:
     template <class T, class ItemFn>
     std::shared_ptr<List<T>> list(const Value& v, const ClassPtr& listCls, ItemFn&& decodeItem, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, listCls, where);
-        if (!o) return nullptr;
-        return shared<List<T>>(o, [&]() -> std::shared_ptr<List<T>> {
-            const Value& itemsValue = member(o, "_items");
+        Fields f = fields(v, listCls, where);
+        if (!f) return nullptr;
+        return shared<List<T>>(f.object(), [&]() -> std::shared_ptr<List<T>> {
+            const Value& itemsValue = member(f, "_items");
             auto* direct = std::get_if<Array*>(&itemsValue);
             const Array* items = direct && (*direct)->lengths.size() == 1 ? *direct : array(itemsValue, std::string(where) + "._items");
-            auto size = primitive<std::int32_t>(o, "_size");
-            auto version = primitive<std::int32_t>(o, "_version");
+            auto size = primitive<std::int32_t>(f, "_size");
+            auto version = primitive<std::int32_t>(f, "_version");
             if (!items || !ok()) return nullptr;
             if (size < 0 || static_cast<std::size_t>(size) > items->items.size()) {
                 fail(std::string(where) + ": a list of " + std::to_string(size) + " items in an array of " +
@@ -242,19 +311,26 @@ public:
     std::shared_ptr<Dictionary<K, V>> dictionary(const Value& v, const ClassPtr& dictionaryCls, const ClassPtr& pairClass,
                                                  KeyFn&& decodeKey, ValueFn&& decodeValue, std::string_view where) {
         if (isNull(v)) return nullptr;
-        const Object* o = object(v, dictionaryCls, where);
-        if (!o) return nullptr;
-        return shared<Dictionary<K, V>>(o, [&]() -> std::shared_ptr<Dictionary<K, V>> {
-            auto version = primitive<std::int32_t>(o, "Version");
-            auto hashSize = primitive<std::int32_t>(o, "HashSize");
+        Fields f = fields(v, dictionaryCls, where);
+        if (!f) return nullptr;
+        return shared<Dictionary<K, V>>(f.object(), [&]() -> std::shared_ptr<Dictionary<K, V>> {
+            auto version = primitive<std::int32_t>(f, "Version");
+            auto hashSize = primitive<std::int32_t>(f, "HashSize");
             std::vector<std::pair<K, V>> pairs;
             if (hashSize != 0 && ok()) {
-                std::string pairsWhere = std::string(where) + ".KeyValuePairs";
-                const Array* a = array(member(o, "KeyValuePairs"), pairsWhere);
+                // The place is spelt out only for a failure.
+                auto pairsWhere = [&] { return std::string(where) + ".KeyValuePairs"; };
+                const Value& pairsValue = member(f, "KeyValuePairs");
+                auto* direct = std::get_if<Array*>(&pairsValue);
+                const Array* a = direct && (*direct)->lengths.size() == 1 ? *direct : array(pairsValue, pairsWhere());
+                if (a) pairs.reserve(a->items.size());
                 for (std::size_t i = 0; a && ok() && i < a->items.size(); ++i) {
-                    const Object* p = object(a->items[i], pairClass, pairsWhere);
+                    const Value& item = a->items[i];
+                    Fields p = matched(item, pairClass);
+                    if (!p) p = fields(item, pairClass, pairsWhere());
                     if (!p) break;
-                    pairs.emplace_back(decodeKey(*this, member(p, "key")), decodeValue(*this, member(p, "value")));
+                    auto key = decodeKey(*this, member(p, "key"));
+                    pairs.emplace_back(std::move(key), decodeValue(*this, member(p, "value")));
                 }
             }
             if (!ok()) return nullptr;
@@ -287,21 +363,50 @@ public:
     }
 
 private:
+    // The failure of primitive(Fields&), out of the way of the values read.
+    template <class T>
+    [[gnu::noinline]] T notPrimitive(const Value& v, const Object* o, std::string_view name) {
+        return primitive<T>(v, memberPath(o, name));
+    }
+    // `v` as an instance of `expected` when its class was found to match before; empty (and no
+    // failure) otherwise.
+    Fields matched(const Value& v, const ClassPtr& expected) const {
+        auto* o = std::get_if<Object*>(&v);
+        if (!o || !ok()) return {};
+        const ClassInfo* found = (*o)->cls.get();
+        // A match stands for the objects with as many values as their class has members.
+        if ((*o)->members.size() != found->members.size()) return {};
+        // Newest first: objects of a class mostly come together.
+        for (std::size_t k = 0; k < kMatches && k < nextMatch_; ++k) {
+            const Match& m = matches_[(nextMatch_ - 1 - k) % kMatches];
+            if (m.found == found && m.expected == expected.get()) return Fields(*o, expected.get(), m.layout);
+        }
+        return {};
+    }
     const Array* array(const Value& v, std::string_view where);
+    // member(Fields&) for a member out of order, a file's class laid out otherwise, or a failure.
+    const Value& memberAnywhere(Fields& f, std::string_view name);
     void mismatch(std::string_view where, std::string_view expected, const Value& found);
     static std::string memberPath(const Object* o, std::string_view name) {
         return o->cls->name + "." + std::string(name);
     }
 
+    // A match the program keeps (which holds both classes, so their addresses stay theirs).
     struct Match {
-        ClassPtr found, expected;
+        const ClassInfo* found = nullptr;
+        const ClassInfo* expected = nullptr;
+        const std::int32_t* layout = nullptr;  // as in Fields
     };
-    static constexpr std::size_t kMatches = 8;
+    static constexpr std::size_t kMatches = 16;
+    // The layouts of matches whose members are not in the expected places.
+    std::vector<std::unique_ptr<std::int32_t[]>> layouts_;
 
     std::string error_;
     Match matches_[kMatches];  // the classes found to match, the latest ones
     std::size_t nextMatch_ = 0;
-    PointerMap<std::shared_ptr<void>> shared_;
+    alignas(std::max_align_t) std::byte buffer_[4096];  // holds shared_, as the encoder's does
+    std::pmr::monotonic_buffer_resource memory_{buffer_, sizeof buffer_, heapBlocks()};
+    PointerMap<std::shared_ptr<void>> shared_{&memory_};
     const ClassInfo* lastClass_ = nullptr;  // the class and index of the last member found
     std::size_t lastMember_ = 0;
 };

@@ -1,6 +1,10 @@
 #include "nrbf/Model.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <deque>
+#include <mutex>
 #include <limits>
 #include <new>
 #include <utility>
@@ -112,25 +116,50 @@ Value* Object::member(std::string_view name) {
     return const_cast<Value*>(static_cast<const Object*>(this)->member(name));
 }
 
-Array::Array(TypeSpec itemType, ArrayShape s, std::span<const std::int32_t> lens,
+Array::Array(const TypeSpec& itemType, ArrayShape s, std::span<const std::int32_t> lens,
              std::span<const std::int32_t> lows, std::pmr::memory_resource* memory)
-    : item(std::move(itemType)), shape(s), lengths(lens.begin(), lens.end(), memory),
-      lowerBounds(lows.begin(), lows.end(), memory), items(memory) {
-    if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    : item(itemType), shape(s), items(memory) {
+    setDimensions(lens, lows);
     items.assign(itemCount(lengths).value_or(0), item.kind == BinaryType::Primitive ? zeroOf(item.primitive) : Value{Null{}});
 }
 
-Array::Array(Unfilled, TypeSpec itemType, ArrayShape s, std::span<const std::int32_t> lens,
+Array::Array(Unfilled, const TypeSpec& itemType, ArrayShape s, std::span<const std::int32_t> lens,
              std::span<const std::int32_t> lows, std::pmr::memory_resource* memory)
-    : item(std::move(itemType)), shape(s), lengths(lens.begin(), lens.end(), memory),
-      lowerBounds(lows.begin(), lows.end(), memory), items(memory) {
-    if (lowerBounds.size() != lengths.size()) lowerBounds.assign(lengths.size(), 0);
+    : item(itemType), shape(s), items(memory) {
+    setDimensions(lens, lows);
     items.reserve(itemCount(lengths).value_or(0));
+}
+
+void Array::setDimensions(std::span<const std::int32_t> lens, std::span<const std::int32_t> lows) {
+    const std::size_t rank = lens.size();
+    std::int32_t* store = one_;
+    if (rank > 1) {
+        store = static_cast<std::int32_t*>(items.get_allocator().resource()->allocate(2 * rank * sizeof(std::int32_t), alignof(std::int32_t)));
+    }
+    std::copy(lens.begin(), lens.end(), store);
+    if (lows.size() == rank) {
+        std::copy(lows.begin(), lows.end(), store + rank);
+    } else {
+        std::fill(store + rank, store + 2 * rank, 0);
+    }
+    lengths = {store, rank};
+    lowerBounds = {store + rank, rank};
+}
+
+Array::~Array() {
+    if (lengths.size() > 1) {
+        items.get_allocator().resource()->deallocate(const_cast<std::int32_t*>(lengths.data()), 2 * lengths.size() * sizeof(std::int32_t),
+                                                     alignof(std::int32_t));
+    }
 }
 
 std::optional<std::size_t> Array::itemCount(std::span<const std::int32_t> lengths) {
     // No array of the format holds more items than an Int32 can count.
     constexpr std::size_t kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    if (lengths.size() == 1) {
+        if (lengths[0] < 0) return std::nullopt;
+        return static_cast<std::size_t>(lengths[0]);
+    }
     std::size_t total = lengths.empty() ? 0 : 1;
     for (std::int32_t n : lengths) {
         if (n < 0) return std::nullopt;
@@ -145,6 +174,52 @@ std::optional<std::size_t> Array::itemCount(std::span<const std::int32_t> length
 }
 
 namespace {
+// The kept item types: only ever added, each whole before the count that shows it, so that a
+// look needs no lock. Never destroyed: arrays may outlive statics.
+class KeptTypes {
+public:
+    static constexpr std::size_t kMax = 128;
+
+    template <class Same>
+    const TypeSpec* find(Same&& same) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (same(*types_[i])) return types_[i];
+        }
+        return nullptr;
+    }
+    bool holds(const TypeSpec* t) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (types_[i] == t) return true;
+        }
+        return false;
+    }
+    const TypeSpec* keep(const TypeSpec& t) {
+        if (const TypeSpec* known = find([&](const TypeSpec& k) { return &k == &t || k == t; })) return known;
+        std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (*types_[i] == t) return types_[i];  // kept by another thread meanwhile
+        }
+        if (n >= kMax) return nullptr;
+        types_[n] = &store_.emplace_back(t);
+        count_.store(n + 1, std::memory_order_release);
+        return types_[n];
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<TypeSpec> store_;  // entries stay where they are as others are added
+    std::array<const TypeSpec*, kMax> types_{};
+    std::atomic<std::size_t> count_{0};
+};
+
+KeptTypes& keptTypes() {
+    static KeptTypes* const kept = new KeptTypes;
+    return *kept;
+}
+
 // The first block: small graphs (a settings record) fit in it, larger ones grow from there.
 constexpr std::size_t kFirstBlock = 4096;
 constexpr std::size_t kLargestFirstBlock = std::size_t{1} << 20;
@@ -158,7 +233,7 @@ struct KeptBlock {
     void* p = nullptr;
     std::size_t bytes = 0;
 };
-constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kKeptBlocks = 8;
 constexpr std::size_t kLargestKept = std::size_t{256} << 10;
 thread_local KeptBlock tKept[kKeptBlocks];  // trivially destroyed: still there after the release below
 thread_local bool tReleased = false;
@@ -199,6 +274,17 @@ class HeapBlocks final : public std::pmr::memory_resource {
 
 }  // namespace
 
+const TypeSpec* keptType(const TypeSpec& t) { return keptTypes().keep(t); }
+
+bool isKeptType(const TypeSpec* t) { return keptTypes().holds(t); }
+
+const TypeSpec* findKeptType(BinaryType kind, PrimitiveType primitive, std::string_view className,
+                             std::string_view library) {
+    return keptTypes().find([&](const TypeSpec& k) {
+        return k.kind == kind && k.primitive == primitive && k.className == className && k.library == library;
+    });
+}
+
 std::pmr::memory_resource* heapBlocks() {
     static HeapBlocks* const heap = new HeapBlocks;  // never destroyed: graphs may outlive statics
     return heap;
@@ -224,19 +310,28 @@ Object* Graph::object(ClassPtr cls, const std::vector<Value>& members) {
     return &objects_.emplace_back(std::move(cls), members, &memory_);
 }
 
-Array* Graph::array(TypeSpec itemType, std::int32_t length) {
+const TypeSpec& Graph::itemType(const TypeSpec& t) {
+    if (isKeptType(&t)) return t;
+    if (const TypeSpec* kept = keptType(t)) return *kept;
+    for (const TypeSpec& own : types_) {
+        if (own == t) return own;
+    }
+    return types_.emplace_back(t);
+}
+
+Array* Graph::array(const TypeSpec& itemType, std::int32_t length) {
     const std::int32_t zero = 0;
-    return &arrays_.emplace_back(std::move(itemType), ArrayShape::Single, std::span(&length, 1), std::span(&zero, 1), &memory_);
+    return &arrays_.emplace_back(this->itemType(itemType), ArrayShape::Single, std::span(&length, 1), std::span(&zero, 1), &memory_);
 }
 
-Array* Graph::array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+Array* Graph::array(const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
                     std::span<const std::int32_t> lowerBounds) {
-    return &arrays_.emplace_back(std::move(itemType), shape, lengths, lowerBounds, &memory_);
+    return &arrays_.emplace_back(this->itemType(itemType), shape, lengths, lowerBounds, &memory_);
 }
 
-Array* Graph::unfilledArray(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+Array* Graph::unfilledArray(const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
                             std::span<const std::int32_t> lowerBounds) {
-    return &arrays_.emplace_back(Array::Unfilled{}, std::move(itemType), shape, lengths, lowerBounds, &memory_);
+    return &arrays_.emplace_back(Array::Unfilled{}, this->itemType(itemType), shape, lengths, lowerBounds, &memory_);
 }
 
 std::string_view Graph::text(std::string_view text) {

@@ -93,20 +93,33 @@ enum class ArrayShape : std::uint8_t {
 inline constexpr std::string_view kMscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
-// Whether two names are the same: member and class names are short, and a byte loop beats a
-// call to memcmp for them.
-inline bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() > 32) return a == b;
-    std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
+// Whether two names are the same: member and class names are short, and a few word compares
+// (the first and last words overlapping) beat a call to memcmp for them.
+[[gnu::always_inline]] inline bool sameName(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    auto word = [](const char* at) {
+        std::uint64_t w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    auto half = [](const char* at) {
+        std::uint32_t w;
+        std::memcpy(&w, at, 4);
+        return w;
+    };
+    if (n > 32) return a == b;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (word(p + i) != word(q + i)) return false;
+        }
+        return word(p + n - 8) == word(q + n - 8);
     }
-    for (; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
+    if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) return false;
     }
     return true;
 }
@@ -136,6 +149,17 @@ struct TypeSpec {
 
     bool operator==(const TypeSpec&) const = default;
 };
+
+// The item types of arrays are few (a save file's are a dozen, the same in every file): each is
+// kept once for the whole program, and arrays refer to it. Returns the kept type equal to `t`,
+// keeping it first if need be; nullptr once the program keeps as many as it will (then a graph
+// keeps its own copy).
+const TypeSpec* keptType(const TypeSpec& t);
+// Whether `t` is one of the kept types itself.
+bool isKeptType(const TypeSpec* t);
+// The kept type with these parts, without making a TypeSpec to compare; nullptr when none is.
+const TypeSpec* findKeptType(BinaryType kind, PrimitiveType primitive, std::string_view className,
+                             std::string_view library);
 
 struct Member {
     std::string name;
@@ -231,19 +255,23 @@ public:
     Value* member(std::string_view name);
 };
 
-// The lengths or lower bounds of an array's dimensions, in its graph's memory.
-using Dimensions = std::pmr::vector<std::int32_t>;
+// The lengths or lower bounds of an array's dimensions, held by the array itself.
+using Dimensions = std::span<const std::int32_t>;
 
 class Array {
 public:
-    Array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+    // `itemType` must outlive the array: a kept type or one its graph keeps (Graph makes arrays).
+    Array(const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
           std::span<const std::int32_t> lowerBounds,
           std::pmr::memory_resource* memory = std::pmr::get_default_resource());
     // An array whose items are yet to be appended, room made for all of them.
     struct Unfilled {};
-    Array(Unfilled, TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+    Array(Unfilled, const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
           std::span<const std::int32_t> lowerBounds, std::pmr::memory_resource* memory);
-    TypeSpec item;                         // Primitive, String, Object, SystemClass, Class...
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
+    ~Array();
+    const TypeSpec& item;                  // Primitive, String, Object, SystemClass, Class...
     ArrayShape shape = ArrayShape::Single;
     Dimensions lengths;                    // one per dimension
     Dimensions lowerBounds;                // one per dimension (zeros unless an offset shape)
@@ -253,6 +281,10 @@ public:
     // The product of the lengths; nullopt for a negative length or more than 2^31 - 1 items
     // (then an array is made without items, and the writer refuses it).
     static std::optional<std::size_t> itemCount(std::span<const std::int32_t> lengths);
+
+private:
+    void setDimensions(std::span<const std::int32_t> lengths, std::span<const std::int32_t> lowerBounds);
+    std::int32_t one_[2] = {0, 0};  // the length and lower bound of a one-dimensional array
 };
 
 // Nodes of one kind, in the order they were made, in runs carved from a monotonic memory
@@ -369,11 +401,11 @@ public:
     // An instance whose members are all null, for a reader that sets each of them.
     Object* blankObject(ClassPtr cls);
     // A one-dimensional, zero-based array of `length` zero or null items.
-    Array* array(TypeSpec itemType, std::int32_t length);
-    Array* array(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+    Array* array(const TypeSpec& itemType, std::int32_t length);
+    Array* array(const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
                  std::span<const std::int32_t> lowerBounds);
     // An array without items and room for them, for a reader that appends each of them.
-    Array* unfilledArray(TypeSpec itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
+    Array* unfilledArray(const TypeSpec& itemType, ArrayShape shape, std::span<const std::int32_t> lengths,
                          std::span<const std::int32_t> lowerBounds);
     // A copy of `text` that lives as long as the graph (a Decimal's digits).
     std::string_view text(std::string_view text);
@@ -383,7 +415,11 @@ public:
     NodeList<Object>& objects() { return objects_; }
 
 private:
+    // The item type of a new array: the kept one, or a copy of the graph's own.
+    const TypeSpec& itemType(const TypeSpec& t);
+
     std::pmr::monotonic_buffer_resource memory_;  // before the nodes: it outlives them
+    NodeList<TypeSpec> types_{&memory_};          // item types the program does not keep
     NodeList<String> strings_{&memory_};
     NodeList<Object> objects_{&memory_};
     NodeList<Array> arrays_{&memory_};

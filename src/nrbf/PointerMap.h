@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ namespace nrbf {
 template <class K, class V>
 class FlatMap {
 public:
+    // `memory`: where the table lives (a reader's scratch memory, freed at once).
+    explicit FlatMap(std::pmr::memory_resource* memory = std::pmr::get_default_resource()) : slots_(memory) {}
+
     // The value kept for `key`; nullptr when none is.
     V* find(K key) {
         if (slots_.empty() || !key) return nullptr;
@@ -71,7 +75,7 @@ private:
         return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
     }
     void grow(std::size_t capacity = 0) {
-        std::vector<Slot> old = std::move(slots_);
+        std::pmr::vector<Slot> old(std::move(slots_), slots_.get_allocator());
         if (capacity == 0) capacity = old.empty() ? 64 : 2 * old.size();
         slots_.assign(capacity, Slot{});
         mask_ = capacity - 1;
@@ -82,7 +86,7 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
+    std::pmr::vector<Slot> slots_;
     std::size_t mask_ = 0;
     int shift_ = 64;
     std::size_t size_ = 0;
@@ -95,6 +99,7 @@ using PointerMap = FlatMap<const void*, V>;
 template <class V>
 class IdMap {
 public:
+    explicit IdMap(std::pmr::memory_resource* memory = std::pmr::get_default_resource()) : map_(memory) {}
     V* find(std::int32_t id) { return map_.find(key(id)); }
     const V* find(std::int32_t id) const { return map_.find(key(id)); }
     std::pair<V*, bool> tryEmplace(std::int32_t id, V value) { return map_.tryEmplace(key(id), std::move(value)); }

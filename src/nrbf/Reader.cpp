@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -33,18 +34,19 @@ public:
 
     // Entries are only ever added, each whole before the count that shows it: a reader looks
     // without a lock.
-    std::shared_ptr<ClassInfo> find(const std::string& key) const {
+    // The entry stays where it is, unchanged, for the rest of the program.
+    const std::shared_ptr<ClassInfo>* find(std::string_view key) const {
         const std::size_t n = count_.load(std::memory_order_acquire);
         for (std::size_t i = 0; i < n; ++i) {
-            if (entries_[i].first == key) return entries_[i].second;
+            if (entries_[i].first == key) return &entries_[i].second;
         }
         return nullptr;
     }
-    void add(const std::string& key, std::shared_ptr<ClassInfo> cls) {
+    void add(std::string_view key, std::shared_ptr<ClassInfo> cls) {
         std::lock_guard<std::mutex> lock(mutex_);
         const std::size_t n = count_.load(std::memory_order_relaxed);
         if (n >= kMaxEntries) return;
-        entries_[n] = {key, std::move(cls)};
+        entries_[n] = {std::string(key), std::move(cls)};
         count_.store(n + 1, std::memory_order_release);
     }
 
@@ -53,6 +55,43 @@ private:
     std::array<std::pair<std::string, std::shared_ptr<ClassInfo>>, kMaxEntries> entries_;
     std::atomic<std::size_t> count_{0};
 };
+
+// The library names of the files read, each kept once for the program (a save file names one
+// library): only ever added, each whole before the count that shows it, so a look needs no lock.
+class LibraryNames {
+public:
+    static constexpr std::size_t kMax = 64;
+
+    // The kept name equal to `name`, keeping it first if need be; nullptr once full.
+    const std::string* keep(std::string_view name) {
+        if (const std::string* known = find(name)) return known;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const std::string* known = find(name)) return known;
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n >= kMax) return nullptr;
+        names_[n] = &store_.emplace_back(name);
+        count_.store(n + 1, std::memory_order_release);
+        return names_[n];
+    }
+
+private:
+    const std::string* find(std::string_view name) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (*names_[i] == name) return names_[i];
+        }
+        return nullptr;
+    }
+    std::mutex mutex_;
+    std::deque<std::string> store_;  // entries stay where they are as others are added
+    std::array<const std::string*, kMax> names_{};
+    std::atomic<std::size_t> count_{0};
+};
+
+LibraryNames& libraryNames() {
+    static LibraryNames* const names = new LibraryNames;  // never destroyed: readers may outlive statics
+    return *names;
+}
 
 ClassCache& classCache() {
     static ClassCache* const cache = new ClassCache;  // never destroyed: documents may outlive statics
@@ -374,16 +413,18 @@ private:
         values_ += values;
     }
     const std::string& libraryName(std::int32_t id, std::size_t at) {
-        const std::string* name = libraries_.find(id);
-        if (!name) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
-        return *name;
+        const Library* library = libraries_.find(id);
+        if (!library) fail(at, "library " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
+        return *library->name;
     }
 
     // ---- records ----
     void library(std::size_t at) {
         std::int32_t id = i32("a BinaryLibrary record");
-        std::string name = str("a BinaryLibrary record");
-        if (!libraries_.tryEmplace(id, std::move(name)).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
+        std::string_view name = view("a BinaryLibrary record");
+        Library l{libraryNames().keep(name), true};
+        if (!l.name) l = {ownLibraries_.emplace_back(std::make_unique<std::string>(name)).get(), false};
+        if (!libraries_.tryEmplace(id, l).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
 
     String* readString(std::size_t at) {
@@ -410,6 +451,27 @@ private:
         }
         return t;
     }
+    // The type an array's items have, read after its kind: the kept one when the program keeps
+    // it (nothing copied), else `made`.
+    const TypeSpec& itemType(BinaryType kind, const char* what, TypeSpec& made) {
+        PrimitiveType primitive = PrimitiveType::None;
+        std::string_view name, library;
+        switch (kind) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: primitive = primitiveCode(what); break;
+            case BinaryType::SystemClass: name = view(what); break;
+            case BinaryType::Class: {
+                name = view(what);
+                std::size_t at = pos_;
+                library = libraryName(i32(what), at);
+                break;
+            }
+            default: break;
+        }
+        if (const TypeSpec* kept = findKeptType(kind, primitive, name, library)) return *kept;
+        made = TypeSpec{kind, primitive, std::string(name), std::string(library)};
+        return made;
+    }
     BinaryType binaryType(const char* what) {
         std::size_t at = pos_;
         std::uint8_t b = u8(what);
@@ -433,23 +495,32 @@ private:
                 fail(metaAt, "a ClassWithId record refers to the class of object " + std::to_string(meta) +
                                  ", which no earlier class record describes");
             }
+            spend((*known)->members.size(), at);
+            if (!inlineRecord || (*known)->valueType || !isShared(**known)) return readMembers(*known, id, at, depth, inlineRecord);
             cls = *known;
+            auto own = std::make_shared<ClassInfo>(*cls);
+            retyped_.emplace_back(cls.get(), own);
+            classes_.forEachValue([&](std::shared_ptr<ClassInfo>& c) {
+                if (c == cls) c = own;
+            });
+            cls = own;
         } else {
             bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
             bool user = type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes;
             std::size_t end = 0;
             const bool keyed = typed && cacheKey(user, inlineRecord, end);
-            if (std::shared_ptr<ClassInfo> known = keyed ? classCache().find(key_) : nullptr) {
+            if (const std::shared_ptr<ClassInfo>* known = keyed ? classCache().find(key_) : nullptr) {
                 // A description that reads cleanly: only the value budget can refuse it.
-                spend(known->members.size(), at);
+                spend((*known)->members.size(), at);
                 pos_ = end;
-                if (std::find(sharedClasses_.begin(), sharedClasses_.end(), known.get()) != sharedClasses_.end()) {
-                    known = std::make_shared<ClassInfo>(*known);  // described twice: two classes, as read
-                } else {
-                    sharedClasses_.push_back(known.get());
+                if (isShared(**known)) {
+                    cls = std::make_shared<ClassInfo>(**known);  // described twice: two classes, as read
+                    setClass(id, cls);
+                    return readMembers(cls, id, at, depth, inlineRecord);
                 }
-                setClass(id, known);
-                return readMembers(known, id, at, depth, inlineRecord);
+                sharedClasses_.push_back(known->get());
+                setClass(id, *known);
+                return readMembers(*known, id, at, depth, inlineRecord);
             }
             cls = std::make_shared<ClassInfo>();
             cls->name = str("a class name");
@@ -480,17 +551,6 @@ private:
                 sharedClasses_.push_back(cls.get());
             }
         }
-        if (type == RecordType::ClassWithId) {
-            spend(cls->members.size(), at);
-            if (inlineRecord && !cls->valueType && isShared(*cls)) {
-                auto own = std::make_shared<ClassInfo>(*cls);
-                retyped_.emplace_back(cls.get(), own);
-                classes_.forEachValue([&](std::shared_ptr<ClassInfo>& c) {
-                    if (c == cls) c = own;
-                });
-                cls = own;
-            }
-        }
         return readMembers(cls, id, at, depth, inlineRecord);
     }
 
@@ -510,6 +570,12 @@ private:
         std::size_t p = pos_;
         auto skipString = [&]() {
             std::uint32_t length = 0;
+            if (p < in_.size() && in_[p] < 0x80) {  // most names are shorter than 128 bytes
+                length = in_[p++];
+                if (length > in_.size() - p) return false;
+                p += length;
+                return true;
+            }
             for (int shift = 0;; shift += 7) {
                 if (shift > 28 || p >= in_.size()) return false;
                 const std::uint8_t b = in_[p++];
@@ -523,7 +589,11 @@ private:
         auto readI32 = [&](std::int32_t& v) {
             if (in_.size() - p < 4) return false;
             std::uint32_t u = 0;
-            for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in_[p + i]) << (8 * i);
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&u, in_.data() + p, 4);
+            } else {
+                for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in_[p + i]) << (8 * i);
+            }
             p += 4;
             v = static_cast<std::int32_t>(u);
             return true;
@@ -532,11 +602,16 @@ private:
         key_.push_back(user ? 'u' : 's');
         key_.push_back(inlineRecord ? 'i' : 'r');
         auto addLibrary = [&](std::int32_t libraryId) {
-            const std::string* name = libraries_.find(libraryId);
-            if (!name) return false;
-            key_ += std::to_string(name->size());
+            const Library* library = libraries_.find(libraryId);
+            if (!library) return false;
+            if (library->kept) {  // a kept name is known by its address, in every file
+                key_.push_back('@');
+                key_.append(reinterpret_cast<const char*>(&library->name), sizeof library->name);
+                return true;
+            }
+            key_ += std::to_string(library->name->size());
             key_.push_back(':');
-            key_ += *name;
+            key_ += *library->name;
             return true;
         };
         const std::size_t start = p;
@@ -582,17 +657,20 @@ private:
     }
 
     // An instance of `cls` (a struct when met inline) and its members' values.
+    // `cls` may live in the reader's tables, which the members read can change: once the
+    // object holds its class, the object's hold is used.
     Object* readMembers(const std::shared_ptr<ClassInfo>& cls, std::int32_t id, std::size_t at, std::size_t depth,
                         bool inlineRecord) {
         if (inlineRecord) cls->valueType = true;
         Object* o = graph_->blankObject(cls);  // every member is read below
         define(id, o, at);
-        for (std::size_t i = 0; i < cls->members.size(); ++i) {
-            const TypeSpec& memberType = cls->members[i].type;
+        const ClassInfo& c = *o->cls;
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            const TypeSpec& memberType = c.members[i].type;
             if (memberType.kind == BinaryType::Primitive) {
                 primitiveInto(memberType.primitive, o->members[i]);
             } else if (slot(&o->members[i], depth + 1, false) != 1) {
-                fail(at, "a null run inside the members of " + cls->name);
+                fail(at, "a null run inside the members of " + c.name);
             }
         }
         return o;
@@ -639,7 +717,8 @@ private:
         auto type = static_cast<RecordType>(t);
         const char* what = "an array record";
         std::int32_t id = i32(what);
-        TypeSpec item;
+        TypeSpec made;  // the item type when the program does not keep it yet
+        const TypeSpec* item = nullptr;
         ArrayShape shape = ArrayShape::Single;
         std::int32_t lengthStore[kMaxRank];
         std::int32_t lowerBoundStore[kMaxRank];
@@ -661,14 +740,13 @@ private:
                 shape == ArrayShape::RectangularOffset) {
                 for (std::int32_t i = 0; i < rank; ++i) lowerBoundStore[bounds++] = i32(what);
             }
-            item = typeInfo(binaryType(what), what);
+            item = &itemType(binaryType(what), what, made);
         } else {
             lengthStore[dims++] = i32(what);
-            if (type == RecordType::ArraySinglePrimitive) {
-                item = TypeSpec::primitiveOf(primitiveCode(what));
-            } else {
-                item = type == RecordType::ArraySingleString ? TypeSpec::string() : TypeSpec::object();
-            }
+            const BinaryType kind = type == RecordType::ArraySinglePrimitive ? BinaryType::Primitive
+                                    : type == RecordType::ArraySingleString  ? BinaryType::String
+                                                                             : BinaryType::Object;
+            item = &itemType(kind, what, made);
         }
         // The item count saturates rather than overflows (each factor is below 2^31, so the
         // product of a capped count and one factor fits); the checks below refuse it anyway.
@@ -679,9 +757,9 @@ private:
             if (n < 0) fail(at, "an array with the negative length " + std::to_string(n));
         }
         for (std::int32_t n : lengths) total = std::min(kHuge, total * static_cast<std::size_t>(n));
-        bool raw = item.kind == BinaryType::Primitive;
-        if (raw && total > remaining() / minimumSize(item.primitive)) {
-            fail(at, "an array of " + std::to_string(total) + " " + std::string(primitiveName(item.primitive)) +
+        bool raw = item->kind == BinaryType::Primitive;
+        if (raw && total > remaining() / minimumSize(item->primitive)) {
+            fail(at, "an array of " + std::to_string(total) + " " + std::string(primitiveName(item->primitive)) +
                          " values, but only " + std::to_string(remaining()) + " bytes are left");
         }
         if (total > limits_.maxValues - values_) {
@@ -689,8 +767,8 @@ private:
                          std::to_string(limits_.maxValues - values_) + " items the reader still allows");
         }
         const std::span<const std::int32_t> lowerBounds(lowerBoundStore, bounds);
-        Array* a = raw ? graph_->unfilledArray(std::move(item), shape, lengths, lowerBounds)
-                       : graph_->array(std::move(item), shape, lengths, lowerBounds);
+        Array* a = raw ? graph_->unfilledArray(*item, shape, lengths, lowerBounds)
+                       : graph_->array(*item, shape, lengths, lowerBounds);
         define(id, a, at);
         if (raw) {
             rawItems(*a, total);
@@ -719,12 +797,17 @@ private:
     std::pmr::monotonic_buffer_resource scratch_;       // the tables below, freed at once
     std::pmr::vector<Value> table_{&scratch_};          // ids 1 to tableIds_ (null: not defined yet)
     std::pmr::vector<Value> structTable_{&scratch_};    // ids -1 to -tableIds_
-    IdMap<Value> objects_;                              // the other ids (structs have negative ones)
-    IdMap<std::shared_ptr<ClassInfo>> classes_;         // class records by the id of their object
-    IdMap<std::string> libraries_;
+    IdMap<Value> objects_{&scratch_};                   // the other ids (structs have negative ones)
+    IdMap<std::shared_ptr<ClassInfo>> classes_{&scratch_};  // class records by the id of their object
+    struct Library {
+        const std::string* name = nullptr;
+        bool kept = false;  // one of libraryNames(), else in ownLibraries_
+    };
+    IdMap<Library> libraries_{&scratch_};
+    std::vector<std::unique_ptr<std::string>> ownLibraries_;  // names once the program keeps no more
     std::pmr::vector<Fixup> fixups_{&scratch_};
-    std::string key_;                                // the class record being looked up
-    std::vector<const ClassInfo*> sharedClasses_;    // this document's classes that the cache holds
+    std::pmr::string key_{&scratch_};                  // the class record being looked up
+    std::pmr::vector<const ClassInfo*> sharedClasses_{&scratch_};  // this document's classes that the cache holds
     std::vector<std::pair<const ClassInfo*, std::shared_ptr<ClassInfo>>> retyped_;  // shared ones found to be structs
     std::size_t nodes_ = 0;
     std::size_t values_ = 0;

@@ -188,4 +188,20 @@ const ClassPtr& equalityComparerClass(const TypeRef& key) {
     return memo.get({&key}, false, [&] { return makeClass(equalityComparerOf(key).name, std::string(kMscorlib), {}); });
 }
 
+ListTypes::ListTypes(const TypeRef& i)
+    : item(i), cls(listClass(i)), own_(i.asItem()), items_(keptType(own_)) {
+    if (!items_) items_ = &own_;
+}
+
+DictionaryTypes::DictionaryTypes(const TypeRef& k, const TypeRef& v)
+    : key(k),
+      value(v),
+      withPairs(dictionaryClass(k, v, true)),
+      withoutPairs(dictionaryClass(k, v, false)),
+      pair(keyValuePairClass(k, v)),
+      own_(keyValuePairOf(k, v).asItem()),
+      pairs_(keptType(own_)) {
+    if (!pairs_) pairs_ = &own_;
+}
+
 }  // namespace nrbf

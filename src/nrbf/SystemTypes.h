@@ -55,4 +55,40 @@ const ClassPtr& keyValuePairClass(const TypeRef& key, const TypeRef& value);
 // GenericEqualityComparer`1: no members.
 const ClassPtr& equalityComparerClass(const TypeRef& key);
 
+// What a list of `item` is written with, looked up once for many lists: its class and the type
+// of its array's items. `item` must outlive it.
+class ListTypes {
+public:
+    explicit ListTypes(const TypeRef& item);
+    ListTypes(const ListTypes&) = delete;
+    ListTypes& operator=(const ListTypes&) = delete;
+
+    const TypeRef& item;
+    const ClassPtr& cls;
+    const TypeSpec& items() const { return *items_; }
+
+private:
+    TypeSpec own_;            // the item type, when the program does not keep it
+    const TypeSpec* items_;   // the kept one, or own_
+};
+
+// The same for a dictionary from `key` to `value` (both must outlive it).
+class DictionaryTypes {
+public:
+    DictionaryTypes(const TypeRef& key, const TypeRef& value);
+    DictionaryTypes(const DictionaryTypes&) = delete;
+    DictionaryTypes& operator=(const DictionaryTypes&) = delete;
+
+    const TypeRef& key;
+    const TypeRef& value;
+    const ClassPtr& withPairs;     // a dictionary that has buckets
+    const ClassPtr& withoutPairs;  // one that never held an entry
+    const ClassPtr& pair;
+    const TypeSpec& pairs() const { return *pairs_; }
+
+private:
+    TypeSpec own_;
+    const TypeSpec* pairs_;
+};
+
 }  // namespace nrbf

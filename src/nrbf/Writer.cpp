@@ -1,6 +1,9 @@
 #include "nrbf/Writer.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <bit>
 #include <deque>
@@ -37,6 +40,42 @@ std::string describe(const Value& v) {
     if (std::holds_alternative<Object*>(v)) return "an object of " + std::get<Object*>(v)->cls->name;
     if (std::holds_alternative<Array*>(v)) return "an array";
     return "a " + std::string(primitiveName(primitiveTypeOf(v)));
+}
+
+// The bytes of class records from the class's name to its members' kinds, for the whole
+// program: they are the same wherever the class is written (the ids and library ids around them
+// are not), and a save file spends most of its bytes on a dozen classes. The classes are held,
+// so an address is never reused while an entry stands. Entries are only ever added, each whole
+// before the count that shows it: a look needs no lock.
+class KnownDescriptions {
+public:
+    static constexpr std::size_t kMax = 128;
+
+    const std::string* find(const ClassInfo* cls) const {
+        const std::size_t n = count_.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (entries_[i].first.get() == cls) return &entries_[i].second;
+        }
+        return nullptr;
+    }
+    void add(const ClassPtr& cls, std::string_view bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (find(cls.get())) return;
+        const std::size_t n = count_.load(std::memory_order_relaxed);
+        if (n >= kMax) return;
+        entries_[n] = {cls, std::string(bytes)};
+        count_.store(n + 1, std::memory_order_release);
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<std::pair<ClassPtr, std::string>, kMax> entries_;
+    std::atomic<std::size_t> count_{0};
+};
+
+KnownDescriptions& knownDescriptions() {
+    static KnownDescriptions* const known = new KnownDescriptions;  // never destroyed: writes may outlive statics
+    return *known;
 }
 
 class Writer {
@@ -289,6 +328,14 @@ private:
         }
     }
 
+    // A class record from the class's name to its members' kinds.
+    void description(const ClassInfo& cls) {
+        str(cls.name);
+        i32(static_cast<std::int32_t>(cls.members.size()));
+        for (const Member& m : cls.members) str(m.name);
+        for (const Member& m : cls.members) u8(static_cast<std::uint8_t>(m.type.kind));
+    }
+
     // ---- records ----
     void writeTop(const Value& node, std::int32_t id) {
         if (auto* s = std::get_if<String*>(&node)) {
@@ -338,10 +385,13 @@ private:
             bool system = cls.isSystem();
             begin(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
             i32(id);
-            str(cls.name);
-            i32(static_cast<std::int32_t>(cls.members.size()));
-            for (const Member& m : cls.members) str(m.name);
-            for (const Member& m : cls.members) u8(static_cast<std::uint8_t>(m.type.kind));
+            if (const std::string* known = knownDescriptions().find(&cls)) {
+                append(known->data(), known->size());
+            } else {
+                const std::size_t start = used_;
+                description(cls);
+                knownDescriptions().add(o.cls, {reinterpret_cast<const char*>(out_.data() + start), used_ - start});
+            }
             for (const Member& m : cls.members) typeInfo(m.type);
             if (!system) i32(library(cls.library));
             // Only the first record of a name is remembered, as the formatter does.
@@ -424,13 +474,15 @@ private:
     std::int64_t counter_ = 1;
     const void* prev_ = nullptr;
     std::int32_t prevId_ = 0;
-    PointerMap<std::int32_t> ids_;
-    std::vector<Value> queue_;  // objects to write at top level, in first-seen order
+    // The tables below live as long as one write: blocks a thread keeps hold them.
+    std::pmr::monotonic_buffer_resource scratch_{16384, heapBlocks()};
+    PointerMap<std::int32_t> ids_{&scratch_};
+    std::pmr::vector<Value> queue_{&scratch_};  // objects to write at top level, in first-seen order
     std::vector<std::pair<std::string, std::int32_t>> libraries_;
     std::deque<std::string> libraryKeys_;  // their addresses stand for the libraries in lookups
-    std::vector<Written> classes_;
-    PointerMap<std::int32_t> classesByInfo_;  // the records above, by class object
-    PointerMap<std::int32_t> libraryAt_;      // library ids by the address of a name
+    std::pmr::vector<Written> classes_{&scratch_};
+    PointerMap<std::int32_t> classesByInfo_{&scratch_};  // the records above, by class object
+    PointerMap<std::int32_t> libraryAt_{&scratch_};      // library ids by the address of a name
     std::int32_t pendingNulls_ = 0;
     int depth_ = 0;
 };

@@ -2,6 +2,7 @@
 // with the door and the key that block it; a recorded bot run replays to the same state.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -297,6 +298,58 @@ TEST_F(BotFixture, AShutDoorsThinLeafClosesTheNarrowDoorwayUnderIt) {
     ASSERT_TRUE(nav->calculatePathAvoiding(outside, inside, closed, shut));
     EXPECT_FALSE(autoplay::interactions::crosses(shut.corners, closed));
     EXPECT_GT(shut.length(), open.length() + 10) << "round by the kitchen";
+}
+
+// The cellar's alcove gate stands in the wall of the long flooded corridor: shut, it closes the
+// alcove behind it and not the corridor beside it, so the well room beyond stays within reach
+// once its own grate is open; shut, the grate still closes the well room's passage.
+TEST_F(BotFixture, AShutGateClosesWhatIsBehindItNotTheCorridorBesideIt) {
+    auto g = newGame(realProject(), 1);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(enterLevel(*g, 4));
+    engine::NavMesh* nav = engine::navMesh(*g->world);
+    ASSERT_TRUE(nav && nav->hasMesh());
+    auto boxesOf = [&](const std::string& path) {
+        std::vector<engine::NavMesh::Box> out;
+        engine::SceneObject* o = g->world->findPathAny(path);
+        EXPECT_TRUE(o) << path;
+        if (o)
+            for (auto* c : o->getComponentsInChildren<engine::Collider>())
+                if (!c->isTrigger && c->inWorld()) out.push_back({c->bounds().min, c->bounds().max});
+        return out;
+    };
+    const auto gate = boxesOf("Level4/Level4_Items/AlcoveGate");
+    const auto grate = boxesOf("Level4/Level4_Items/WellGrate/Leaf");
+    ASSERT_FALSE(gate.empty());
+    ASSERT_FALSE(grate.empty());
+    engine::SceneObject* player = g->world->findWithTag("Player");
+    ASSERT_TRUE(player);
+    const engine::Vec3 from = player->transform().position();
+    const engine::Vec3 wellRoom{8.7f, 0.15f, -22.4f}, alcove{18.5f, 0.15f, -12.2f};
+    auto both = gate;
+    both.insert(both.end(), grate.begin(), grate.end());
+    struct Case {
+        const std::vector<engine::NavMesh::Box>* closed;
+        engine::Vec3 at;
+        bool reachable;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&gate, wellRoom, true, "the well room past the shut alcove gate"},
+        {&gate, alcove, false, "the alcove behind its shut gate"},
+        {&both, wellRoom, false, "the well room behind its shut grate"},
+        {&grate, alcove, true, "the alcove with its gate open"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nav->reachableFrom(from, *c.closed, {c.at}, 1.0f)[0], c.reachable) << c.what;
+        engine::NavPath way;
+        if (c.reachable) {
+            ASSERT_TRUE(nav->calculatePathAvoiding(from, c.at, *c.closed, way)) << c.what;
+            ASSERT_FALSE(way.corners.empty()) << c.what;
+            EXPECT_LT(std::hypot(way.corners.back().x - c.at.x, way.corners.back().z - c.at.z), 1.0f) << c.what;
+            EXPECT_FALSE(autoplay::interactions::crosses(way.corners, *c.closed)) << c.what;
+        }
+    }
 }
 
 }  // namespace

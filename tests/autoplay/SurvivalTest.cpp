@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autoplay/Survival.h"
+#include "engine/physics/Collider.h"
 #include "game/enemies/EnemyFixture.h"
 
 namespace flowtest {
@@ -84,6 +85,30 @@ TEST_F(Foresight, CoverIsNearAndOutOfItsSight) {
     // Beside it: close by, whichever way it looks; a step off in front of it, not.
     EXPECT_EQ(sight.closeBy({11, 0.1f, -1}, 1), m);
     EXPECT_EQ(sight.closeBy({4, 0.1f, -1}, 1), nullptr);
+}
+
+// By the shut gate behind the house, in the sight of a monster along the strip: the mesh goes on
+// through the gate into the field beyond, he does not. Cover is sought on his side of it.
+TEST_F(Foresight, CoverIsNeverBeyondAShutGate) {
+    game::EnemyCore* m = standingWatcher();
+    m->Appear(9, 20.5, 270);
+    step(1);
+    autoplay::Foresight sight(*world);
+    sight.update(monsters(), false);
+    const Vec3 byGate{-1, 0.1f, 21.2f};
+    ASSERT_EQ(sight.sees(byGate, 0, false), m);
+    engine::SceneObject* bars = world->find("Level1/Level1_Items/Gate/Bars");
+    ASSERT_NE(bars, nullptr);
+    auto* box = bars->getComponent<engine::Collider>();
+    ASSERT_NE(box, nullptr);
+    const auto open = sight.cover(byGate, 7, 1, 9, false);
+    ASSERT_TRUE(open);
+    EXPECT_GT(open->z, box->bounds().max.z) << "with the gate left out, the nearest cover is beyond it";
+    sight.setClosed({{box->bounds().min, box->bounds().max}});
+    const auto shut = sight.cover(byGate, 7, 1, 9, false);
+    ASSERT_TRUE(shut);
+    EXPECT_LT(shut->z, box->bounds().min.z);
+    EXPECT_EQ(sight.sees(*shut, 0, false), nullptr);
 }
 
 }  // namespace

@@ -11,11 +11,22 @@ using render::InputMode;
 
 namespace {
 
-// Its own names in each run: the OpenGL ES run of these tests goes on beside this one.
-std::string tempFile(const char* name) { return ::testing::TempDir() + "/" + dataSuffix() + name; }
+// Its own names in each run: the OpenGL ES run of these tests goes on beside this one. The file
+// and its half-written twin go when the test ends.
+struct TempFile {
+    explicit TempFile(const char* name) : path(::testing::TempDir() + "/" + dataSuffix() + name) {}
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        std::filesystem::remove(path + ".tmp", ec);
+    }
+    operator const std::string&() const { return path; }
+    std::string path;
+};
 
 TEST(RenderDesktopSettings, RoundTripsThroughTheFile) {
-    const std::string f = tempFile("settings_roundtrip.json");
+    const TempFile file("settings_roundtrip.json");
+    const std::string& f = file;
     std::filesystem::remove(f);
     std::vector<std::string> errors;
     DesktopSettings s = DesktopSettings::load(f, errors);
@@ -76,7 +87,8 @@ TEST(RenderDesktopSettings, BadEntriesAreNamedAndKeepTheirDefaults) {
         {R"({"input": )", "not a JSON object"},
         {R"([1, 2])", "not a JSON object"},
     };
-    const std::string f = tempFile("settings_bad.json");
+    const TempFile file("settings_bad.json");
+    const std::string& f = file;
     for (const Case& c : cases) {
         std::ofstream(f) << c.text;
         std::vector<std::string> errors;
@@ -115,7 +127,8 @@ TEST(RenderDesktopSettings, HostileValuesAreQuotedShortAndKeepTheirDefaults) {
         {"wide", R"({"fullscreen": true, "windowWidth": 4294968096})", "/windowWidth"},
         {"beyond a double", R"({"fullscreen": 1e400})", "not a JSON object"},
     };
-    const std::string f = tempFile("settings_hostile.json");
+    const TempFile file("settings_hostile.json");
+    const std::string& f = file;
     for (const Case& c : cases) {
         std::ofstream(f, std::ios::binary) << c.text;
         std::vector<std::string> errors;

@@ -74,7 +74,9 @@ TEST_P(TakePrompt, ShowsTheHandAndTheThingsNameThenLightsItsSlot) {
     const auto prompt = draw(std::string("take_") + c.name);
     EXPECT_TRUE(at("All MENU/ItemsUi/All_PANEL/Text_Info")->activeInHierarchy()) << "what it is";
     EXPECT_TRUE(at("All MENU/ItemsUi/All_PANEL/InfPredmetNamePanel")->activeInHierarchy()) << "its name";
-    if (c.keyboard) EXPECT_TRUE(at("All MENU/ItemsUi/Icon_Hand")->activeInHierarchy()) << "the hand icon";
+    if (c.keyboard) {
+        EXPECT_TRUE(at("All MENU/ItemsUi/Icon_Hand")->activeInHierarchy()) << "the hand icon";
+    }
     press(Key::F);
     step(2);
     const auto held = draw(std::string("slot_") + c.name);

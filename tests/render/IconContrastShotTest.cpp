@@ -1,7 +1,7 @@
 // The hand and the F key shown at the middle of the screen in keyboard mode when the player aims
 // at something he can take or push stay readable where the flashlight's glow is brightest: each
 // sits on a dark plate. In touch mode the take button at the side has a plate of its own, shown
-// while the button is. The pictures are kept in shotsDir() (icons_*.png).
+// while the button is. The hint line under the thing's name has a dark rim round its letters. The pictures are kept in shotsDir() (icons_*.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +25,7 @@ struct Aim {
     const char* icon;
 };
 
-class IconContrastShot : public LevelShot, public ::testing::WithParamInterface<Aim> {
+class HallShot : public LevelShot {
 protected:
     std::string shotPrefix() const override { return "icons"; }
 
@@ -54,6 +54,9 @@ protected:
         step(4);
     }
 };
+
+class IconContrastShot : public HallShot, public ::testing::WithParamInterface<Aim> {};
+class HintContrastShot : public HallShot, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(IconContrastShot, TheIconReadsOverTheFlashlightsGlow) {
     const Aim& aim = GetParam();
@@ -103,5 +106,29 @@ TEST_F(IconContrastShot, TheTouchTakeButtonSitsOnItsPlateWhileItIsShown) {
     EXPECT_GT(count(img, button, dark), area / 5) << "nothing dark sets the button off";
     EXPECT_GT(count(img, button, [](const uint8_t* p) { return lumaOf(p) > 110; }), area / 30) << "the button's hand does not show";
 }
+
+// The line under the thing's name ("Drop the clock detail into the portal") reads over the glow
+// in either mode: its letters are bright and a dark rim sets them off from the lit wall.
+TEST_P(HintContrastShot, TheHintUnderTheNameReadsOverTheFlashlightsGlow) {
+    const bool keyboard = GetParam();
+    enterHall(keyboard);
+    placeBeforeTheEye("ClockDetail");
+    const std::string line = "All MENU/ItemsUi/All_PANEL/Text_Info";
+    ASSERT_TRUE(at(line) && at(line)->activeInHierarchy()) << "aiming at the detail shows its hint";
+    const render::gl::Image img = draw(keyboard ? "hint_keyboard" : "hint_touch");
+    // The middle of the line, where the glow is brightest and the letters stand.
+    const Rect r = rectOf(line);
+    const Rect middle{r.x + r.w * 0.3f, r.y + r.h * 0.2f, r.w * 0.4f, r.h * 0.6f};
+    const int area = int(middle.w * middle.h);
+    const Rect above{middle.x, middle.y - middle.h * 1.5f, middle.w, middle.h};
+    EXPECT_GT(count(img, above, [](const uint8_t* p) { return lumaOf(p) > 80; }), area / 2)
+        << "the flashlight does not light the wall behind the line";
+    EXPECT_GT(count(img, middle, [](const uint8_t* p) { return lumaOf(p) > 200; }), area / 40) << "the letters do not show";
+    EXPECT_GT(count(img, middle, [](const uint8_t* p) { return lumaOf(p) < 60; }), area / 12)
+        << "nothing dark sets the letters off against the glow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HintContrastShot, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "keyboard" : "touch"); });
 
 }  // namespace

@@ -74,9 +74,10 @@ public:
     T* get() const { return static_cast<T*>(detail::HandleTable::get(h_)); }
     T* operator->() const { return checked(); }
     T& operator*() const { return *checked(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Whether it names a live object; T need not be complete here.
+    explicit operator bool() const { return detail::HandleTable::get(h_) != nullptr; }
     bool operator==(const Ref& o) const { return h_ == o.h_; }
-    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(std::nullptr_t) const { return detail::HandleTable::get(h_) == nullptr; }
     Handle handle() const { return h_; }
     void reset() { h_ = {}; }
 

@@ -44,6 +44,7 @@ SceneObject* World::buildObject(const ObjectDesc& d, SceneObject* parent, SceneO
         o.transform_.parent_ = parent;
         parent->transform_.children_.push_back(&o);
     }
+    hierarchyChanged(o);
     SceneObject* scope = d.templateRoot ? &o : scopeRoot;
     for (const ComponentDesc& cd : d.components) {
         if (!cd.type || !cd.type->create) {

@@ -74,7 +74,7 @@ void Transform::setSiblingIndex(size_t index) {
     auto& list = parent_->transform().children_;
     list.erase(std::find(list.begin(), list.end(), &owner_));
     list.insert(list.begin() + std::min(index, list.size()), &owner_);
-    owner_.world().hierarchyChanged();
+    owner_.world().hierarchyChanged(owner_);
 }
 
 void Transform::setParent(SceneObject* parent, bool keepWorld) {
@@ -88,6 +88,7 @@ void Transform::setParent(SceneObject* parent, bool keepWorld) {
     const Vec3 ws = lossyScale();
     World& w = owner_.world();
     if (parent_) {
+        w.hierarchyChanged(*parent_);
         auto& list = parent_->transform().children_;
         list.erase(std::find(list.begin(), list.end(), &owner_));
     } else if (owner_.live_) {
@@ -95,9 +96,9 @@ void Transform::setParent(SceneObject* parent, bool keepWorld) {
         roots.erase(std::find(roots.begin(), roots.end(), &owner_));
     }
     parent_ = parent;
-    w.hierarchyChanged();
     if (parent) parent->transform().children_.push_back(&owner_);
     else if (owner_.live_) w.roots_.push_back(&owner_);
+    w.hierarchyChanged(owner_);
     moved();
     if (keepWorld) {
         setPosition(wp);
@@ -117,12 +118,12 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::setName(std::string n) {
     name_ = std::move(n);
-    world_.hierarchyChanged();
+    world_.hierarchyChanged(*this);
 }
 
 void SceneObject::setTag(std::string t) {
     tag_ = std::move(t);
-    world_.hierarchyChanged();
+    world_.hierarchyChanged(*this);
 }
 
 void SceneObject::setActive(bool active) {

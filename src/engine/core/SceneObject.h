@@ -144,6 +144,10 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // The world's hierarchyVersion() at the last change in this object's subtree (an object or
+    // component made or removed there, a child moved in, out or along, an activity change):
+    // whoever keeps something worked out from the subtree's shape keeps it while this stays.
+    uint64_t subtreeVersion() const { return subtreeVersion_; }
     // Activating runs the creation and enable callbacks of everything that becomes active in
     // the hierarchy; deactivating runs the disable callbacks and ends the routines.
     void setActive(bool active);
@@ -190,6 +194,7 @@ private:
     bool destroyed_ = false;
     bool persistent_ = false;
     size_t poolIndex_ = 0;  // position in the world's object pool
+    uint64_t subtreeVersion_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -262,8 +262,13 @@ bool World::isInvoking(const Component& c, std::string_view op) const {
 
 // ---- component life cycle ----
 
+void World::hierarchyChanged(SceneObject& o) {
+    ++hierarchyVersion_;
+    for (SceneObject* p = &o; p; p = p->parent()) p->subtreeVersion_ = hierarchyVersion_;
+}
+
 void World::onAttached(Component& c) {
-    hierarchyChanged();
+    hierarchyChanged(*c.object_);
     for (size_t i = 0; i < 3; ++i)
         if (c.callbacks_ & (1u << i)) phases_[i].push_back(&c);
     if (c.object_->activeInHierarchy_) createCallbacks(c);
@@ -307,7 +312,7 @@ void World::propagateActive(SceneObject& o) {
     if (now == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = now;
     ++startsVersion_;
-    hierarchyChanged();
+    hierarchyChanged(o);
     // Iterate over a copy: a callback may add components or children.
     std::vector<Component*> comps;
     for (auto& c : o.components_) comps.push_back(c.get());
@@ -342,13 +347,13 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     o.poolIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     o.live_ = true;
-    hierarchyChanged();
     if (parent) {
         o.transform_.parent_ = parent;
         parent->transform_.children_.push_back(&o);
     } else {
         roots_.push_back(&o);
     }
+    hierarchyChanged(o);
     propagateActive(o);
     return o;
 }
@@ -384,7 +389,7 @@ void World::dontDestroyOnLoad(SceneObject& o) {
 }
 
 void World::removeObjectNow(SceneObject& o, bool runCallbacks) {
-    hierarchyChanged();
+    hierarchyChanged(o);
     // Children first leave the hierarchy with their parent; callbacks parent first.
     std::vector<SceneObject*> subtree;
     std::vector<SceneObject*> stack{&o};
@@ -454,7 +459,7 @@ void World::flushDestroyed() {
             std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
             phasesDirty_ = true;
             std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-            hierarchyChanged();
+            hierarchyChanged(o);
         }
         std::vector<Handle> objs;
         objs.swap(destroyQueue_);

@@ -134,6 +134,9 @@ public:
     // kept while it stays the same.
     // Components added or removed count too (what an object holds is part of the hierarchy).
     void hierarchyChanged() { ++hierarchyVersion_; }
+    // The same, for a change at `o` (it or what it holds, its children, its activity, its
+    // place): `o` and everything above it take the new count as their subtreeVersion().
+    void hierarchyChanged(SceneObject& o);
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- time, randomness, pause ----

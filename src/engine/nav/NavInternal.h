@@ -28,7 +28,15 @@ struct InputGeometry {
     std::vector<float> vertices;  // x, y, z
     std::vector<int> triangles;   // three vertex indices each
     float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
+    std::vector<NavLinkSite> links;  // where the links go (their floors are found on the mesh)
 };
+
+// The polygons' flags: the ground, and the links that only the climbing route takes.
+constexpr unsigned short kGroundFlag = 1;
+constexpr unsigned short kLinkFlag = 2;
+// The links' areas (the ground is RC_WALKABLE_AREA).
+constexpr unsigned char kClimbArea = 1;
+constexpr unsigned char kWarpArea = 2;
 
 // Collects the static colliders of the world's active objects.
 InputGeometry gatherGeometry(World& world);
@@ -50,7 +58,8 @@ struct Impl {
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, MeshDeleter> query;
     std::unique_ptr<dtCrowd, MeshDeleter> crowd;
-    dtQueryFilter filter;
+    dtQueryFilter filter;       // the ground alone: the agents' way and the walking route
+    dtQueryFilter climbFilter;  // the ground and the links
     int tiles = 0, polygons = 0, triangles = 0;
     bool fromCache = false;
     // A scene without agents keeps its geometry as it was at the load and builds on first use.
@@ -59,6 +68,7 @@ struct Impl {
     float maxAgentRadius = 1;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in the order they joined
     std::vector<NavMeshAgent*> bySlot;  // crowd index -> agent
+    std::vector<NavLink> warps;  // the teleporters the mesh holds
     uint64_t meshCount = 0;  // counts the meshes made: a point found on one holds for it alone
 };
 

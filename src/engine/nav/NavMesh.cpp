@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,13 @@ Vec3 vec(const float* f) { return Vec3(f[0], f[1], f[2]); }
 float agentRadius(const NavMeshAgent& a, const NavMeshSettings& s) { return a.radius > 0 ? a.radius : s.agentRadius; }
 float agentHeight(const NavMeshAgent& a, const NavMeshSettings& s) { return a.height > 0 ? a.height : s.agentHeight; }
 
+NavLinkSite::Kind linkKind(const dtNavMesh& mesh, dtPolyRef ref) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return NavLinkSite::Kind::Climb;
+    return poly->getArea() == kWarpArea ? NavLinkSite::Kind::Warp : NavLinkSite::Kind::Climb;
+}
+
 }  // namespace
 
 float NavPath::length() const {
@@ -35,8 +43,13 @@ float NavPath::length() const {
 
 NavMesh::NavMesh(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     readSettings();
-    impl_->filter.setIncludeFlags(0xffff);
-    impl_->filter.setExcludeFlags(0);
+    impl_->filter.setIncludeFlags(kGroundFlag);
+    impl_->filter.setExcludeFlags(kLinkFlag);
+    impl_->climbFilter.setIncludeFlags(kGroundFlag | kLinkFlag);
+    impl_->climbFilter.setExcludeFlags(0);
+    // A ladder is slower than the floor; a teleporter is a step, however far it leads.
+    impl_->climbFilter.setAreaCost(kClimbArea, 2.0f);
+    impl_->climbFilter.setAreaCost(kWarpArea, 0.05f);
 }
 
 NavMesh::~NavMesh() {
@@ -109,9 +122,16 @@ void NavMesh::clear() {
     m.pending.reset();
     m.tiles = m.polygons = m.triangles = 0;
     m.fromCache = false;
+    m.warps.clear();
 }
 
-bool NavMesh::rebuild() { return make(gatherGeometry(world_)); }
+InputGeometry NavMesh::gather() {
+    InputGeometry geo = gatherGeometry(world_);
+    if (linkFinder_ && !geo.triangles.empty()) geo.links = linkFinder_(world_);
+    return geo;
+}
+
+bool NavMesh::rebuild() { return make(gather()); }
 
 bool NavMesh::make(const InputGeometry& geo) {
     clear();
@@ -149,6 +169,9 @@ bool NavMesh::make(const InputGeometry& geo) {
         m.crowd.reset();
         return false;
     }
+    // The crowd keeps to the ground: the links are the player's alone.
+    m.crowd->getEditableFilter(0)->setIncludeFlags(kGroundFlag);
+    m.crowd->getEditableFilter(0)->setExcludeFlags(kLinkFlag);
     // Detour's default avoidance samples 70-odd velocities per agent; a third of that keeps
     // monsters from bumping into one another at a third of the cost.
     dtObstacleAvoidanceParams avoid = *m.crowd->getObstacleAvoidanceParams(0);
@@ -158,6 +181,8 @@ bool NavMesh::make(const InputGeometry& geo) {
     avoid.adaptiveDepth = 2;
     m.crowd->setObstacleAvoidanceParams(0, &avoid);
     m.bySlot.assign(size_t(m.maxAgents), nullptr);
+    for (const NavLink& l : links())
+        if (l.kind == NavLinkSite::Kind::Warp) m.warps.push_back(l);
     return true;
 }
 
@@ -188,7 +213,25 @@ void NavMesh::sceneLoaded() {
         return;
     }
     clear();
-    impl_->pending = gatherGeometry(world_);
+    impl_->pending = gather();
+}
+
+std::vector<NavLink> NavMesh::links() const {
+    ensureMesh();
+    std::vector<NavLink> out;
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (!mesh) return out;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& c = tile->offMeshCons[i];
+            const dtPoly& poly = tile->polys[c.poly];
+            out.push_back({poly.getArea() == kWarpArea ? NavLinkSite::Kind::Warp : NavLinkSite::Kind::Climb, vec(&c.pos[0]), vec(&c.pos[3]),
+                           (c.flags & DT_OFFMESH_CON_BIDIR) != 0, int(c.userId)});
+        }
+    }
+    return out;
 }
 
 // ---- queries ----
@@ -217,20 +260,59 @@ bool NavMesh::isOnMesh(const Vec3& point, float maxHeight) const {
     return over && std::abs(nearest[1] - point.y) <= maxHeight;
 }
 
-bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path) const {
+namespace {
+
+// Metres walked: a teleporter's jump is no walk.
+float walked(const NavPath& p) {
+    float d = p.length();
+    for (const NavPath::Link& l : p.links)
+        if (l.kind == NavLinkSite::Kind::Warp) d -= glm::length(p.corners[l.corner + 1] - p.corners[l.corner]);
+    return d;
+}
+
+}  // namespace
+
+bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path, NavRoute route) const {
+    const bool found = findPath(from, to, path, route);
+    if (route != NavRoute::Climbing || impl_->warps.empty()) return found;
+    // Detour's search reckons the rest of the way as the crow flies, so it overlooks a teleporter
+    // that leads far toward the goal: the way by each teleporter is weighed too.
+    float best = found && path.status == NavPathStatus::Complete ? walked(path) : std::numeric_limits<float>::max();
+    for (const NavLink& w : impl_->warps) {
+        NavPath to_, on;
+        if (!findPath(from, w.start, to_, route) || to_.status != NavPathStatus::Complete || to_.corners.empty()) continue;
+        if (glm::length(to_.corners.back() - w.start) > 0.1f || walked(to_) >= best) continue;
+        if (!findPath(w.end, to, on, route) || on.status != NavPathStatus::Complete || on.corners.empty()) continue;
+        const float length = walked(to_) + walked(on);
+        if (length >= best) continue;
+        best = length;
+        NavPath joined = to_;
+        joined.links.push_back({joined.corners.size() - 1, w.id, NavLinkSite::Kind::Warp});
+        for (NavPath::Link l : on.links) {
+            l.corner += joined.corners.size();
+            joined.links.push_back(l);
+        }
+        joined.corners.insert(joined.corners.end(), on.corners.begin(), on.corners.end());
+        path = std::move(joined);
+    }
+    return found || best < std::numeric_limits<float>::max();
+}
+
+bool NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& path, NavRoute route) const {
     ensureMesh();
     path = NavPath{};
     const dtNavMeshQuery* q = impl_->query.get();
     if (!q) return false;
+    const dtQueryFilter* filter = route == NavRoute::Climbing ? &impl_->climbFilter : &impl_->filter;
     const float ext[3] = {settings_.agentRadius * 2, settings_.agentHeight, settings_.agentRadius * 2};
     dtPolyRef a = 0, b = 0;
     float pa[3], pb[3];
-    q->findNearestPoly(fv(from), ext, &impl_->filter, &a, pa);
-    q->findNearestPoly(fv(to), ext, &impl_->filter, &b, pb);
+    q->findNearestPoly(fv(from), ext, filter, &a, pa);
+    q->findNearestPoly(fv(to), ext, filter, &b, pb);
     if (!a || !b) return false;
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    const dtStatus st = q->findPath(a, b, pa, pb, &impl_->filter, polys, &npolys, kMaxPathPolys);
+    const dtStatus st = q->findPath(a, b, pa, pb, filter, polys, &npolys, kMaxPathPolys);
     if (dtStatusFailed(st) || npolys == 0) return false;
     float end[3] = {pb[0], pb[1], pb[2]};
     const bool partial = polys[npolys - 1] != b || dtStatusDetail(st, DT_PARTIAL_RESULT);
@@ -239,6 +321,24 @@ bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path) con
     int n = 0;
     q->findStraightPath(pa, end, polys, npolys, corners, nullptr, nullptr, &n, kMaxCorners);
     for (int i = 0; i < n; ++i) path.corners.push_back(vec(&corners[i * 3]));
+    // The links taken, in order, at the corners where they begin and end (Detour's own flag for
+    // them is lost when the path starts right at one).
+    size_t past = 0;
+    for (int i = 0; i < npolys; ++i) {
+        const dtOffMeshConnection* c = impl_->mesh->getOffMeshConnectionByRef(polys[i]);
+        if (!c) continue;
+        const Vec3 a = vec(&c->pos[0]), b = vec(&c->pos[3]);
+        for (size_t k = past; k + 1 < path.corners.size(); ++k) {
+            const Vec3& here = path.corners[k];
+            const Vec3& next = path.corners[k + 1];
+            const bool forward = glm::length(here - a) < 0.05f && glm::length(next - b) < 0.05f;
+            const bool back = glm::length(here - b) < 0.05f && glm::length(next - a) < 0.05f;
+            if (!forward && !back) continue;
+            path.links.push_back({k, int(c->userId), linkKind(*impl_->mesh, polys[i])});
+            past = k + 1;
+            break;
+        }
+    }
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;
 }

@@ -19,10 +19,16 @@
 //                               "cellHeight": 0.1, "tileSize": 64}}
 // (metres and degrees; cellHeight defaults to half the cell size; tileSize in cells).
 //
+// Links: a finder set with setLinkFinder() names the places where a walker leaves the ground
+// (a ladder's volume, a teleporter); the build joins the floors they lead between with Detour's
+// off-mesh connections. Only paths asked for with NavRoute::Climbing take them: the agents and
+// the crowd, and every query on the default route, keep to the ground as if there were none.
+//
 // Each frame, after the routines: agents take up their fields, the crowd moves, the agents
 // move their objects.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,9 +65,44 @@ enum class NavPathStatus {
     Invalid,   // no path (an end off the mesh)
 };
 
+// A place where a walker leaves the ground, as the link finder names it.
+struct NavLinkSite {
+    enum class Kind : uint8_t {
+        Climb,  // a ladder's volume: from the floor at its foot to the floor beside its top, both ways
+        Warp,   // a teleporter's volume: from the floor inside it to the floor at `destination`, one way
+    };
+    Kind kind = Kind::Climb;
+    Vec3 center{0, 0, 0}, halfSize{0, 0, 0};  // the volume, world space, turned about its centre by `rotation`
+    Quat rotation{1, 0, 0, 0};
+    Vec3 destination{0, 0, 0};
+    int id = 0;  // the finder's number for it, handed back on the links and paths
+};
+
+// A link as the mesh holds it: its ends on the floors it joins.
+struct NavLink {
+    NavLinkSite::Kind kind = NavLinkSite::Kind::Climb;
+    Vec3 start{0, 0, 0}, end{0, 0, 0};
+    bool bothWays = false;
+    int id = 0;
+};
+
+// Which ways a query may take.
+enum class NavRoute {
+    Walking,   // over the ground alone, as the agents walk
+    Climbing,  // also over the links (ladders, teleporters), as the player goes
+};
+
 struct NavPath {
     std::vector<Vec3> corners;  // from the start to the end, where the path turns
     NavPathStatus status = NavPathStatus::Invalid;
+    // The links the path takes: corners[corner] is where it leaves the ground, corners[corner + 1]
+    // where it comes down again.
+    struct Link {
+        size_t corner = 0;
+        int id = 0;
+        NavLinkSite::Kind kind = NavLinkSite::Kind::Climb;
+    };
+    std::vector<Link> links;
     float length() const;
 };
 
@@ -97,9 +138,18 @@ public:
     };
     // The shortest walk from `from` to `to` that keeps off every polygon covering part of one
     // of `closed` (what the mesh was built without: an open door's leaf, say).
-    bool calculatePathAvoiding(const Vec3& from, const Vec3& to, const std::vector<Box>& closed, NavPath& path) const;
+    bool calculatePathAvoiding(const Vec3& from, const Vec3& to, const std::vector<Box>& closed, NavPath& path,
+                               NavRoute route = NavRoute::Walking) const;
     std::vector<bool> reachableFrom(const Vec3& from, const std::vector<Box>& closed, const std::vector<Vec3>& points,
-                                    float reach) const;
+                                    float reach, NavRoute route = NavRoute::Walking) const;
+
+    // ---- links ----
+    // Names the scene's link sites whenever the mesh's geometry is gathered (at the load, at a
+    // rebuild); a site whose floors cannot be found makes no link. Set it before the scene loads.
+    using LinkFinder = std::function<std::vector<NavLinkSite>(World&)>;
+    void setLinkFinder(LinkFinder finder) { linkFinder_ = std::move(finder); }
+    // The links the mesh holds.
+    std::vector<NavLink> links() const;
 
     // ---- queries ----
     // The point of the mesh nearest `point` within `maxDistance`.
@@ -107,7 +157,7 @@ public:
     // True when `point` lies over the mesh within `maxHeight` of its surface.
     bool isOnMesh(const Vec3& point, float maxHeight = 0.5f) const;
     // The shortest walk from `from` to `to` (both snapped to the mesh within an agent height).
-    bool calculatePath(const Vec3& from, const Vec3& to, NavPath& path) const;
+    bool calculatePath(const Vec3& from, const Vec3& to, NavPath& path, NavRoute route = NavRoute::Walking) const;
     // Walks straight from `from` toward `to` over the mesh; true (with where) when a wall or
     // the mesh's edge stops it first.
     bool raycast(const Vec3& from, const Vec3& to, NavHit& hit) const;
@@ -132,13 +182,18 @@ public:
 private:
     void readSettings();
     void clear();
+    // The scene's static colliders and link sites.
+    nav_detail::InputGeometry gather();
     // Makes the mesh of that geometry: from the data folder's copy when it is of the same key.
     bool make(const nav_detail::InputGeometry& geometry);
     // A mesh left for its first use is made now.
     void ensureMesh() const;
+    // Detour's shortest way on that route.
+    bool findPath(const Vec3& from, const Vec3& to, NavPath& path, NavRoute route) const;
 
     World& world_;
     NavMeshSettings settings_;
+    LinkFinder linkFinder_;
     std::unique_ptr<nav_detail::Impl> impl_;
 };
 

@@ -58,6 +58,13 @@ uint64_t geometryKey(const InputGeometry& g, const NavMeshSettings& s) {
     h.bytes(g.vertices.data(), g.vertices.size() * sizeof(float));
     h.value(uint64_t(g.triangles.size()));
     h.bytes(g.triangles.data(), g.triangles.size() * sizeof(int));
+    // The links go into the mesh: other links, another mesh (none: the key of the ground alone).
+    if (!g.links.empty()) h.value(uint64_t(g.links.size()));
+    for (const NavLinkSite& l : g.links) {
+        h.value(uint8_t(l.kind));
+        h.value(l.center), h.value(l.halfSize), h.value(l.rotation), h.value(l.destination);
+        h.value(l.id);
+    }
     return h.h;
 }
 

@@ -122,6 +122,7 @@ ObjectEntry& Impl::objectEntry(SceneObject& o) {
         made->layer = o.layer();
         e = made.get();
         objects.emplace(made->seq, std::move(made));
+        orderedStale = true;
     }
     e->object = &o;
     return *e;
@@ -169,6 +170,7 @@ void Impl::reconcile() {
             // The object may be gone already: drop its lookup by the entry, not by the object.
             if (auto b = byObject.find(e.object); b != byObject.end() && b->second == &e) byObject.erase(b);
             it = objects.erase(it);
+            orderedStale = true;
         } else {
             ++it;
         }
@@ -375,7 +377,12 @@ void Impl::refreshController(ColliderEntry& e) {
 // ---- keeping in step ----
 
 void Impl::detectChanges() {
-    for (auto& [o, oePtr] : objects) {
+    if (orderedStale) {
+        ordered.clear();
+        for (auto& [o, oePtr] : objects) ordered.push_back(oePtr.get());
+        orderedStale = false;
+    }
+    for (ObjectEntry* oePtr : ordered) {
         ObjectEntry& oe = *oePtr;
         if (oe.dirty || (oe.colliders.empty() && !oe.rigidbody)) continue;
         if (oe.object->layer() != oe.layer) {

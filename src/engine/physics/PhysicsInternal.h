@@ -152,6 +152,9 @@ struct Impl {
     std::map<uint32_t, std::unique_ptr<ColliderEntry>> colliders;  // by id: join order
     // Passes go by join order, never by address, so the same scene steps the same every run.
     std::map<uint64_t, std::unique_ptr<ObjectEntry>> objects;
+    // The entries of `objects` in its order, for the walks of every step; remade after a change.
+    std::vector<ObjectEntry*> ordered;
+    bool orderedStale = true;
     std::unordered_map<const SceneObject*, ObjectEntry*> byObject;
     uint64_t nextSeq = 1;
     std::vector<std::unique_ptr<Body>> bodies;

@@ -39,6 +39,15 @@ private:
     mutable RichTextCache runs_;
 };
 
+// A dark rim round the glyphs of the Text on the same object, drawn under them four times at
+// (±x, ±y) reference pixels, so that a line reads over a bright picture (the flashlight's glow
+// on a wall). Its alpha is multiplied by the glyphs' own, so it fades with the text.
+class Outline : public Component {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vec2 effectDistance{1, -1};
+};
+
 // Text standing in the 3D scene at its object (signs, the clock's numbers).
 class TextMesh : public Component {
 public:

@@ -52,6 +52,10 @@ void describeText(TypeBuilder<Text>& t) {
         .field("resizeTextMaxSize", &Text::resizeTextMaxSize);
 }
 
+void describeOutline(TypeBuilder<Outline>& t) {
+    t.field("effectColor", &Outline::effectColor).field("effectDistance", &Outline::effectDistance);
+}
+
 void describeTextMesh(TypeBuilder<TextMesh>& t) {
     t.field("text", &TextMesh::text)
         .field("fontSize", &TextMesh::fontSize)
@@ -184,6 +188,7 @@ void registerUiTypes(Registry& r) {
     r.type<Image>("Image", describeImage);
     r.type<RawImage>("RawImage", describeRawImage);
     r.type<Text>("Text", describeText);
+    r.type<Outline>("Outline", describeOutline);
     r.type<TextMesh>("TextMesh", describeTextMesh);
     r.type<Selectable>("Selectable", describeSelectable);
     r.type<Button>("Button", describeButton);

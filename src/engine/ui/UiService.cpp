@@ -193,71 +193,99 @@ void UiService::collectRoots() {
     });
 }
 
-uint64_t UiService::record(SceneObject& o, bool isRoot, uint64_t digest) {
-    Digest in{digest};
+void UiService::record(SceneObject& o, bool isRoot, Digest& in, std::vector<Step>& steps) {
     in.put(o.handle());
     const bool active = o.activeInHierarchy();
     const auto& comps = o.components();
     const auto& kids = o.transform().children();
     in.put(uint64_t(active) | uint64_t(comps.size()) << 1 | uint64_t(kids.size()) << 32);
-    if (!active) return in.h;
+    if (!active) return;
     constexpr size_t kMaxKept = 16;
     uint32_t kinds[kMaxKept];
     bool hasRect = false;
     for (size_t i = 0; i < comps.size(); ++i) {
-        const Component& comp = *comps[i];
+        Component& comp = *comps[i];
         in.put(comp.handle());
         const uint32_t kind = kindOf(comp);
         if (i < kMaxKept) kinds[i] = kind;
         if (!isRoot && (kind & kCanvas)) {
             const auto& nested = static_cast<const Canvas&>(comp);
-            in.put(uint64_t(nested.enabled()) | uint64_t(nested.overrideSorting) << 1);
-            if (!nested.enabled() || nested.overrideSorting) return in.h;
+            const uint64_t state = uint64_t(nested.enabled()) | uint64_t(nested.overrideSorting) << 1;
+            steps.push_back({Step::Nested, state, &comp});
+            if (!nested.enabled() || nested.overrideSorting) return;
         }
         if ((kind & kRect) && !hasRect) {
             hasRect = true;
-            const auto& rt = static_cast<const RectTransform&>(comp);
-            in.put(rt.anchorMin), in.put(rt.anchorMax), in.put(rt.pivot), in.put(rt.sizeDelta), in.put(rt.anchoredPosition);
+            steps.push_back({Step::Rect, 0, &comp});
         }
     }
-    if (!isRoot) {
-        const Vec3& s = o.transform().localScale();
-        in.put(s.x, s.y);
-    }
+    if (!isRoot) steps.push_back({Step::Scale, 0, &o});
     for (size_t i = 0; i < comps.size(); ++i) {
         Component& comp = *comps[i];
         const uint32_t kind = i < kMaxKept ? kinds[i] : kindOf(comp);
         if (!(kind & (kSlider | kSelectable | kGraphic))) continue;
-        // A slider places its fill and handle from its value: done here as the layout does it,
-        // so that a new value shows as a moved rectangle.
-        if (kind & kSlider) static_cast<Slider&>(comp).updateVisuals();
-        if (kind & kSelectable) {
-            const auto& sel = static_cast<const Selectable&>(comp);
-            const Graphic* g = graphicOf(sel);
-            const bool tints = g && sel.isActiveAndEnabled();
-            in.put(tints ? g->handle() : Handle{});
-            if (tints) {
-                const Color t = sel.currentTint();
-                in.put(t.r, t.g), in.put(t.b, t.a);
+        if (kind & kSlider) steps.push_back({Step::Slider, 0, &comp});
+        if (kind & kSelectable) steps.push_back({Step::Select, 0, &comp});
+        if (kind & kGraphic) steps.push_back({Step::Graphic, uint64_t((kind & kText) != 0), &comp});
+    }
+    for (SceneObject* k : kids) record(*k, false, in, steps);
+}
+
+bool UiService::replay(const std::vector<Step>& steps, uint64_t& values) {
+    Digest in;
+    for (const Step& s : steps) {
+        switch (s.kind) {
+            case Step::Nested: {
+                const auto& nested = *static_cast<const Canvas*>(s.p);
+                if ((uint64_t(nested.enabled()) | uint64_t(nested.overrideSorting) << 1) != s.state) return false;
+                break;
             }
-        }
-        if (!(kind & kGraphic)) continue;
-        in.put(uint64_t(comp.enabled()));
-        if (!comp.enabled()) continue;
-        const auto& g = static_cast<const Graphic&>(comp);
-        in.put(g.color.r, g.color.g), in.put(g.color.b, g.color.a);
-        if (kind & kText) {
-            const auto& t = static_cast<const Text&>(g);
-            in.put(uint64_t(uint32_t(t.fontSize)) | uint64_t(t.resizeTextForBestFit) << 32);
-            if (t.resizeTextForBestFit) {
-                in.put(uint64_t(uint32_t(t.resizeTextMinSize)) | uint64_t(uint32_t(t.resizeTextMaxSize)) << 32);
-                in.put(t.lineSpacing, t.richText ? 1.0f : 0.0f);
-                in.text(t.text);
+            case Step::Rect: {
+                const auto& rt = *static_cast<const RectTransform*>(s.p);
+                in.put(rt.anchorMin), in.put(rt.anchorMax), in.put(rt.pivot), in.put(rt.sizeDelta), in.put(rt.anchoredPosition);
+                break;
+            }
+            case Step::Scale: {
+                const Vec3& sc = static_cast<const SceneObject*>(s.p)->transform().localScale();
+                in.put(sc.x, sc.y);
+                break;
+            }
+            case Step::Slider:
+                // A slider places its fill and handle from its value: done here as the layout
+                // does it, so that a new value shows as a moved rectangle.
+                static_cast<Slider*>(s.p)->updateVisuals();
+                break;
+            case Step::Select: {
+                const auto& sel = *static_cast<const Selectable*>(s.p);
+                const Graphic* g = graphicOf(sel);
+                const bool tints = g && sel.isActiveAndEnabled();
+                in.put(tints ? g->handle() : Handle{});
+                if (tints) {
+                    const Color t = sel.currentTint();
+                    in.put(t.r, t.g), in.put(t.b, t.a);
+                }
+                break;
+            }
+            case Step::Graphic: {
+                const auto& g = *static_cast<const Graphic*>(s.p);
+                in.put(uint64_t(g.enabled()));
+                if (!g.enabled()) break;
+                in.put(g.color.r, g.color.g), in.put(g.color.b, g.color.a);
+                if (s.state) {
+                    const auto& t = static_cast<const Text&>(g);
+                    in.put(uint64_t(uint32_t(t.fontSize)) | uint64_t(t.resizeTextForBestFit) << 32);
+                    if (t.resizeTextForBestFit) {
+                        in.put(uint64_t(uint32_t(t.resizeTextMinSize)) | uint64_t(uint32_t(t.resizeTextMaxSize)) << 32);
+                        in.put(t.lineSpacing, t.richText ? 1.0f : 0.0f);
+                        in.text(t.text);
+                    }
+                }
+                break;
             }
         }
     }
-    for (SceneObject* k : kids) in.h = record(*k, false, in.h);
-    return in.h;
+    values = in.h;
+    return true;
 }
 
 // ---- layout ----
@@ -270,11 +298,22 @@ void UiService::layout() {
     for (const Root& r : roots_) top.put(r.canvas->handle()), top.put(r.canvas->scaleFor(screen_), 0.0f);
     bool dirty = !laidOut_ || top.h != rootDigest_;
     rootDigest_ = top.h;
-    canvasDigests_.resize(roots_.size());
+    tapes_.resize(roots_.size());
     for (size_t i = 0; i < roots_.size(); ++i) {
-        const uint64_t d = record(roots_[i].canvas->object(), true, Digest{}.h);
-        dirty = dirty || d != canvasDigests_[i];
-        canvasDigests_[i] = d;
+        Tape& t = tapes_[i];
+        const uint64_t shape = t.shape, values = t.values;
+        const Canvas* c = roots_[i].canvas;
+        const uint64_t stamp = c->object().subtreeVersion();
+        if (t.canvas != c || t.stamp != stamp || !replay(t.steps, t.values)) {
+            Digest d;
+            t.canvas = c;
+            t.stamp = stamp;
+            t.steps.clear();
+            record(roots_[i].canvas->object(), true, d, t.steps);
+            t.shape = d.h;
+            replay(t.steps, t.values);
+        }
+        dirty = dirty || t.shape != shape || t.values != values;
     }
     if (dirty) {
         for (const auto& item : items_)

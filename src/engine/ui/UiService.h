@@ -8,8 +8,11 @@
 //
 // The pass is done again only when something it reads has changed: each canvas keeps what
 // its elements were laid out from (objects, order, activity, scales, rectangles, colours,
-// tints, best-fit texts) and a cheap walk compares it; a canvas that differs (its dirty
-// flag), a canvas more or less, or a new screen size lays the interface out again.
+// tints, best-fit texts) and compares it every frame; a canvas that differs (its dirty flag),
+// a canvas more or less, or a new screen size lays the interface out again. While a canvas's
+// subtree keeps its shape (no object or component made or removed there, moved in, out or
+// along, (de)activated: SceneObject::subtreeVersion), the comparison reads only the values,
+// from a list of them made by the last walk of the tree.
 //
 // Pointer routing (the desktop front end calls pointerDown/Move/Up with the mouse or the
 // fingers; tests may too):
@@ -152,8 +155,25 @@ private:
         Canvas* canvas;
     };
     void collectRoots();
-    // Folds everything visit() reads under this object into the digest, in the order it reads it.
-    uint64_t record(SceneObject& o, bool isRoot, uint64_t digest);
+    // What visit() reads under a root canvas. The walk of the tree folds what the hierarchy
+    // decides (objects, order, activity, components) into `shape` and lists the values to read
+    // (rectangles, scales, colours, texts, tints, nested canvases' switches); reading the list
+    // again folds them into `values`. Both equal, the canvas reads as it did.
+    struct Step {
+        enum Kind : uint8_t { Rect, Scale, Nested, Slider, Select, Graphic };
+        Kind kind;
+        uint64_t state;  // Nested: the switches when walked (another value walks another tree)
+        void* p;         // the component, or the object for Scale
+    };
+    struct Tape {
+        const Canvas* canvas = nullptr;
+        uint64_t stamp = 0;  // the canvas object's subtreeVersion() when walked
+        std::vector<Step> steps;
+        uint64_t shape = 0, values = 0;
+    };
+    void record(SceneObject& o, bool isRoot, Digest& shape, std::vector<Step>& steps);
+    // Folds the listed values into `values`; false when a nested canvas's switches changed.
+    bool replay(const std::vector<Step>& steps, uint64_t& values);
     void visit(SceneObject& o, const Rect& parent, Vec2 scale, Vec2 offset, const Canvas& canvas, bool isRoot);
     void placeDropdown();
     SceneObject* bubble(SceneObject& hit) const;
@@ -203,7 +223,7 @@ private:
     std::vector<CanvasState> rootsFrom_, rootsNow_;
     uint64_t rootsVersion_ = 0;
     uint64_t rootDigest_ = 0;              // the screen, the canvases and their scales
-    std::vector<uint64_t> canvasDigests_;  // one per root canvas: its dirty flag is a new value
+    std::vector<Tape> tapes_;              // one per root canvas: its dirty flag is a new shape or value
     bool laidOut_ = false;
     uint64_t passes_ = 0;
     uint32_t measureVersion_ = 0;

@@ -22,7 +22,12 @@ engine::Routine PushObj::look() {
     for (;;) {
         engine::World& w = world();
         engine::PhysicsWorld* ph = engine::physics(w);
-        engine::SceneObject* cam = links::mainCamera(w);
+        // Which camera is the main one changes only with the hierarchy.
+        if (camVersion_ != w.hierarchyVersion()) {
+            cam_ = links::mainCamera(w);
+            camVersion_ = w.hierarchyVersion();
+        }
+        engine::SceneObject* cam = cam_.get();
         engine::RaycastHit hit;
         if (!ph || !cam || !ph->raycast(cam->transform().position(), cam->transform().forward(), hit, _rayDistance, _maskPush) ||
             !hit.object || !hit.object->compareTag("Push")) {

@@ -28,6 +28,9 @@ public:
 
 private:
     engine::Routine look();
+    // The main camera as found in the hierarchy the world had then (its count of changes).
+    engine::Ref<engine::SceneObject> cam_;
+    uint64_t camVersion_ = ~0ull;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/state/SaveCodec.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory_resource>
 
 #include "nrbf/Codec.h"
 #include "nrbf/Writer.h"
@@ -159,10 +161,17 @@ Value encodeEnemy(Encoder& e, const Progress::EnemySaveData& s) {
 Value encodeInt(Encoder&, int i) { return Value{std::int32_t{i}}; }
 
 template <class T, class Item>
-Value encodeMap(Encoder& e, const std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>>& map, const TypeRef& item, Item encodeItem) {
-    return e.dictionary(map, kIntT, nrbf::listOf(item), encodeInt,
-                        [&](Encoder& enc, const SharedList<T>& l) { return enc.list(l, item, encodeItem); });
+Value encodeMap(Encoder& e, const std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>>& map, const nrbf::DictionaryTypes& types,
+                const nrbf::ListTypes& list, Item encodeItem) {
+    return e.dictionary(map, types, encodeInt, [&](Encoder& enc, const SharedList<T>& l) { return enc.list(l, list, encodeItem); });
 }
+
+// The types of a map from scene to a list of records, looked up once.
+struct MapTypes {
+    explicit MapTypes(const TypeRef& item) : list(item), map(kIntT, nrbf::listOf(item)) {}
+    nrbf::ListTypes list;
+    nrbf::DictionaryTypes map;
+};
 
 std::vector<std::uint8_t> finish(const Value& root, std::string& error) {
     nrbf::WriteResult w = nrbf::write(root);
@@ -175,9 +184,9 @@ std::vector<std::uint8_t> finish(const Value& root, std::string& error) {
 template <class T, class Fill>
 std::shared_ptr<T> decodeShared(Decoder& d, const Value& v, const ClassPtr& cls, Fill fill) {
     if (nrbf::isNull(v)) return nullptr;
-    const nrbf::Object* o = d.object(v, cls, cls->name);
+    nrbf::Fields o = d.fields(v, cls, cls->name);
     if (!o) return nullptr;
-    return d.shared<T>(o, [&] {
+    return d.shared<T>(o.object(), [&] {
         auto p = std::make_shared<T>();
         fill(o, *p);
         return p;
@@ -185,7 +194,7 @@ std::shared_ptr<T> decodeShared(Decoder& d, const Value& v, const ClassPtr& cls,
 }
 
 std::shared_ptr<PrefGo> decodePrefGo(Decoder& d, const Value& v) {
-    return decodeShared<PrefGo>(d, v, kPrefGo, [&](const nrbf::Object* o, PrefGo& r) {
+    return decodeShared<PrefGo>(d, v, kPrefGo, [&](nrbf::Fields& o, PrefGo& r) {
         r._scene = d.primitive<std::int32_t>(o, "_scene");
         r._spPointNamber = d.primitive<std::int32_t>(o, "_spPointNamber");
         r._detalFree = d.primitive<bool>(o, "_detalFree");
@@ -197,7 +206,7 @@ std::shared_ptr<PrefGo> decodePrefGo(Decoder& d, const Value& v) {
     });
 }
 std::shared_ptr<DoorZaglushka> decodeDoor(Decoder& d, const Value& v) {
-    return decodeShared<DoorZaglushka>(d, v, kDoor, [&](const nrbf::Object* o, DoorZaglushka& r) {
+    return decodeShared<DoorZaglushka>(d, v, kDoor, [&](nrbf::Fields& o, DoorZaglushka& r) {
         r._scene = d.primitive<std::int32_t>(o, "_scene");
         r._zaglushkanamber = d.primitive<std::int32_t>(o, "_zaglushkanamber");
         r._zaglushkaDerevo = d.primitive<bool>(o, "_zaglushkaDerevo");
@@ -206,7 +215,7 @@ std::shared_ptr<DoorZaglushka> decodeDoor(Decoder& d, const Value& v) {
     });
 }
 std::shared_ptr<PlayerSpaunPoint> decodePoint(Decoder& d, const Value& v) {
-    return decodeShared<PlayerSpaunPoint>(d, v, kPoint, [&](const nrbf::Object* o, PlayerSpaunPoint& r) {
+    return decodeShared<PlayerSpaunPoint>(d, v, kPoint, [&](nrbf::Fields& o, PlayerSpaunPoint& r) {
         r._levelIndex = d.primitive<std::int32_t>(o, "_levelIndex");
         r.PlPonitX = d.primitive<float>(o, "PlPonitX");
         r.PlPonitY = d.primitive<float>(o, "PlPonitY");
@@ -214,8 +223,8 @@ std::shared_ptr<PlayerSpaunPoint> decodePoint(Decoder& d, const Value& v) {
     });
 }
 Progress::EnemySaveData decodeEnemy(Decoder& d, const Value& v) {
-    const nrbf::Object* o = d.object(v, kEnemy, "_enemysData");
-    const nrbf::Object* p = o ? d.object(d.member(o, "Position"), kVec3, "_enemysData.Position") : nullptr;
+    nrbf::Fields o = d.fields(v, kEnemy, "_enemysData");
+    nrbf::Fields p = o ? d.fields(d.member(o, "Position"), kVec3, "_enemysData.Position") : nrbf::Fields{};
     return {{d.primitive<float>(p, "x"), d.primitive<float>(p, "y"), d.primitive<float>(p, "z")}};
 }
 std::string decodeString(Decoder& d, const Value& v) { return d.string(v, "a list of strings"); }
@@ -233,7 +242,7 @@ struct MapClasses {
 };
 
 template <class T, class Item>
-std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, const nrbf::Object* o, const char* name,
+std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, nrbf::Fields& o, const char* name,
                                                                 const MapClasses& classes, Item decodeItem) {
     return d.dictionary<int, SharedList<T>>(
         d.member(o, name), classes.map, classes.pair, decodeInt,
@@ -244,13 +253,22 @@ std::shared_ptr<nrbf::Dictionary<int, SharedList<T>>> decodeMap(Decoder& d, cons
 // uses of each string; only a record with a string used twice, or a null name, builds groups.
 std::shared_ptr<const SharedStrings> sharedStringsOf(const nrbf::Graph& g, const Decoder& d) {
     static const std::string kStringList = nrbf::listOf(kStringT).name;
+    // A file's objects of one class share its description: a class once named is known by address.
+    const nrbf::ClassInfo* prefGoClass = nullptr;
+    const nrbf::ClassInfo* stringListClass = nullptr;
+    auto is = [](const nrbf::Object& o, const nrbf::ClassInfo*& known, const std::string& name) {
+        if (o.cls.get() == known) return true;
+        if (o.cls->name != name) return false;
+        known = o.cls.get();
+        return true;
+    };
     // f(value, owner node, index, is a string list) for every string place of a decoded record.
     auto places = [&](auto&& f) {
         for (const nrbf::Object& o : g.objects()) {
-            if (o.cls->name == kPrefGo->name) {
+            if (is(o, prefGoClass, kPrefGo->name)) {
                 const Value* name = o.member("_namPrefab");
                 if (name && d.wasDecoded(&o)) f(*name, &o, 0, false);
-            } else if (o.cls->name == kStringList) {
+            } else if (is(o, stringListClass, kStringList)) {
                 const Value* items = o.member("_items");
                 auto* a = items ? std::get_if<nrbf::Array*>(items) : nullptr;
                 if (!a) continue;
@@ -260,7 +278,9 @@ std::shared_ptr<const SharedStrings> sharedStringsOf(const nrbf::Graph& g, const
             }
         }
     };
-    nrbf::PointerMap<std::uint32_t> uses;
+    alignas(std::max_align_t) std::byte buffer[2048];  // the counts live here, not on the heap
+    std::pmr::monotonic_buffer_resource memory(buffer, sizeof buffer);
+    nrbf::PointerMap<std::uint32_t> uses(&memory);
     uses.reserve(64);
     bool worthIt = false;
     places([&](const Value& v, const nrbf::Object*, std::size_t, bool) {
@@ -299,7 +319,7 @@ bool readRoot(std::span<const std::uint8_t> bytes, const ClassPtr& cls, std::str
         return false;
     }
     Decoder d;
-    if (const nrbf::Object* o = d.object(r.document.root, cls, "the root")) fill(d, o, *r.document.graph);
+    if (nrbf::Fields o = d.fields(r.document.root, cls, "the root")) fill(d, o, *r.document.graph);
     error = d.error();
     return d.ok();
 }
@@ -319,20 +339,22 @@ std::vector<std::uint8_t> writeProgressRecord(const Progress& d, std::string& er
     nrbf::Graph g;
     Encoder e(g);
     StringSharing sharing(d._sharedStrings.get());
+    static const nrbf::ListTypes kStrings(kStringT), kInts(kIntT), kEnemies(kEnemyT);
+    static const MapTypes kPoints(kPointT), kItems(kPrefGoT), kDoors(kDoorT);
     auto strings = [&](const SharedList<std::string>& l) {
-        return e.list(l, kStringT, [&](Encoder& enc, const std::string& s) {
+        return e.list(l, kStrings, [&](Encoder& enc, const std::string& s) {
             return sharing.string(enc, l.get(), static_cast<std::size_t>(&s - l->items().data()), s);
         });
     };
     auto prefGo = [&](Encoder& enc, const std::shared_ptr<PrefGo>& p) { return encodePrefGo(enc, p, sharing); };
     Value root = g.object(kProgress,
         {d.LevelTest, e.primitiveArray(d._saveOnLevelVs), d._LevelIndexVs, d._fanaricVs, strings(d._detaleNameFree),
-         strings(d._detaleNamePoint), e.list(d._pointNamberId, kIntT, encodeInt), strings(d._detaleNameInventar),
+         strings(d._detaleNamePoint), e.list(d._pointNamberId, kInts, encodeInt), strings(d._detaleNameInventar),
          e.primitiveArray(d._keyGetOnlevel), e.primitiveArray(d._zaglushkaDerev), e.primitiveArray(d._leveldetaleGetVs),
          d.CurentPlayerHelthSv, e.primitiveArray(d._doorOpenSV), d._ghostTutorialOk, d._ghostKristall, d._ghostTimer,
          d._ghosOk, d._playerDiedAll, d._pauseButton, d._kompasButton, e.primitiveArray(d.LevelADSOpen),
-         encodeMap(e, d._playerPoss, kPointT, encodePoint), encodeMap(e, d._diction, kPrefGoT, prefGo),
-         encodeMap(e, d._doorzaglushak, kDoorT, encodeDoor), e.list(d._enemysData, kEnemyT, encodeEnemy)});
+         encodeMap(e, d._playerPoss, kPoints.map, kPoints.list, encodePoint), encodeMap(e, d._diction, kItems.map, kItems.list, prefGo),
+         encodeMap(e, d._doorzaglushak, kDoors.map, kDoors.list, encodeDoor), e.list(d._enemysData, kEnemies, encodeEnemy)});
     return finish(root, error);
 }
 
@@ -347,8 +369,8 @@ std::vector<std::uint8_t> writePositionRecord(const SaveLoadBigL::PlayerDataV& d
 }
 
 std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, std::string& error) {
-    Progress r;
-    bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph& g) {
+    Progress r{Progress::Unset{}};  // every list and map is read below, or the record refused
+    bool ok = readRoot(bytes, kProgress, error, [&](Decoder& d, nrbf::Fields& o, const nrbf::Graph& g) {
         static const MapClasses kPoints(kPointT), kItems(kPrefGoT), kDoors(kDoorT);
         static const ClassPtr& kStrings = nrbf::listClass(kStringT);
         static const ClassPtr& kInts = nrbf::listClass(kIntT);
@@ -406,7 +428,7 @@ std::optional<Progress> readProgressRecord(std::span<const std::uint8_t> bytes, 
 
 std::optional<SaveLoad::Datamenu> readMenuRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     SaveLoad::Datamenu r;
-    bool ok = readRoot(bytes, kMenu, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph&) {
+    bool ok = readRoot(bytes, kMenu, error, [&](Decoder& d, nrbf::Fields& o, const nrbf::Graph&) {
         r._moseSpeed = d.primitive<float>(o, "_moseSpeed");
         r._privasilinkOk = d.primitive<bool>(o, "_privasilinkOk");
         r._TogleHand = d.primitive<bool>(o, "_TogleHand");
@@ -417,7 +439,7 @@ std::optional<SaveLoad::Datamenu> readMenuRecord(std::span<const std::uint8_t> b
 
 std::optional<SaveLoadBigL::PlayerDataV> readPositionRecord(std::span<const std::uint8_t> bytes, std::string& error) {
     SaveLoadBigL::PlayerDataV r;
-    bool ok = readRoot(bytes, kPosition, error, [&](Decoder& d, const nrbf::Object* o, const nrbf::Graph&) {
+    bool ok = readRoot(bytes, kPosition, error, [&](Decoder& d, nrbf::Fields& o, const nrbf::Graph&) {
         r.PlPosX = d.primitive<float>(o, "PlPosX");
         r.PlPosY = d.primitive<float>(o, "PlPosY");
         r.PlPosZ = d.primitive<float>(o, "PlPosZ");

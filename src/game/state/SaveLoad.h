@@ -38,6 +38,13 @@ public:
             bool operator==(const EnemySaveData&) const = default;
         };
 
+        PlayerDataV() = default;
+        // A record whose lists and maps are null, for a reader that sets every one of them.
+        struct Unset {};
+        explicit PlayerDataV(Unset)
+            : _detaleNameFree(), _detaleNamePoint(), _pointNamberId(), _detaleNameInventar(), _playerPoss(), _diction(),
+              _doorzaglushak(), _enemysData() {}
+
         int LevelTest = 0;
         BoolArray _saveOnLevelVs;
         int _LevelIndexVs = 0;

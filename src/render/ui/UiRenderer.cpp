@@ -233,6 +233,16 @@ gl::TextLayout layoutText(gl::Font& font, const engine::Text& t, const engine::R
 
 void UiRenderer::drawText(const engine::Text& t, const engine::UiDrawItem& item, float scale) {
     const gl::TextLayout l = layoutText(font_, t, item.rect, t.resolvedFontSize, scale);
+    if (const auto* rim = t.object().getComponent<engine::Outline>(); rim && rim->enabled() && rim->effectColor.a > 0.001f) {
+        const Vec2 d = rim->effectDistance * scale;
+        for (const Vec2 o : {Vec2{d.x, d.y}, Vec2{-d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, -d.y}}) {
+            for (const gl::PlacedGlyph& g : l.glyphs) {
+                Color c = rim->effectColor;
+                c.a *= g.color.a;
+                batch_.quad(font_.texture(), g.min + o, g.max + o, g.uvMin, g.uvMax, c);
+            }
+        }
+    }
     for (const gl::PlacedGlyph& g : l.glyphs) batch_.quad(font_.texture(), g.min, g.max, g.uvMin, g.uvMax, g.color);
 }
 

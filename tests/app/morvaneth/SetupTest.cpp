@@ -35,6 +35,7 @@ protected:
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(root, ec);
+        fs::remove(root.parent_path(), ec);  // the run's own folder, once its last test has gone
     }
 
     // A world of the game's own project, set up from `o` with `vars` as the environment.

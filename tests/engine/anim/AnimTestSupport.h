@@ -64,6 +64,11 @@ struct SceneWorld {
         if (world->loadSceneNow(0) && !world->roots().empty()) root = world->roots().front();
         if (!log.text().empty()) errors.push_back(log.text());
     }
+    ~SceneWorld() {
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(project.contentDir, ec);
+    }
     std::string allErrors() const {
         std::string s;
         for (const auto& e : errors) s += e + "\n";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/audio/Audio.h"
@@ -265,6 +266,8 @@ TEST(audioClipNames, UnknownClipsInSceneFilesAreRefused) {
     EXPECT_FALSE(world.loadSceneNow(1));
     EXPECT_TRUE(log.contains("audio_bad.json")) << log.text();
     EXPECT_TRUE(log.contains("unknown sound clip 'door_sqeak'")) << log.text();
+    std::filesystem::remove(p.contentDir + "/audio_ok.json");
+    std::filesystem::remove(p.contentDir + "/audio_bad.json");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -65,6 +66,7 @@ TEST_F(GfxSceneFileTest, RefusesUnknownNamesWithThePlace) {
         EXPECT_NE(errors[0].find(c.mention), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("bad_gfx_scene.json"), std::string::npos) << errors[0];
     }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

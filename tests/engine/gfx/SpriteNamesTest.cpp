@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -53,6 +54,7 @@ TEST(GfxSprites, SceneFilesMayOnlyNameKnownPictures) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("kye"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("sprite_scene.json"), std::string::npos) << errors[0];
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct TempDir {
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path, ec);
+        fs::remove(path.parent_path(), ec);  // the run's own folder, once its last test has gone
     }
     // The cached mesh files.
     std::vector<fs::path> files() const {

@@ -82,6 +82,8 @@ TEST(platformDataDir, EnsureMakesTheFolderOrSaysWhy) {
     std::string why;
     EXPECT_FALSE(platform(blocked).ensureDataDir(&why));
     EXPECT_NE(why.find(file), std::string::npos) << why;
+    std::filesystem::remove_all(testing::TempDir() + "platform_data");
+    std::filesystem::remove(file);
 }
 
 TEST(platformDataDir, BadFolderSettingIsReportedAndReplaced) {
@@ -197,6 +199,7 @@ TEST(platformBrowser, SpawnPassesShellCharactersLiterally) {
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++files;
     EXPECT_EQ(files, 1u) << "one file, named literally; nothing was run by a shell";
+    std::filesystem::remove_all(dir);
 
     const int missing = spawnProcess({"no-such-program-morvaneth"});
     ASSERT_GT(missing, 0);

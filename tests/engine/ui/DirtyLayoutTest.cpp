@@ -70,6 +70,31 @@ TEST(uiDirtyLayout, FramesWithoutChangesLeaveThePassUndone) {
     EXPECT_EQ(s.ui.layoutOf(s.button)->rect, (Rect{120, 120, 300, 80}));
 }
 
+// Objects made, switched and removed in the world outside the interface leave it as it was.
+TEST(uiDirtyLayout, ChangesOutsideTheInterfaceLeaveThePassUndone) {
+    Screen s;
+    SceneObject& lamp = s.world.createObject("Lamp");
+    SceneObject& bulb = s.world.createObject("Bulb", &lamp);
+    s.world.step(0.02f);
+    const uint64_t passes = s.ui.layoutPasses();
+    const Snapshot before = snap(s);
+    for (int i = 0; i < 6; ++i) {
+        bulb.setActive(i % 2 == 0);
+        s.world.createObject("Spark", &lamp);
+        s.world.step(0.02f);
+    }
+    s.world.destroy(lamp);
+    s.world.step(0.02f);
+    s.world.step(0.02f);
+    EXPECT_EQ(s.ui.layoutPasses(), passes);
+    EXPECT_TRUE(snap(s) == before);
+    // The interface still sees its own changes at once.
+    s.button.getComponent<RectTransform>()->anchoredPosition = {40, 30};
+    s.world.step(0.02f);
+    EXPECT_EQ(s.ui.layoutPasses(), passes + 1);
+    EXPECT_EQ(s.ui.layoutOf(s.button)->rect, (Rect{140, 130, 300, 80}));
+}
+
 struct Change {
     const char* name;
     std::function<void(Screen&)> apply;
@@ -117,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"objectDeactivated", [](Screen& s) { s.button.setActive(false); }},
         Change{"objectActivated", [](Screen& s) { s.hidden.setActive(true); }},
         Change{"childAdded", [](Screen& s) { s.box(s.side, "Late", 200, 0, 10, 10); }},
+        Change{"grandchildAdded", [](Screen& s) { s.box(s.inNested, "Deep", 5, 5, 10, 10); }},
+        Change{"graphicAdded", [](Screen& s) { s.label.addComponent<Image>(); }},
+        Change{"graphicRemoved", [](Screen& s) { s.world.destroy(*s.inNested.getComponent<Image>()); }},
         Change{"siblingOrder", [](Screen& s) { s.nested.transform().setSiblingIndex(0); }},
         Change{"reparented", [](Screen& s) { s.sideBox.transform().setParent(&s.panel, false); }},
         Change{"bestFitText", [](Screen& s) { s.text.text = "A much longer label that has to wrap"; }},

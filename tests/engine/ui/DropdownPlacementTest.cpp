@@ -34,8 +34,9 @@ TEST_P(Placement, EveryShownRowIsOnTheScreen) {
         EXPECT_GE(r.y, 0) << c.name << " row " << i;
         EXPECT_LE(r.y + r.h, 1080) << c.name << " row " << i;
         EXPECT_EQ(r.y + r.h <= c.y, c.below) << c.name << " row " << i;
-        if (i > 0 && drop.itemRects[size_t(i - 1)].h > 0)
+        if (i > 0 && drop.itemRects[size_t(i - 1)].h > 0) {
             EXPECT_FLOAT_EQ(drop.itemRects[size_t(i - 1)].y, r.y + r.h) << "option " << i << " follows the one before, downwards";
+        }
     }
     EXPECT_EQ(shown, c.shown) << c.name;
 }

@@ -88,6 +88,11 @@ struct UiScene {
         loaded = world->loadSceneNow(0);
         log = capture.text();
     }
+    ~UiScene() {
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(project.contentDir, ec);
+    }
     UiService& ui() { return engine::ui(*world); }
     SceneObject& at(const char* path) {
         SceneObject* o = world->findPathAny(path);

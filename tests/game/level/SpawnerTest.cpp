@@ -141,7 +141,9 @@ TEST_F(SpawnerWorld, EveryDifficultyHasTheBasicMonsterAndAScarecrowAndOnlyHardTh
         EXPECT_TRUE(kinds.count("EnemyBasic"));
         EXPECT_TRUE(kinds.count("Pugalo"));
         EXPECT_EQ(kinds.count("Watchmaker"), id == 2 ? 1u : 0u);
-        if (id == 2) EXPECT_GT(world->findAllWithTag("Enemy").size(), 5u);
+        if (id == 2) {
+            EXPECT_GT(world->findAllWithTag("Enemy").size(), 5u);
+        }
     }
 }
 

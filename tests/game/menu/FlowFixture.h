@@ -68,6 +68,7 @@ protected:
         freshRun();
         std::error_code ec;
         fs::remove_all(dir, ec);
+        fs::remove(dir.parent_path(), ec);  // the run's own folder, once its last test has gone
     }
 
     // Builds a scene as the game starts it and runs its first frame.

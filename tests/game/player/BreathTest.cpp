@@ -111,7 +111,9 @@ TEST_P(MonsterNear, ScaresHisBreathAndHisHeart) {
     } else {
         EXPECT_FALSE(heart->isPlaying() && heart->volume > 0) << "no heartbeat";
     }
-    if (c.breathing == 2) EXPECT_EQ(lungs->clip.name, "breath_scared");
+    if (c.breathing == 2) {
+        EXPECT_EQ(lungs->clip.name, "breath_scared");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, MonsterNear,

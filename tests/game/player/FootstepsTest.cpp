@@ -119,7 +119,9 @@ TEST_P(StepsOnTheGround, TakeTheClipsOfWhatHeWalksOn) {
     ASSERT_GE(steps.size(), 2u) << c.name;
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].rfind(c.clips, 0), 0u) << c.name << ": " << steps[i];
-        if (i > 0) EXPECT_NE(steps[i], steps[i - 1]) << "the same step twice running";
+        if (i > 0) {
+            EXPECT_NE(steps[i], steps[i - 1]) << "the same step twice running";
+        }
     }
 }
 

@@ -79,6 +79,7 @@ protected:
         game::AllScore::initialize();
         std::error_code ec;
         fs::remove_all(dir, ec);
+        fs::remove(dir.parent_path(), ec);  // the run's own folder, once its last test has gone
     }
 
     // A level is loaded: its registry lets the progress be written.

@@ -7,6 +7,9 @@
 //   peer read FILE OUT.txt     deserializes FILE and dumps its values to OUT.txt
 //   peer rewrite FILE OUT      deserializes FILE and serializes the result again to OUT
 //   peer bench CASE N          times N serializations and deserializations in memory
+//   peer serve CASE            the same in rounds on request, warm: each line "N" read from
+//                              stdin times N each way and answers "SER DE" (microseconds per
+//                              run); ends at the end of the input
 //
 // The dump walks the values exactly as the formatter sees them (GetObjectData for ISerializable
 // types, the serializable fields otherwise), numbering every reference object the first time it
@@ -268,6 +271,16 @@ static class Peer {
         return new BinaryFormatter().Deserialize(new MemoryStream(bytes));
     }
 
+    // Microseconds per run of n serializations of o, then of n deserializations of bytes.
+    static void Time(object o, byte[] bytes, int n, out double ser, out double de) {
+        var w = Stopwatch.StartNew();
+        for (int i = 0; i < n; i++) Serialize(o);
+        ser = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+        w.Restart();
+        for (int i = 0; i < n; i++) Deserialize(bytes);
+        de = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+    }
+
     static int Main(string[] args) {
         try {
             switch (args.Length > 0 ? args[0] : "") {
@@ -293,17 +306,29 @@ static class Peer {
                     object o = Cases.Make(args[1]);
                     int n = int.Parse(args[2], CultureInfo.InvariantCulture);
                     byte[] bytes = Serialize(o);
-                    var w = Stopwatch.StartNew();
-                    for (int i = 0; i < n; i++) Serialize(o);
-                    double ser = w.Elapsed.TotalMilliseconds * 1000.0 / n;
-                    w.Restart();
-                    for (int i = 0; i < n; i++) Deserialize(bytes);
-                    double de = w.Elapsed.TotalMilliseconds * 1000.0 / n;
+                    double ser, de;
+                    Time(o, bytes, n, out ser, out de);
                     Console.WriteLine("{0} bytes, serialize {1:F1} us, deserialize {2:F1} us", bytes.Length, ser, de);
                     return 0;
                 }
+                case "serve": {
+                    object o = Cases.Make(args[1]);
+                    byte[] bytes = Serialize(o);
+                    // Both ways run and compiled before the first round is timed.
+                    for (int i = 0; i < 200; i++) Deserialize(Serialize(o));
+                    Console.WriteLine("{0} bytes", bytes.Length);
+                    Console.Out.Flush();
+                    string line;
+                    while ((line = Console.In.ReadLine()) != null) {
+                        double ser, de;
+                        Time(o, bytes, int.Parse(line, CultureInfo.InvariantCulture), out ser, out de);
+                        Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "{0:F3} {1:F3}", ser, de));
+                        Console.Out.Flush();
+                    }
+                    return 0;
+                }
             }
-            Console.Error.WriteLine("usage: peer write CASE FILE | write-untyped CASE FILE | read FILE OUT.txt | rewrite FILE OUT | bench CASE N");
+            Console.Error.WriteLine("usage: peer write CASE FILE | write-untyped CASE FILE | read FILE OUT.txt | rewrite FILE OUT | bench CASE N | serve CASE");
             return 2;
         } catch (Exception e) {
             Console.Error.WriteLine(e.GetType().Name + ": " + e.Message);
