@@ -158,6 +158,7 @@ struct Bot::Impl {
     float covered = 0;            // s waited there
     Witness witness;              // what the monsters did about him, told at a death
     std::string doing;            // what he is about this frame, for the death's lesson
+    std::string lastDoing;        // and the last frame he was about something (a death stops him)
     std::map<std::string, float> timeDoing;  // debugging: game seconds spent at each
 
     Impl(Bot& b, engine::World& world, BotOptions opt, std::ostream& os) : bot(b), w(world), o(opt), out(os), sight(world) {
@@ -579,6 +580,42 @@ struct Bot::Impl {
                         (carriedKey ? "the key for " : "the switch for ") + d.object->name()};
             }
         }
+        // Behind more than one shut door (every door shut again after a death): the doors he
+        // can open now count as open, and the first of them on the way is opened first, as a
+        // player opens one door after the other.
+        if (depth == 0) {
+            std::vector<Door> locked;
+            for (const Door& d : shut)
+                if (!keyHeld(d.key) && !d.unlocked()) locked.push_back(d);
+            if (locked.size() == shut.size()) return {};
+            const Vec3 t = target.transform().position();
+            if (target.tag() == "KeyNight" ? reachableToTake(target, locked) : reachable(t, locked)) return firstDoorOnWay(t, locked, shut);
+            Goal g = unblock(target, locked, full, depth + 1);
+            SceneObject* x = g.target.get();
+            // Within reach with the doors as they are (no wall between his hand and it).
+            if (!x || reachableToTake(*x, shut)) return g;
+            return firstDoorOnWay(x->transform().position(), locked, shut);
+        }
+        return {};
+    }
+    // The first of the shut doors he can open (those of `shut` not in `locked`) on the way to
+    // `at` round the `locked` ones.
+    Goal firstDoorOnWay(const Vec3& at, const std::vector<Door>& locked, const std::vector<Door>& shut) {
+        engine::NavMesh* nav = engine::navMesh(w);
+        SceneObject* player = w.findWithTag("Player");
+        if (!nav || !player) return {};
+        std::vector<engine::NavMesh::Box> closed;
+        for (const Door& d : locked) closed.insert(closed.end(), d.boxes.begin(), d.boxes.end());
+        engine::NavPath way;
+        if (!nav->calculatePathAvoiding(player->transform().position(), at, closed, way)) return {};
+        for (size_t i = 1; i < way.corners.size(); ++i)
+            for (const Door& d : shut) {
+                if (std::any_of(locked.begin(), locked.end(), [&](const Door& l) { return l.object == d.object; })) continue;
+                if (!interactions::crosses({way.corners[i - 1], way.corners[i]}, d.boxes)) continue;
+                SceneObject* h = d.handle();
+                if (h && !givenUp(*h) && reachable(h->transform().position(), shut, &d))
+                    return {Ref<SceneObject>(h), Act::Use, "open " + (h == d.object ? d.object->name() : h->name() + " of " + d.object->name())};
+            }
         return {};
     }
 
@@ -1306,7 +1343,20 @@ struct Bot::Impl {
             return false;
         }
         const Vec3 m = t.enemy->transform().position();
-        if (t.small && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
+        // Not with a scarecrow in the beam behind it: the light holds the scarecrow, turns it
+        // to him and lengthens its sight.
+        bool beamClear = true;
+        {
+            const Vec3 d = m - pos;
+            const float n = std::max(0.1f, std::hypot(d.x, d.z));
+            for (auto* e : monsters()) {
+                if (e == t.enemy || dynamic_cast<game::EnemySmallHiha*>(e)) continue;
+                const Vec3 q = e->transform().position() - pos;
+                const float qn = std::hypot(q.x, q.z);
+                if (qn < 20 && qn > 0.1f && (q.x * d.x + q.z * d.z) / (qn * n) > 0.85f) beamClear = false;
+            }
+        }
+        if (t.small && beamClear && game::AllScore::Fanaric != 0 && t.distance < 14) {  // within the light's sweep
             // The small creature flees the light: face it with the flashlight on.
             lightHold = 3;
             doing = "lighting " + t.enemy->object().name();
@@ -1398,6 +1448,9 @@ struct Bot::Impl {
         SceneObject* player = w.findWithTag("Player");
         const Vec3 pos = player->transform().position();
         game::EnemyCore* e = sight.noticing(pos);
+        // The small creature is not hidden from while he has the flashlight: it is let come
+        // near enough to light, and it runs from the light.
+        if (e && game::AllScore::Fanaric != 0 && dynamic_cast<game::EnemySmallHiha*>(e)) e = nullptr;
         if (!e) {
             if (!coverAt) return false;
             clearFor += dt;  // a moment more, then on
@@ -1436,6 +1489,24 @@ struct Bot::Impl {
         return true;
     }
 
+    // Where to stand to use a door or a drawer (looked for again each second): of its sides the
+    // one he can walk to now, the nearer when both.
+    Ref<SceneObject> standFor;
+    std::optional<Vec3> standAt;
+    double standWhen = -1;
+    std::optional<Vec3> standToUse(SceneObject& s) {
+        if (standFor.get() == &s && w.time().time - standWhen < 1 && w.time().time >= standWhen) return standAt;
+        standFor = Ref<SceneObject>(&s);
+        standWhen = w.time().time;
+        standAt.reset();
+        const auto shut = shutDoors();
+        float best = 1e9f;
+        for (const bool side : {true, false})
+            if (const auto c = interactions::useStand(w, s, side); c && reachable(*c, shut))
+                if (const float len = walkLength(*c); len < best) best = len, standAt = c;
+        return standAt;
+    }
+
     void level(float dt) {
         SceneObject* player = w.findWithTag("Player");
         auto* ctl = player ? player->getComponent<game::FPSCharControlerPlayer>() : nullptr;
@@ -1459,7 +1530,7 @@ struct Bot::Impl {
             if (!wasDead) {
                 ++r.deaths;
                 // Who killed him and how it came to it: for the log, and for a player's lesson.
-                event(witness.death(monsters(), player->transform().position(), doing + (goal.target.get() ? ", going for " + goal.why : "")));
+                event(witness.death(monsters(), player->transform().position(), lastDoing + (goal.target.get() ? ", going for " + goal.why : "")));
             }
             wasDead = true;
             stopMoving();
@@ -1612,6 +1683,13 @@ struct Bot::Impl {
             if (flat(player->transform().position(), stand) > 0.3f) return walkTo(stand, dt);
             return interact(dt);
         }
+        // A door is opened from square before its doorway, on the side he can walk to, and a
+        // drawer from before its front.
+        if (goal.act == Act::Use && s->getComponent<game::SkaffDoorOpen>() && flat(player->transform().position(), at) < 4)
+            if (const auto stand = standToUse(*s)) {
+                if (flat(player->transform().position(), *stand) > 0.45f) return walkTo(*stand, dt);
+                return interact(dt);
+            }
         if (flat(player->transform().position(), at) <= reach && std::abs(player->transform().position().y - at.y) < 2.6f)
             interact(dt);
         else
@@ -1687,6 +1765,7 @@ void Bot::act(float dt) {
         m.doing.clear();
         m.level(dt);
         if (m.debug) m.timeDoing[m.doing] += dt;
+        if (!m.doing.empty()) m.lastDoing = m.doing;
     }
     else if (active == 0) m.menu(dt);
 }

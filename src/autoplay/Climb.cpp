@@ -93,8 +93,8 @@ bool Climb::begin(const engine::NavPath& path, const Vec3& feet) {
             limit_ = 4;
         } else {
             stage_ = end_.y > start_.y ? Stage::Up : Stage::Down;
-            // At the walk's speed, up and along together, and then some.
-            limit_ = 4 + 2 * (std::abs(end_.y - start_.y) + flat(start_, end_)) / 2.0f;
+            // A metre a second up and along is slow for a climb: more than that is a stuck one.
+            limit_ = 4 + std::abs(end_.y - start_.y) + flat(start_, end_);
         }
         return true;
     }
@@ -133,14 +133,14 @@ bool Climb::busy(const Vec3& feet, bool onLadder, float dt, const ClimbControls&
     }
     switch (stage_) {
     case Stage::Up: {
-        // Forward lifts him and carries him forward at the same rate: to rise without leaving
-        // the volume (nothing may stand behind a ladder), he keeps turning toward its foot, so
-        // that he circles over it as he climbs; above the landing he goes forward onto it.
         // Done once off the ladder at the landing's height (stopped on it, he would hang there).
         if (!onLadder && feet.y > end_.y - 0.4f && time_ > 0.3f) {
             stop(c);
             return false;
         }
+        // Forward lifts him and carries him forward at the same rate: to rise without leaving
+        // the volume (nothing may stand behind a ladder), he keeps turning toward its foot, so
+        // that he circles over it as he climbs; above the landing he goes forward onto it.
         const bool over = feet.y > end_.y + 0.15f;
         const Vec3 toward = over ? end_ : start_;
         if (over || flat(feet, toward) > 0.02f) c.face(Vec3(toward.x, feet.y + 1.6f, toward.z));

@@ -92,18 +92,83 @@ bool opened(const SceneObject& s) {
     return false;
 }
 
-// A kit door's leaf turns about its own origin, the hinge, and opens towards its +Z.
+namespace {
+Vec3 flatUnit(const Vec3& v) {
+    const float n = std::max(1e-4f, std::hypot(v.x, v.z));
+    return Vec3(v.x / n, 0, v.z / n);
+}
+// Turns a flat direction about the vertical as the leaf's own turn does.
+Vec3 turned(const Vec3& v, float degrees) {
+    const float a = degrees * float(M_PI) / 180.0f, c = std::cos(a), s = std::sin(a);
+    return Vec3(v.x * c + v.z * s, 0, -v.x * s + v.z * c);
+}
+// A hinged leaf seen from above: from its hinge (its origin) along `along` for `width` metres
+// when shut, swinging towards `swing` as it opens.
+struct Leaf {
+    Vec3 hinge{0, 0, 0}, along{1, 0, 0}, swing{0, 0, 1};
+    float width = 0;
+};
+Leaf leafOf(const SceneObject& leaf) {
+    Leaf l;
+    l.hinge = leaf.transform().position();
+    for (auto* c : leaf.getComponents<engine::Collider>())
+        if (!c->isTrigger && c->inWorld()) {
+            const Vec3 v = c->bounds().center() - l.hinge;
+            l.width = 2 * std::hypot(v.x, v.z);  // the panel's middle is half its width out
+            l.along = flatUnit(v);
+            break;
+        }
+    // Where it lies shut: its opening turned back.
+    const auto* d = leaf.getComponent<game::SkaffDoorOpen>();
+    const bool invert = d && d->_invertDoor;
+    const float opened = d ? d->i : 0;
+    l.along = turned(l.along, invert ? opened : -opened);
+    l.swing = invert ? Vec3(-l.along.z, 0, l.along.x) : Vec3(l.along.z, 0, -l.along.x);
+    return l;
+}
+}  // namespace
+
+// A door's leaf turns about its own origin, the hinge.
 bool swingsTowards(const SceneObject& leaf, const Vec3& at) {
-    return dotFlat(at - leaf.transform().position(), leaf.transform().forward()) > 0;
+    const Leaf l = leafOf(leaf);
+    return dotFlat(at - l.hinge, l.swing) > 0;
 }
 
 bool inSwing(const SceneObject& leaf, const Vec3& at) {
-    float width = 0;
-    for (auto* c : leaf.getComponents<engine::Collider>())
-        if (!c->isTrigger && c->inWorld()) width = std::max(width, std::max(c->bounds().size().x, c->bounds().size().z));
-    const Vec3 d = at - leaf.transform().position();
+    const Leaf l = leafOf(leaf);
+    const Vec3 d = at - l.hinge;
     constexpr float kBody = 0.45f;
-    return swingsTowards(leaf, at) && std::hypot(d.x, d.z) < width + kBody;
+    return dotFlat(d, l.swing) > 0 && std::hypot(d.x, d.z) < l.width + kBody;
+}
+
+namespace {
+std::optional<Vec3> onMesh(engine::World& w, const Vec3& at) {
+    engine::NavMesh* nav = engine::navMesh(w);
+    engine::NavHit hit;
+    if (!nav || !nav->samplePosition(at, 0.6f, hit)) return std::nullopt;
+    return hit.position;
+}
+}  // namespace
+
+std::optional<Vec3> useStand(engine::World& w, const SceneObject& thing, bool openingSide) {
+    const auto* d = thing.getComponent<game::SkaffDoorOpen>();
+    if (!d) return std::nullopt;
+    if (!d->_door) {
+        // A drawer slides out along its own Z (or X): he stands before its front.
+        if (!openingSide) return std::nullopt;
+        Vec3 front{0, 0, 0};
+        bool found = false;
+        for (auto* c : thing.getComponents<engine::Collider>())
+            if (c->inWorld()) front = c->bounds().center(), found = true;
+        if (!found) return std::nullopt;
+        const Vec3 out = flatUnit(d->_xPosition ? thing.transform().right() : thing.transform().forward());
+        return onMesh(w, Vec3(front.x, thing.transform().position().y, front.z) + out * 0.85f);
+    }
+    const Leaf l = leafOf(thing);
+    if (l.width <= 0) return std::nullopt;
+    const Vec3 middle = l.hinge + l.along * (l.width * 0.5f);
+    // Beyond the swing on the side it opens to, else a step off.
+    return onMesh(w, middle + l.swing * (openingSide ? l.width + 0.6f : -1.1f));
 }
 
 namespace {
@@ -122,11 +187,15 @@ std::optional<Vec3> roundLeaf(engine::World& w, const Vec3& from, const Vec3& to
     auto round = [&](const SceneObject& hingeObject, bool childrenToo) -> std::optional<Vec3> {
         const Vec3 hinge = hingeObject.transform().position();
         if (std::hypot(hinge.x - from.x, hinge.z - from.z) > 3) return std::nullopt;
-        const Vec3 r = hingeObject.transform().right();
-        const float n = std::max(1e-4f, std::hypot(r.x, r.z));
-        const Vec3 along(r.x / n, 0, r.z / n);
-        float width = 0;
         const auto colliders = childrenToo ? hingeObject.getComponentsInChildren<engine::Collider>() : hingeObject.getComponents<engine::Collider>();
+        // It lies from the hinge towards its panel's middle.
+        Vec3 along{0, 0, 0};
+        for (auto* c : colliders)
+            if (!c->isTrigger && c->inWorld()) {
+                along = flatUnit(c->bounds().center() - hinge);
+                break;
+            }
+        float width = 0;
         for (auto* c : colliders)
             if (!c->isTrigger && c->inWorld()) {
                 const engine::Bounds b = c->bounds();
@@ -163,7 +232,16 @@ int lockKey(const SceneObject& s) {
 }
 
 bool withinHand(engine::World& w, const Vec3& stand, const SceneObject& thing) {
-    const Vec3 at = thing.transform().position();
+    // What the hand goes for: its body (a drawer's front, not the foot of its chest).
+    Vec3 at = thing.transform().position();
+    for (auto* c : thing.getComponents<engine::Collider>())
+        if (c->inWorld()) {
+            at = c->bounds().center();
+            break;
+        }
+    // Beyond an arm and a step it is not in reach, seen through a window or not.
+    constexpr float kArm = 2.0f;
+    if (std::hypot(at.x - stand.x, at.z - stand.z) > kArm) return false;
     engine::PhysicsWorld* ph = engine::physics(w);
     if (!ph) return true;
     const Vec3 from = stand + Vec3(0, 1.0f, 0);

@@ -54,6 +54,12 @@ bool opened(const engine::SceneObject& s);
 bool swingsTowards(const engine::SceneObject& leaf, const engine::Vec3& at);
 bool inSwing(const engine::SceneObject& leaf, const engine::Vec3& at);
 
+// Where a player stands to use a door or a drawer, on the walkable ground: a hinged door
+// square before its doorway (his eye meets the leaf, not the wall beside it, though a leaf
+// ajar stands in the room), beyond its swing on the side it opens to (`openingSide`), a step
+// off on the other; a drawer before its front. Empty when no walkable spot is there.
+std::optional<engine::Vec3> useStand(engine::World& w, const engine::SceneObject& thing, bool openingSide);
+
 // Where to step round an open door's or gate's leaf that stands between `from` and `to` (the mesh is
 // built without the leaves, and an open leaf and the wall beside it make a pocket): past the
 // leaf's free end. Empty when no leaf is in the way.

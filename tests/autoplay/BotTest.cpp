@@ -14,7 +14,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scenario/Scenario.h"
 #include "game/enemies/EnemyCore.h"
-#include "game/interaction/InventDoorKeys.h"
+#include "game/interaction/DragDropKey.h"
+#include "game/interaction/Item.h"
 #include "game/interaction/SkaffDoorOpen.h"
 #include "game/menu/FlowFixture.h"
 #include "game/ui/DesktopOptions.h"
@@ -272,7 +273,16 @@ TEST_F(BotFixture, TheBotOpensTheWorkshopDrawerAndTakesTheStudyKey) {
     engine::SceneObject* drawer = g->world->findPathAny("Level3/House/WorkshopDrawers/Drawer");
     ASSERT_TRUE(drawer);
     EXPECT_TRUE(drawer->getComponent<game::SkaffDoorOpen>()->_open) << out.str();
-    EXPECT_TRUE(game::InventDoorKeys::key(3)) << out.str();
+    // The key is in one of his slots (the key of a lock counts once it is in the hand).
+    engine::SceneObject* player = g->world->findWithTag("Player");
+    ASSERT_TRUE(player);
+    auto* hands = player->getComponentInChildren<game::DragDropKey>();
+    ASSERT_TRUE(hands);
+    bool carried = false;
+    for (const auto& slot : hands->_objInventar)
+        if (engine::SceneObject* so = slot.get())
+            if (auto* it = so->getComponent<game::Item>()) carried = carried || it->KeyIndex == 3;
+    EXPECT_TRUE(carried) << out.str();
     EXPECT_NE(out.str().find("goes for the drawer with the key for"), std::string::npos) << out.str();
 }
 
@@ -291,13 +301,16 @@ TEST_F(BotFixture, AShutDoorsThinLeafClosesTheNarrowDoorwayUnderIt) {
     for (auto* c : leaf->getComponentsInChildren<engine::Collider>())
         if (!c->isTrigger) closed.push_back({c->bounds().min, c->bounds().max});
     ASSERT_EQ(closed.size(), 1u);
-    const engine::Vec3 outside{-20, 0, 1.5f}, inside{-20, 0, -3};
-    engine::NavPath open, shut;
-    ASSERT_TRUE(nav->calculatePath(outside, inside, open));
-    EXPECT_TRUE(autoplay::interactions::crosses(open.corners, closed)) << "the open way is through the doorway";
-    ASSERT_TRUE(nav->calculatePathAvoiding(outside, inside, closed, shut));
-    EXPECT_FALSE(autoplay::interactions::crosses(shut.corners, closed));
-    EXPECT_GT(shut.length(), open.length() + 10) << "round by the kitchen";
+    const engine::Vec3 inside{-20, 0, -3};
+    // From the yard before the door, and from beside the door along the wall.
+    for (const engine::Vec3 outside : {engine::Vec3{-20, 0, 1.5f}, engine::Vec3{-18.4f, 0, -0.5f}}) {
+        engine::NavPath open, shut;
+        ASSERT_TRUE(nav->calculatePath(outside, inside, open));
+        EXPECT_TRUE(autoplay::interactions::crosses(open.corners, closed)) << "the open way is through the doorway";
+        ASSERT_TRUE(nav->calculatePathAvoiding(outside, inside, closed, shut));
+        EXPECT_FALSE(autoplay::interactions::crosses(shut.corners, closed)) << outside.x << ", " << outside.z;
+        EXPECT_GT(shut.length(), open.length() + 10) << "round by the kitchen, from " << outside.x << ", " << outside.z;
+    }
 }
 
 // The cellar's alcove gate stands in the wall of the long flooded corridor: shut, it closes the
