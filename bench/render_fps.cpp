@@ -6,7 +6,10 @@
 // others with the flashlight at full resolution.
 //
 // Counters: fps (the mean), median_fps (of the frames' own times), cpu_ms (the whole
-// process's CPU time per frame: the software renderer's threads included) and, for the
+// process's CPU time per frame: the software renderer's threads included), main_ms (the CPU
+// time of the game's own thread per frame: the world's step, the drawing's set-up and what the
+// software renderer does there, queueing the triangles), submit_ms (the time until the frame
+// is queued; its threads still shade the rest) and, for the
 // automatic resolution, min_share (the lowest share it picked during the run, in percent).
 // Mesa's software renderer draws with LP_NUM_THREADS threads: 8 unless set otherwise, so that
 // runs compare (the count is printed as lp_threads).
@@ -37,9 +40,9 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-double processCpuSeconds() {
+double processCpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -108,22 +111,30 @@ void BM_Frame(benchmark::State& state) {
     frames.reserve(4096);
     float lowest = frontend.renderScale();
     const double cpu0 = processCpuSeconds();
+    const double main0 = processCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    double submitMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frontend.beginFrame(kWidth, kHeight);
         g->world->step(1.0f / 60);
+        const auto t1 = std::chrono::steady_clock::now();
         frontend.draw(kWidth, kHeight);
+        const auto t2 = std::chrono::steady_clock::now();
         glFinish();
+        submitMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         lowest = std::min(lowest, frontend.renderScale());
     }
     const double cpu = processCpuSeconds() - cpu0;
+    const double mainCpu = processCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
     std::filesystem::remove_all(data);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     if (!frames.empty()) {
         std::nth_element(frames.begin(), frames.begin() + ptrdiff_t(frames.size() / 2), frames.end());
         state.counters["median_fps"] = 1.0 / frames[frames.size() / 2];
         state.counters["cpu_ms"] = cpu * 1000.0 / double(frames.size());
+        state.counters["main_ms"] = mainCpu * 1000.0 / double(frames.size());
+        state.counters["submit_ms"] = submitMs / double(frames.size());
     }
     if (share == 0) state.counters["min_share"] = lowest * 100.0;
     state.counters["lp_threads"] = std::atof(getenv("LP_NUM_THREADS"));

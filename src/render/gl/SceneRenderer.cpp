@@ -632,12 +632,38 @@ SceneRenderer::LitKey SceneRenderer::selectLights(const engine::DrawItem& it, st
             it.material != engine::Material::None && materialTex_ != 0};
 }
 
-void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items) {
-    std::vector<int> lights;
-    LitProgram* current = nullptr;
+void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items, bool anyOrder) {
+    // Each surface's program and lights first; solid surfaces, whose depth is already down, are
+    // then drawn program by program and light set by light set: every switch of program costs
+    // a software renderer a look-up of its compiled variant and a new copy of its uniforms.
+    std::vector<Job>& jobs = jobs_;
+    std::vector<int>& jobLights = jobLights_;
+    jobs.clear();
+    jobLights.clear();
+    std::vector<int>& lights = itemLights_;
     for (const engine::DrawItem* it : items) {
-        LitProgram* p = litProgram(selectLights(*it, lights));
+        const LitKey key = selectLights(*it, lights);
+        LitProgram* p = litProgram(key);
         if (!p) continue;
+        jobs.push_back({key, p, uint32_t(jobLights.size()), uint32_t(lights.size()), it});
+        jobLights.insert(jobLights.end(), lights.begin(), lights.end());
+    }
+    if (anyOrder) {
+        std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
+            if (a.key != b.key) return a.key < b.key;
+            return std::lexicographical_compare(jobLights.begin() + a.lightsAt, jobLights.begin() + a.lightsAt + a.lightCount,
+                                                jobLights.begin() + b.lightsAt, jobLights.begin() + b.lightsAt + b.lightCount);
+        });
+    }
+    LitProgram* current = nullptr;
+    size_t queued = 0;
+    for (const Job& job : jobs) {
+        // A software renderer shades only what was handed to its threads: handed over in
+        // parts, the first surfaces are shaded while the next are still being queued.
+        if (anyOrder && queued > 0 && queued % kDrawsPerFlush == 0) glFlush();
+        ++queued;
+        LitProgram* p = job.program;
+        const engine::DrawItem* it = job.item;
         Shader& s = p->shader;
         if (p != current) {
             s.use();
@@ -648,9 +674,10 @@ void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items)
                 setFrameUniforms(s, *view_);
             }
         }
-        if (!p->lights || lights != *p->lights) {
-            p->lights = lights;
-            uploadLights(s, lights);
+        const auto first = jobLights.begin() + job.lightsAt, last = first + job.lightCount;
+        if (!p->lights || !std::equal(first, last, p->lights->begin(), p->lights->end())) {
+            p->lights.emplace(first, last);
+            uploadLights(s, *p->lights);
         }
         const Mesh& m = meshes_[meshSlot(*it)];
         const engine::Mat4& model = it->model;
@@ -676,10 +703,11 @@ void SceneRenderer::drawItems(const std::vector<const engine::DrawItem*>& items)
     }
 }
 
-void SceneRenderer::drawGlows(const engine::SceneView& view) {
+// The line of sight to each lamp, tested against the solid surfaces' depth as soon as it is
+// down: the answers are read when the halos are drawn, after the surfaces' shading, so the
+// software renderer need not stop in the middle of the frame to give them.
+void SceneRenderer::testGlows(const engine::SceneView& view) {
     const engine::Mat4 viewProj = view.projection * view.view;
-    const engine::Mat4 camToWorld = glm::inverse(view.view);
-    const engine::Vec3 right = glm::normalize(engine::Vec3(camToWorld[0])), up = glm::normalize(engine::Vec3(camToWorld[1]));
     std::vector<Halo>& halos = halos_;
     halos.clear();
     for (const engine::LightItem& l : view.lights) {
@@ -696,8 +724,7 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    // The line of sight to each lamp, against the world's depth so far: one point per tap,
-    // a little in front of the lamp so that its own glass does not hide it.
+    // One point per tap, a little in front of the lamp so that its own glass does not hide it.
     glowTest_.use();
     glUniformMatrix4fv(glowTest_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glUniform2f(glowTest_.uniform("uTexel"), 1.0f / float(viewport_[0]), 1.0f / float(viewport_[1]));
@@ -715,6 +742,19 @@ void SceneRenderer::drawGlows(const engine::SceneView& view) {
         }
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawGlows(const engine::SceneView& view) {
+    std::vector<Halo>& halos = halos_;
+    if (halos.empty()) return;
+    const engine::Mat4 viewProj = view.projection * view.view;
+    const engine::Mat4 camToWorld = glm::inverse(view.view);
+    const engine::Vec3 right = glm::normalize(engine::Vec3(camToWorld[0])), up = glm::normalize(engine::Vec3(camToWorld[1]));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
     // The halos, over everything, faded by the share of their taps in sight.
     glow_.use();
     glUniformMatrix4fv(glow_.uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -939,7 +979,13 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
         else shadowReady_ = false;
         drawDepth(solid);
         glDepthMask(GL_FALSE);
-        drawItems(solid);
+        if (world) {
+            testGlows(view);
+            // What is drawn so far goes to the renderer's threads while the shading is queued.
+            glFlush();
+            glDepthMask(GL_FALSE);
+        }
+        drawItems(solid, true);
         glDepthMask(GL_TRUE);
         if (world && view.fog) {
             // The sky, fog colour with the beam in it, only where no surface was drawn: it is at
@@ -951,7 +997,7 @@ void SceneRenderer::draw(const engine::SceneView& view, int width, int height, c
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(clear);
+        drawItems(clear, false);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     };

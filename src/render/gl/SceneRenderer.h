@@ -60,11 +60,14 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
     };
-    void drawItems(const std::vector<const engine::DrawItem*>& items);
+    // Draws the surfaces lit; in any order that suits the renderer when `anyOrder` (their
+    // depth is already down), else in the order given (blended ones, far to near).
+    void drawItems(const std::vector<const engine::DrawItem*>& items, bool anyOrder);
     void uploadLights(Shader& s, const std::vector<int>& which);
     LitKey selectLights(const engine::DrawItem& it, std::vector<int>& out);
     LitProgram* litProgram(const LitKey& key, std::string* error = nullptr);
     void setFrameUniforms(Shader& shader, const engine::SceneView& view);
+    void testGlows(const engine::SceneView& view);
     void drawGlows(const engine::SceneView& view);
     void drawSky(const engine::SceneView& view);
     void drawDepth(const std::vector<const engine::DrawItem*>& items);
@@ -79,6 +82,15 @@ private:
     int viewport_[2] = {1, 1};
     std::vector<std::pair<float, int>> points_;  // selectLights' lists
     std::vector<int> spots_, directional_;
+    struct Job {
+        LitKey key;
+        LitProgram* program;
+        uint32_t lightsAt, lightCount;  // its lights in jobLights_
+        const engine::DrawItem* item;
+    };
+    static constexpr size_t kDrawsPerFlush = 40;
+    std::vector<Job> jobs_;  // drawItems' list, kept from frame to frame
+    std::vector<int> jobLights_, itemLights_;
     std::vector<engine::LightItem> frameLights_;  // this frame's lights, nearest first
     int hazeLight_ = -1;                          // the flashlight whose beam shows in the fog
     int shadowLight_ = -1;                        // the flashlight, which casts shadows
