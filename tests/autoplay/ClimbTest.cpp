@@ -171,26 +171,38 @@ TEST_F(ClimbFixture, ThePlayersRouteClimbsTheWellLadderAndTheMonstersGoesRound) 
     EXPECT_GT(walk.length(), 3 * climb.length());
 }
 
-// Through the game's input alone: up each level's ladder (W, turning to stay over its foot) to
-// its landing, and down again (S, facing it), alive, with every crystal.
-TEST_F(ClimbFixture, TheBotClimbsTheLaddersUpAndDownAsAPlayerDoes) {
-    struct Case {
-        int level;
-        const char* ladder;
-        Vec3 foot;
-    } cases[] = {
-        {1, "the tunnel's ladder", {8, 0, -20}},
-        {2, "the barn's loft ladder", {22.5f, 0, 21}},
-        {3, "the tower's ladder", {12.5f, 0, 7}},
-        {4, "the well's ladder", {3, 0, -22}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.ladder);
+// The real levels' ladders.
+struct Ladder {
+    int level;
+    const char* name;
+    Vec3 foot;
+    bool wallBehind;  // it stands against a wall (or in a shaft) that holds the climber too
+};
+constexpr Ladder kLadders[] = {
+    {1, "the tunnel's ladder", {8, 0, -20}, true},
+    {2, "the barn's loft ladder", {22.5f, 0, 21}, false},
+    {3, "the tower's ladder", {12.5f, 0, 7}, false},
+    {4, "the well's ladder", {3, 0, -22}, true},
+};
+
+class LadderFixture : public ClimbFixture {
+protected:
+    // A fresh game in the ladder's level, in keyboard mode; its link.
+    engine::NavLink enterAt(const Ladder& k) {
         TearDown();
         SetUp();
         enter(k.level);
         game::setKeyboardMode(*world, true);
-        const engine::NavLink l = ladderNear(k.foot);
+        return ladderNear(k.foot);
+    }
+};
+
+// Through the game's input alone: up each level's ladder (W, turning to stay over its foot) to
+// its landing, and down again (S, facing it), alive, with every crystal.
+TEST_F(LadderFixture, TheBotClimbsTheLaddersUpAndDownAsAPlayerDoes) {
+    for (const Ladder& k : kLadders) {
+        SCOPED_TRACE(k.name);
+        const engine::NavLink l = enterAt(k);
         const int crystals = game::AllScore::CurentPlayerHelth;
         // A step before the ladder, on the side away from its landing.
         Vec3 away(l.start.x - l.end.x, 0, l.start.z - l.end.z);
@@ -206,7 +218,7 @@ TEST_F(ClimbFixture, TheBotClimbsTheLaddersUpAndDownAsAPlayerDoes) {
         EXPECT_LT(player().y, l.start.y + 0.5f);
         EXPECT_EQ(game::AllScore::CurentPlayerHelth, crystals);
         EXPECT_FALSE(game::FPSCharControlerPlayer::_playerdead);
-        std::cout << k.ladder << ": up " << l.end.y - l.start.y << " m in " << up << " s, down in " << down << " s\n";
+        std::cout << k.name << ": up " << l.end.y - l.start.y << " m in " << up << " s, down in " << down << " s\n";
     }
 }
 
@@ -214,22 +226,11 @@ TEST_F(ClimbFixture, TheBotClimbsTheLaddersUpAndDownAsAPlayerDoes) {
 // its landing: the ladder itself holds him while he climbs (forward and up go together on a
 // ladder), so he does not walk out of the back of its volume and drop where no wall stands
 // behind it (the barn's loft, the tower; the tunnel's and the well's ladders stand against walls).
-TEST_F(ClimbFixture, APlayerHoldingWClimbsOntoTheLanding) {
-    struct Case {
-        int level;
-        const char* ladder;
-        Vec3 foot;
-    } cases[] = {
-        {2, "the barn's loft ladder", {22.5f, 0, 21}},
-        {3, "the tower's ladder", {12.5f, 0, 7}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.ladder);
-        TearDown();
-        SetUp();
-        enter(k.level);
-        game::setKeyboardMode(*world, true);
-        const engine::NavLink l = ladderNear(k.foot);
+TEST_F(LadderFixture, APlayerHoldingWClimbsOntoTheLanding) {
+    for (const Ladder& k : kLadders) {
+        if (k.wallBehind) continue;
+        SCOPED_TRACE(k.name);
+        const engine::NavLink l = enterAt(k);
         Vec3 toward(l.end.x - l.start.x, 0, l.end.z - l.start.z);
         toward = glm::normalize(toward);
         engine::SceneObject* p = world->findWithTag("Player");
