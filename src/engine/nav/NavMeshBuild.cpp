@@ -55,7 +55,7 @@ protected:
 };
 
 // One tile's polygons as Recast made them, kept while the links are found.
-struct TileParts {
+struct TilePolygons {
     int tx = 0, ty = 0;
     Owned<rcPolyMesh> pmesh;
     Owned<rcPolyMeshDetail> dmesh;
@@ -78,7 +78,7 @@ struct TileBuilder {
     Context ctx;
 
     // Recast's polygons of one tile; false for an empty tile.
-    bool parts(int tx, int ty, TileParts& out) {
+    bool polygons(int tx, int ty, TilePolygons& out) {
         rcConfig cfg = base;
         const float tcs = float(cfg.tileSize) * cfg.cs;
         cfg.bmin[0] = geo.bmin[0] + float(tx) * tcs;
@@ -133,7 +133,7 @@ struct TileBuilder {
 
     // Detour's tile data (owned by the caller) of those polygons and the links that start in
     // the tile; null when Detour refuses it.
-    unsigned char* data(const TileParts& t, const std::vector<FoundLink>& links, int& size) {
+    unsigned char* data(const TilePolygons& t, const std::vector<FoundLink>& links, int& size) {
         const rcConfig& cfg = base;
         const rcPolyMesh& pmesh = *t.pmesh;
         const rcPolyMeshDetail& dmesh = *t.dmesh;
@@ -404,12 +404,12 @@ dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s) {
     // with the links in the tiles they start in (the same tiles in the same order, so every
     // polygon keeps its reference).
     const bool keep = !geo.links.empty();
-    std::vector<TileParts> kept;
+    std::vector<TilePolygons> kept;
     int tiles = 0;
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) {
-            TileParts t;
-            if (!tb.parts(x, y, t)) continue;
+            TilePolygons t;
+            if (!tb.polygons(x, y, t)) continue;
             int size = 0;
             unsigned char* data = tb.data(t, {}, size);
             if (!data) continue;
@@ -430,11 +430,11 @@ dtNavMesh* buildMesh(const InputGeometry& geo, const NavMeshSettings& s) {
         mesh = dtAllocNavMesh();
         if (!mesh || dtStatusFailed(mesh->init(&params))) {
             dtFreeNavMesh(mesh);
-            for (TileParts& t : kept) dtFree(t.data);
+            for (TilePolygons& t : kept) dtFree(t.data);
             return nullptr;
         }
         tiles = 0;
-        for (TileParts& t : kept) {
+        for (TilePolygons& t : kept) {
             const bool starts = std::any_of(links.begin(), links.end(), [&](const FoundLink& l) { return l.tx == t.tx && l.ty == t.ty; });
             if (starts) {
                 int size = 0;

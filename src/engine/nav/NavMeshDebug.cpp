@@ -107,12 +107,12 @@ public:
                 if (over.empty()) continue;
                 const dtPolyRef ref = base | dtPolyRef(p);
                 std::vector<int> cutEdges;
-                Part part;
-                if (!passable(tile, poly, over, cutEdges, part)) {
+                Piece piece;
+                if (!passable(tile, poly, over, cutEdges, piece)) {
                     shut_.insert(ref);
                     continue;
                 }
-                partial_.emplace(ref, std::move(part));
+                partial_.emplace(ref, std::move(piece));
                 for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next)
                     if (std::find(cutEdges.begin(), cutEdges.end(), int(tile->links[i].edge)) != cutEdges.end())
                         cut.emplace_back(ref, tile->links[i].ref);
@@ -126,12 +126,12 @@ public:
     }
     bool shut(dtPolyRef ref) const { return shut_.count(ref) != 0; }
     const std::unordered_set<dtPolyRef>& all() const { return shut_; }
-    // How near the part of an open polygon that its ways reach comes to (x, z), seen from
+    // How near the piece of an open polygon that its ways reach comes to (x, z), seen from
     // above; null for a polygon no box covers (all of it is reached).
     std::optional<float> reachedDistance(dtPolyRef ref, float x, float z) const {
         const auto it = partial_.find(ref);
         if (it == partial_.end()) return std::nullopt;
-        const Part& p = it->second;
+        const Piece& p = it->second;
         float best = 1e30f;
         for (int iz = 0; iz < p.nz; ++iz)
             for (int ix = 0; ix < p.nx; ++ix)
@@ -143,15 +143,15 @@ public:
     }
 
 private:
-    // A polygon the boxes cover in part, on its grid of cells: which part of it each cell is
-    // (-1: taken or outside) and the part its ways in and out reach.
-    struct Part {
+    // A polygon the boxes cover in part, on its grid of cells: which piece of it each cell is
+    // (-1: taken or outside) and the piece its ways in and out reach.
+    struct Piece {
         float minX = 0, minZ = 0, cell = 1;
         int nx = 0, nz = 0, joined = -1;
         std::vector<int> label;
     };
     std::unordered_set<dtPolyRef> shut_;
-    std::unordered_map<dtPolyRef, Part> partial_;
+    std::unordered_map<dtPolyRef, Piece> partial_;
 
     static int ways(const dtNavMesh& mesh, dtPolyRef ref) {
         const dtMeshTile* tile = nullptr;
@@ -170,9 +170,9 @@ private:
 
     // Whether what the boxes leave of the polygon joins every way in and out that they leave
     // open (`cut`: the edges they cover whole). Measured on a grid of cells over the polygon:
-    // a cell that touches a box is taken, so a leaf a few centimetres thick still parts it.
+    // a cell that touches a box is taken, so a leaf a few centimetres thick still cuts it through.
     static bool passable(const dtMeshTile* tile, const dtPoly* poly, const std::vector<NavMesh::Box>& boxes, std::vector<int>& cut,
-                         Part& out) {
+                         Piece& out) {
         const int n = poly->vertCount;
         auto vert = [&](int i) { return &tile->verts[poly->verts[i] * 3]; };
         float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f, cx = 0, cz = 0;
@@ -196,17 +196,17 @@ private:
             }
             return !(left && right);
         };
-        std::vector<int> label(size_t(nx) * size_t(nz), -1);  // -1 taken or outside, else its part
+        std::vector<int> label(size_t(nx) * size_t(nz), -1);  // -1 taken or outside, else its piece
         for (int iz = 0; iz < nz; ++iz)
             for (int ix = 0; ix < nx; ++ix) {
                 const float x0 = minX + float(ix) * cell, z0 = minZ + float(iz) * cell;
                 if (inside(x0 + cell / 2, z0 + cell / 2) && !inBox(boxes, x0, z0, x0 + cell, z0 + cell)) label[size_t(iz) * size_t(nx) + size_t(ix)] = -2;
             }
-        int parts = 0;
+        int pieces = 0;
         std::vector<int> stack;
         for (size_t k = 0; k < label.size(); ++k) {
             if (label[k] != -2) continue;
-            label[k] = parts;
+            label[k] = pieces;
             stack.assign(1, int(k));
             while (!stack.empty()) {
                 const int c = stack.back();
@@ -216,12 +216,12 @@ private:
                 for (const auto& q : next) {
                     if (q[0] < 0 || q[1] < 0 || q[0] >= nx || q[1] >= nz) continue;
                     const size_t m = size_t(q[1]) * size_t(nx) + size_t(q[0]);
-                    if (label[m] == -2) label[m] = parts, stack.push_back(int(m));
+                    if (label[m] == -2) label[m] = pieces, stack.push_back(int(m));
                 }
             }
-            ++parts;
+            ++pieces;
         }
-        // Each edge that leads on: the parts that reach it, from points just inside it.
+        // Each edge that leads on: the pieces that reach it, from points just inside it.
         int joined = -1;
         for (int e = 0; e < n; ++e) {
             bool leads = false;
@@ -239,10 +239,10 @@ private:
                 const float dx = cx - x, dz = cz - z, d = std::max(1e-4f, std::hypot(dx, dz));
                 x += dx / d * cell, z += dz / d * cell;
                 const int ix = std::clamp(int((x - minX) / cell), 0, nx - 1), iz = std::clamp(int((z - minZ) / cell), 0, nz - 1);
-                const int part = label[size_t(iz) * size_t(nx) + size_t(ix)];
-                if (part < 0) continue;
-                if (joined >= 0 && part != joined) return false;  // two ways through that it parts
-                joined = part;
+                const int piece = label[size_t(iz) * size_t(nx) + size_t(ix)];
+                if (piece < 0) continue;
+                if (joined >= 0 && piece != joined) return false;  // two ways through that it cuts through
+                joined = piece;
                 reached = true;
             }
             if (!reached) cut.push_back(e);
@@ -320,7 +320,7 @@ std::vector<bool> NavMesh::reachableFrom(const Vec3& from, const std::vector<Box
             if (dtStatusFailed(q->closestPointOnPoly(near[k], &points[i].x, closest, nullptr))) continue;
             const float dx = closest[0] - points[i].x, dz = closest[2] - points[i].z;
             out[i] = dx * dx + dz * dz <= reach * reach && std::abs(closest[1] - points[i].y) <= 2.5f;
-            // Of a polygon a box parts, only the part its ways reach (not the alcove behind a
+            // Of a polygon a box cuts through, only the piece its ways reach (not the alcove behind a
             // gate that lies in the same polygon as the corridor before it).
             if (out[i])
                 if (const auto d = closing.reachedDistance(near[k], points[i].x, points[i].z)) out[i] = *d <= reach;
